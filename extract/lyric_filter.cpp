@@ -1,0 +1,84 @@
+// Line filter: rejects markup, copyright notices and track labels; lowers shouting.
+#include "extract/lyric_filter.h"
+
+#include <cstring>
+
+namespace {
+
+const char kRightsNotice[] = "All rights reserved";
+const int kRightsLen = 19;
+const int kLineSize = 160;
+
+// Letter case is ASCII only: accented Windows-1252 letters are never changed.
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+BOOL HasMarkup(const char* line)
+{
+    return std::strpbrk(line, "#$%*+<>@") != nullptr;
+}
+
+BOOL OpensWithRightsNotice(const char* line, int len)
+{
+    if (len < kRightsLen)
+        return FALSE;
+    char head[kRightsLen + 1];
+    std::memcpy(head, line, kRightsLen);
+    head[kRightsLen] = '\0';
+    for (int i = 0; i < kRightsLen; i++)
+        if (AsciiUpper(head[i]) != AsciiUpper(kRightsNotice[i]))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Channel and instrument labels such as "CH1", "ch.", "ROL5" that some files carry as text.
+BOOL IsTrackLabel(const char* upper, int len)
+{
+    if (len >= 3 && upper[0] == 'C' && upper[1] == 'H'
+        && (IsDigit(upper[2]) || upper[2] == ' ' || upper[2] == '.'))
+        return TRUE;
+    return len >= 4 && upper[0] == 'R' && upper[1] == 'O' && upper[2] == 'L' && IsDigit(upper[3]);
+}
+
+}  // namespace
+
+BOOL IsLyricLine(char* line)
+{
+    if (HasMarkup(line))
+        return FALSE;
+    int len = static_cast<int>(std::strlen(line));
+    if (len >= kLineSize)
+        len = kLineSize - 1;
+    if (OpensWithRightsNotice(line, len))
+        return FALSE;
+    if (line[0] == '?')
+        return FALSE;
+
+    char upper[kLineSize];
+    BOOL bHasSmall = FALSE;
+    for (int i = 0; i < len; i++) {
+        upper[i] = AsciiUpper(line[i]);
+        if (upper[i] != line[i])
+            bHasSmall = TRUE;
+    }
+    upper[len] = '\0';
+
+    if (IsTrackLabel(upper, len))
+        return FALSE;
+    if (!bHasSmall)
+        for (int i = 0; i < len; i++)
+            line[i] = AsciiLower(line[i]);
+    return TRUE;
+}

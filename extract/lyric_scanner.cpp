@@ -1,0 +1,187 @@
+// Lyric scanner: a state machine over the raw bytes of a MIDI or karaoke file.
+//
+// The chunk and event structure is not parsed. Text (FF 01) and lyric (FF 05)
+// meta events are recognised wherever their prefix occurs, karaoke line marks
+// ('\' and '/') end lines, "$ NUL 04..07" opens a run of printable bytes, and
+// the end of a track followed directly by the next track's tag may stop the scan.
+#include "extract/lyric_scanner.h"
+
+#include <cstring>
+
+#include "extract/lyric_filter.h"
+#include "platform/byte_read.h"
+
+namespace {
+
+const int kLineMark = 0x5C;    // backslash: new paragraph in karaoke files
+const int kLineMark2 = 0x2F;   // slash: new line
+const int kPercent = 0x25;
+const int kLessThan = 0x3C;
+const int kDollar = 0x24;
+const int kTrackEndLen = 6;
+
+// Raw-run lines of 3 to 6 characters are written but do not count.
+const int kRawRunMinLen = 3;
+const int kRawRunCountingLen = 7;
+
+BOOL IsLineMark(int c)
+{
+    return c == kLineMark || c == kLineMark2;
+}
+
+void ClearLine(ScanState& s)
+{
+    s.szLine[0] = '\0';
+    s.nLen = 0;
+}
+
+void AppendByte(ScanState& s, int c)
+{
+    s.szLine[s.nLen++] = static_cast<char>(c);
+    s.szLine[s.nLen] = '\0';
+}
+
+// Filters the line, writes it if accepted, and empties it either way.
+void WriteLine(ScanState& s, ScanResult& r, FILE* out, BOOL bLineEnd, BOOL bCounts)
+{
+    if (IsLyricLine(s.szLine)) {
+        std::fwrite(s.szLine, 1, static_cast<size_t>(s.nLen), out);
+        if (bLineEnd)
+            std::fwrite("\r\n", 1, 2, out);
+        r.nCharsWritten += s.nLen;
+        if (bCounts)
+            r.bLineWritten = TRUE;
+    }
+    ClearLine(s);
+}
+
+void WriteRawRun(ScanState& s, ScanResult& r, FILE* out)
+{
+    if (s.nLen >= kRawRunMinLen)
+        WriteLine(s, r, out, TRUE, s.nLen >= kRawRunCountingLen);
+    ClearLine(s);
+}
+
+// Returns TRUE when the byte completes kTrackEnd and enough text is written to stop.
+BOOL MatchTrackEnd(ScanState& s, const ScanResult& r, int c)
+{
+    if (s.nTrackEnd == kTrackEndLen - 1 && c == kTrackEnd[kTrackEndLen - 1]) {
+        if (r.nCharsWritten >= kMinChars)
+            return TRUE;
+        s.nTrackEnd = 0;
+    } else if (s.nTrackEnd < kTrackEndLen - 1 && c == kTrackEnd[s.nTrackEnd]) {
+        s.nTrackEnd++;
+    } else {
+        s.nTrackEnd = (c == kTrackEnd[0]) ? 1 : 0;
+    }
+    return FALSE;
+}
+
+void HandleEventText(ScanState& s, ScanResult& r, FILE* out, int c)
+{
+    if (s.bCheckMark) {
+        // The first byte of a text event decides: a line mark makes the file a
+        // karaoke file whose text events are read; anything else skips the event.
+        s.bCheckMark = FALSE;
+        if (IsLineMark(c)) {
+            s.bMarksSeen = TRUE;
+            s.nLeft--;
+        } else {
+            s.nLeft = 0;
+        }
+        return;
+    }
+
+    if ((c >= 0x01 && c <= 0x1F) || IsLineMark(c) || s.nLen == kLineCapacity) {
+        WriteLine(s, r, out, TRUE, TRUE);
+    } else if (c == kPercent) {
+        ClearLine(s);
+        s.nLeft = 0;
+        return;
+    } else if (c == kLessThan) {
+        s.bAngleMode = TRUE;
+    } else if (c != 0) {
+        AppendByte(s, c);
+    }
+
+    s.nLeft--;
+    if (s.nLeft == 0 && s.nLen > 0 && (c == 0 || s.bAngleMode)) {
+        // A NUL-terminated syllable continues the same output line unless the
+        // file uses '<' marks; then every event is a line of its own.
+        WriteLine(s, r, out, !(c == 0 && !s.bAngleMode), TRUE);
+    }
+}
+
+void HandleRawRun(ScanState& s, ScanResult& r, FILE* out, int c)
+{
+    if (c >= 0x20 && c <= 0x7A) {
+        // A full line is written and the byte dropped, as in event text.
+        if (s.nLen == kLineCapacity)
+            WriteRawRun(s, r, out);
+        else
+            AppendByte(s, c);
+        return;
+    }
+    WriteRawRun(s, r, out);
+    s.bRawRun = FALSE;
+}
+
+void HandleBetweenEvents(ScanState& s, int c)
+{
+    if (c == 0xFF) {
+        s.bMeta = TRUE;
+    } else if (s.bMeta) {
+        if (c == 0x01)
+            s.bTextLen = TRUE;
+        else if (c == 0x05)
+            s.bLyricLen = TRUE;
+        s.bMeta = FALSE;
+    } else if (s.bLyricLen) {
+        s.nLeft = c;
+        s.bLyricLen = FALSE;
+    } else if (s.bTextLen) {
+        s.bTextLen = FALSE;
+        if (!s.bMarksSeen)
+            s.bCheckMark = TRUE;
+        s.nLeft = c;
+    } else if (c == kDollar && s.nLen == 0) {
+        s.bDollar = TRUE;
+    } else if (s.bDollar) {
+        if (c == 0)
+            s.bDollarNul = TRUE;
+        s.bDollar = FALSE;
+    } else if (s.bDollarNul) {
+        if (c >= 0x04 && c <= 0x07)
+            s.bRawRun = TRUE;
+        s.bDollarNul = FALSE;
+    }
+}
+
+}  // namespace
+
+ScanResult ScanLyrics(FILE* in, FILE* out)
+{
+    ScanState s;
+    std::memset(&s, 0, sizeof s);
+    ScanResult r = {0, FALSE};
+
+    for (;;) {
+        int c = ReadByte(in);
+        if (c == EOF)
+            break;
+        if (MatchTrackEnd(s, r, c)) {
+            if (s.nLen > 0)
+                WriteLine(s, r, out, TRUE, TRUE);
+            return r;
+        }
+        if (s.nLeft > 0)
+            HandleEventText(s, r, out, c);
+        else if (s.bRawRun)
+            HandleRawRun(s, r, out, c);
+        else
+            HandleBetweenEvents(s, c);
+    }
+    if (s.nLen > 0)
+        WriteLine(s, r, out, TRUE, FALSE);
+    return r;
+}

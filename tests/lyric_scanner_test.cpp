@@ -1,0 +1,141 @@
+// Scanner behaviour over small byte fixtures: every kind of write, the flags
+// that hold for a whole file, and the three ways a scan stops.
+#include <gtest/gtest.h>
+
+#include "tests/midi_bytes.h"
+#include "tests/scan_bytes.h"
+
+using midi::Bytes;
+using midi::Lyric;
+using midi::Repeat;
+using midi::Text;
+
+namespace {
+
+struct ScanCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+    int nChars;
+    BOOL bLineWritten;
+};
+
+std::string Nul(const std::string& s) { return s + std::string(1, '\0'); }
+
+std::string SixCountedLines()
+{
+    std::string s;
+    for (int i = 0; i < 6; i++)
+        s += Lyric(Repeat(static_cast<char>('a' + i), 19) + "\r");
+    return s;
+}
+
+std::string SixCountedLinesOut()
+{
+    std::string s;
+    for (int i = 0; i < 6; i++)
+        s += Repeat(static_cast<char>('a' + i), 19) + "\r\n";
+    return s;
+}
+
+const ScanCase kCases[] = {
+    {"final write does not count", Lyric("Hello"), "Hello\r\n", 5, FALSE},
+    {"break write counts", Lyric("Hello\r"), "Hello\r\n", 5, TRUE},
+    {"CR LF ends two lines", Lyric("Hello\r\n"), "Hello\r\n\r\n", 5, TRUE},
+    {"empty lines are written", Lyric("\r\n"), "\r\n\r\n", 0, TRUE},
+    {"text events skipped before a mark", Text("Hello\r"), "", 0, FALSE},
+    {"marked karaoke text",
+     Text("Titolo") + Text("\\Sole ") + Text("mio") + Text("/Ciao ") + Text("a ") + Text("te"),
+     "Sole mio\r\nCiao a te\r\n", 17, TRUE},
+    {"first mark opens no line; later events need none", Text("\\la") + Text("Hello"),
+     "laHello\r\n", 7, FALSE},
+    {"NUL-ended events continue the output line",
+     Lyric(Nul("Hel")) + Lyric(Nul("lo")) + Lyric(Nul("/Wor")) + Lyric(Nul("ld")),
+     "Hello\r\nWorld", 10, TRUE},
+    {"angle mark makes every event a line",
+     Lyric("Hel") + Lyric("lo<") + Lyric("Wor") + Lyric("ld"), "Hello\r\nWor\r\nld\r\n", 10, TRUE},
+    {"percent drops the line and its event", Lyric("Hello ") + Lyric("wo%rld") + Lyric("Again"),
+     "Again\r\n", 5, FALSE},
+    {"length of 128 and more is used unchanged",
+     Bytes({0x00, 0xFF, 0x05, 0x81, 0x10}) + Repeat('A', 20), "\r\n" + Repeat('a', 20) + "\r\n", 20, TRUE},
+    {"raw run", Bytes({'$', 0, 0x04}) + Nul("Hello world"), "Hello world\r\n", 11, TRUE},
+    {"short raw run written, not counted", Bytes({'$', 0, 0x04}) + Nul("abc"), "abc\r\n", 3, FALSE},
+    {"raw run of two dropped", Bytes({'$', 0, 0x04}) + Nul("ab"), "", 0, FALSE},
+    {"raw run ends at a non-printable", Bytes({'$', 0, 0x05}) + "abcdefgh{ij", "abcdefgh\r\n", 8, TRUE},
+    {"FF ending a raw run starts no event",
+     Bytes({'$', 0, 0x07}) + "abcdefg" + Bytes({0xFF, 0x05, 0x03}) + "xyz", "abcdefg\r\n", 7, TRUE},
+    {"no raw run without the NUL", Bytes({'$', 'x', 0x04}) + Nul("Hello world"), "", 0, FALSE},
+    {"full event line breaks, 160th byte dropped", Lyric(Repeat('x', 200)),
+     Repeat('x', 159) + "\r\n" + Repeat('x', 40) + "\r\n", 199, TRUE},
+    {"full raw-run line breaks, next byte dropped", Bytes({'$', 0, 0x04}) + Nul(Repeat('x', 170)),
+     Repeat('x', 159) + "\r\n" + Repeat('x', 10) + "\r\n", 169, TRUE},
+    {"capitals are lowered", Lyric("HELLO WORLD\r"), "hello world\r\n", 11, TRUE},
+    {"rejected line sets nothing", Lyric("Titolo @\r"), "", 0, FALSE},
+    {"empty text event passes the mark check on", Bytes({0x00, 0xFF, 0x01, 0x00}) + Lyric("/ab"),
+     "ab\r\n", 2, FALSE},
+    {"FF inside event text is a character", Lyric("a\xFF" "b\r"), "a\xFF" "b\r\n", 3, TRUE},
+    {"high bytes copied as they are", Lyric("Perch\xE9 no\r"), "Perch\xE9 no\r\n", 9, TRUE},
+    {"FF where a length is due starts a new event", Bytes({0xFF, 0x05, 0xFF, 0x05, 0x03}) + "abc",
+     "abc\r\n", 3, FALSE},
+    {"bytes between events are ignored", Bytes({0x90, 0x40, 0x7F, 0x00, 0x80, 0x40}) + "plain text",
+     "", 0, FALSE},
+    {"track end below the threshold scans on",
+     Lyric("short\r") + midi::TrackEnd() + Lyric("next\r"), "short\r\nnext\r\n", 9, TRUE},
+    {"track end stop writes the pending line once",
+     SixCountedLines() + Lyric("pending") + midi::TrackEnd() + Lyric("further track\r"),
+     SixCountedLinesOut() + "pending\r\n", 121, TRUE},
+    {"track end matcher restarts on a second 2F",
+     SixCountedLines() + Bytes({0x2F, 0x2F, 0x00}) + "MTrk" + Lyric("further\r"), SixCountedLinesOut(), 114,
+     TRUE},
+};
+
+class ScanTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanTable, WritesExpectedBytesAndFigures)
+{
+    const ScanCase& c = GetParam();
+    ScanOutcome o = ScanBytes(c.input);
+    EXPECT_EQ(o.output, c.expected);
+    EXPECT_EQ(o.result.nCharsWritten, c.nChars);
+    EXPECT_EQ(!!o.result.bLineWritten, !!c.bLineWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanner, ScanTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ScanCase>& info) {
+                             std::string n;
+                             for (const char* p = info.param.name; *p; p++)
+                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+TEST(Scanner, TrackEndStopReadsNoFurther)
+{
+    std::string head = SixCountedLines() + midi::Bytes({0x00, 0xFF, 0x2F, 0x00}) + "MTrk";
+    FILE* in = std::tmpfile();
+    FILE* out = std::tmpfile();
+    std::string input = head + Lyric("further track\r");
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    ScanLyrics(in, out);
+    EXPECT_EQ(std::ftell(in), static_cast<long>(head.size()));
+    std::fclose(in);
+    std::fclose(out);
+}
+
+TEST(Scanner, ReadErrorEndsTheScanQuietly)
+{
+    // Reading from a stream that is open for writing only fails at once.
+    const char* name = "scanner_read_error.tmp";
+    FILE* writeOnly = std::fopen(name, "wb");
+    ASSERT_NE(writeOnly, nullptr);
+    FILE* out = std::tmpfile();
+    ScanResult r = ScanLyrics(writeOnly, out);
+    EXPECT_EQ(r.nCharsWritten, 0);
+    EXPECT_EQ(ReadAll(out), "");
+    EXPECT_TRUE(std::ferror(writeOnly));
+    std::fclose(writeOnly);
+    std::fclose(out);
+    std::remove(name);
+}
+
+}  // namespace
