@@ -119,7 +119,7 @@ const char* const kSyllables[] = {
     "mi", "o", "ti", "vo", "glio", "ben", "per", "sem", "pre", "cie", "lo", "lu",
     "na", "so", "le", "ma", "ri", "vi", "ta", "don", "fio", "gior", "no", "ven",
     "cam", "po", "gno", "quan", "do", "cor", "bel", "dol", "ce", "chia", "fuo",
-    "co", "mon", "pa", "spe", "ran", "za", "la", "gri", "ma", "bra", "ccio"};
+    "co", "mon", "pa", "spe", "ran", "za", "la", "gri", "ma", "bra", "cio"};
 const char* const kAccentedEnds[] = {
     "t\xE0", "r\xF2", "ch\xE9", "s\xEC", "gi\xF9", "pi\xF9", "d\xEC", "c\xF2", "v\xE8"};
 const char* const kShortWords[] = {"e", "\xE8", "di", "che", "il", "un", "ma", "non", "per", "tu", "io"};

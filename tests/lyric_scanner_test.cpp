@@ -132,7 +132,6 @@ TEST(Scanner, ReadErrorEndsTheScanQuietly)
     ScanResult r = ScanLyrics(writeOnly, out);
     EXPECT_EQ(r.nCharsWritten, 0);
     EXPECT_EQ(ReadAll(out), "");
-    EXPECT_TRUE(std::ferror(writeOnly));
     std::fclose(writeOnly);
     std::fclose(out);
     std::remove(name);

@@ -1,0 +1,6 @@
+// versaro-cli --print: the lyric text of files, on standard output.
+#pragma once
+
+// Writes, for each file in turn, exactly the bytes its text file would hold.
+// Returns the exit status: 0, or 1 when a file could not be opened.
+int PrintLyrics(int nFiles, char** files);

@@ -1,0 +1,43 @@
+// Terminal services on Windows (implements console.h).
+#include "platform/console.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+volatile LONG g_interrupted = 0;
+
+BOOL WINAPI OnConsoleControl(DWORD type)
+{
+    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT)
+        return FALSE;
+    InterlockedExchange(&g_interrupted, 1);
+    return TRUE;
+}
+}  // namespace
+
+void SetBinaryOutput(FILE* stream)
+{
+    _setmode(_fileno(stream), _O_BINARY);
+}
+
+BOOL IsTerminal(FILE* stream)
+{
+    return _isatty(_fileno(stream)) ? TRUE : FALSE;
+}
+
+void UseProgramTextCode()
+{
+    SetConsoleOutputCP(1252);
+}
+
+void CatchInterrupt()
+{
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+BOOL InterruptRequested()
+{
+    return InterlockedCompareExchange(&g_interrupted, 0, 0) ? TRUE : FALSE;
+}
