@@ -180,8 +180,9 @@ int main(int argc, char** argv)
     std::printf("read limit   %9.4f s  %8.1f MB/s\n", bestRead, readRate);
     std::printf("ScanLyrics   %9.4f s  %8.1f MB/s\n", bestScan, scanRate);
     std::printf("ratio        scanner/limit = %.3f\n", scanRate / readRate);
-    std::printf("scanner read %.1f%% of the bytes (stops at a track end once enough text is out)\n",
-                100.0 * static_cast<double>(nRead) / static_cast<double>(totalBytes));
+    std::printf("scanner read %.1f%% of the bytes (stops at a track end once enough text is out), %.1f MB/s of those\n",
+                100.0 * static_cast<double>(nRead) / static_cast<double>(totalBytes),
+                static_cast<double>(nRead) / 1e6 / bestScan);
     std::printf("lyrics       %d of %zu files with a counting line, %llu chars per round\n", nWithLines,
                 files.size(), static_cast<unsigned long long>(nChars / static_cast<uint64_t>(rounds)));
     std::printf("checksum     %llu\n", static_cast<unsigned long long>(checksum));

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# End-to-end folder run: versaro-cli over a generated tree, against a bare
+# read of the same files (the floor) and two extractors built on general MIDI
+# libraries (portSMF, and mido on a small sample since it is slow).
+#
+#   bench/run_tree_bench.sh [BUILD_DIR]        (default: build/native)
+#
+# RUNS (default 5) timed runs per command after one warm-up, median kept;
+# MIDO_RUNS (default 3, no warm-up: a run takes half a minute); FILES
+# (default 10000); KEEP=1 keeps the generated trees.
+# Every .txt is deleted before each run, so each run does the same work.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+build=${1:-$repo/build/native}
+runs=${RUNS:-5}
+mido_runs=${MIDO_RUNS:-3}
+nfiles=${FILES:-10000}
+python=/usr/bin/python3   # Debian's, which has python3-mido
+timer=/usr/bin/time       # GNU time, for the peak RSS
+
+# The first of the build's usual places that holds the program.
+locate() {
+    local p
+    for p in "$build/$1" "$build/$2/$1"; do
+        if [[ -x $p ]]; then
+            echo "$p"
+            return
+        fi
+    done
+    echo "$build/$2/$1"
+}
+cli=$(locate versaro-cli cli)
+gen=$(locate versaro-gen-corpus bench)
+walk=$(locate versaro-bench-walkread bench)
+psmf=$(locate versaro-bench-portsmf bench)
+
+for exe in "$cli" "$gen" "$walk"; do
+    if [[ ! -x $exe ]]; then
+        echo "missing $exe: cmake --preset native && cmake --build build/native" >&2
+        exit 1
+    fi
+done
+if [[ ! -x $timer ]]; then
+    echo "missing $timer: apt-get install time" >&2
+    exit 1
+fi
+have_psmf=0
+if [[ -x $psmf ]]; then have_psmf=1; fi
+have_mido=0
+if "$python" -c 'import mido' 2>/dev/null; then have_mido=1; fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/versaro-bench.XXXXXX")
+if [[ ${KEEP:-0} != 1 ]]; then
+    trap 'rm -rf "$work"' EXIT
+fi
+
+clean_txt() {
+    find "$1" -type f -name '*.txt' -delete
+}
+
+count_midi() {
+    find "$1" -type f \( -iname '*.mid' -o -iname '*.kar' \) | wc -l
+}
+
+# measure NRUNS WARMUPS DIR CMD...: sets SECS (median wall seconds) and
+# PEAK_KB (largest peak RSS of the runs). Wall time comes from the clock
+# around the command; GNU time only reports the memory.
+measure() {
+    local nruns=$1 warmups=$2 dir=$3
+    shift 3
+    local times=() peak=0 i t0 t1 kb status
+    for ((i = 0; i < warmups + nruns; i++)); do
+        clean_txt "$dir"
+        t0=$(date +%s%N)
+        status=0
+        "$timer" -f %M -o "$work/rss" "$@" </dev/null >/dev/null 2>"$work/stderr" || status=$?
+        t1=$(date +%s%N)
+        if [[ $status -ne 0 ]]; then
+            echo "warning: $* exited with $status:" >&2
+            head -5 "$work/stderr" >&2
+        fi
+        if ((i < warmups)); then continue; fi
+        times+=($((t1 - t0)))
+        kb=$(tail -1 "$work/rss")
+        if ((kb > peak)); then peak=$kb; fi
+    done
+    SECS=$(printf '%s\n' "${times[@]}" | sort -n |
+        awk '{a[NR] = $1} END {m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.3f", m / 1e9}')
+    PEAK_KB=$peak
+}
+
+rate() { awk -v n="$1" -v s="$2" 'BEGIN {printf "%.1f", n / s}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+row() { printf '%-28s %9s %11s %11s\n' "$1" "$2" "$3" "$4"; }
+
+tree=$work/tree
+small=$work/tree1k
+sample=$work/tree200
+echo "generating trees in $work ..."
+"$gen" "$tree" "$nfiles" --tree >/dev/null
+"$gen" "$small" 1000 --tree >/dev/null
+"$gen" "$sample" 200 --tree >/dev/null
+n=$(count_midi "$tree")
+mb=$(du -sm "$tree" | cut -f1)
+folders=$(find "$tree" -type d | wc -l)
+echo "$n files, about $mb MiB in $folders folders; median of $runs runs after a warm-up"
+echo
+row "" seconds files/s "peak RSS KB"
+
+measure "$runs" 1 "$tree" "$walk" "$tree"
+walk_s=$SECS
+row "walk_read (floor)" "$walk_s" "$(rate "$n" "$walk_s")" "$PEAK_KB"
+
+measure "$runs" 1 "$tree" "$cli" -r --overwrite=all "$tree"
+cli_s=$SECS cli_kb=$PEAK_KB
+row "versaro-cli -r" "$cli_s" "$(rate "$n" "$cli_s")" "$cli_kb"
+# The last run's output stays until the next clean: check it did the work.
+written=$(find "$tree" -type f -name '*.txt' | wc -l)
+
+if ((have_psmf)); then
+    measure "$runs" 1 "$tree" "$psmf" "$tree"
+    psmf_s=$SECS
+    row "portsmf_extract" "$psmf_s" "$(rate "$n" "$psmf_s")" "$PEAK_KB"
+fi
+
+if ((have_mido)); then
+    n_sample=$(count_midi "$sample")
+    measure "$mido_runs" 0 "$sample" "$python" "$here/mido_extract.py" "$sample"
+    mido_s=$SECS
+    row "mido_extract ($n_sample files)" "$mido_s" "$(rate "$n_sample" "$mido_s")" "$PEAK_KB"
+fi
+
+measure 3 1 "$small" "$cli" -r --overwrite=all "$small"
+small_kb=$PEAK_KB
+
+echo
+echo "versaro-cli wrote $written .txt for $n files"
+echo "versaro-cli time / walk_read time       = $(ratio "$cli_s" "$walk_s")"
+if ((have_psmf)); then
+    echo "versaro-cli files/s / portsmf files/s   = $(ratio "$psmf_s" "$cli_s")"
+else
+    echo "portsmf_extract not built (libportsmf-dev missing)"
+fi
+if ((have_mido)); then
+    echo "versaro-cli files/s / mido files/s      = $(ratio "$(rate "$n" "$cli_s")" "$(rate "$n_sample" "$mido_s")")"
+else
+    echo "mido_extract skipped ($python has no mido: apt-get install python3-mido)"
+fi
+echo "versaro-cli peak RSS: $cli_kb KB on $n files, $small_kb KB on 1000 files"

@@ -1,0 +1,123 @@
+// The extraction job: names the text file, applies the overwrite policy, scans,
+// and keeps and lists the text file or removes it.
+//
+// The new text is written to a temporary file beside the old one and put in its
+// place only once it is known to be kept and completely written, so a replaced
+// text file is never lost to a scan that yields too little or a full disk.
+#include "extract/extraction_job.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "extract/lyric_scanner.h"
+#include "platform/fs.h"
+
+namespace {
+
+const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
+const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
+
+}  // namespace
+
+CString CExtractionJob::MakeOutputName(const char* name)
+{
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return CString("Error.txt");
+    CString output(std::string(name, static_cast<size_t>(dot - name)).c_str());
+    output += ".txt";
+    return output;
+}
+
+void CExtractionJob::ShowCurrentFile(const char* name)
+{
+    m_strCurFile = name;
+    UpdateBoxes();
+}
+
+BOOL CExtractionJob::MayWrite(const CString& outputName)
+{
+    if (!m_bAskOverwrite && !m_bSkipExisting)
+        return TRUE;
+    // Existence by the name alone: a text file we cannot read is still the user's.
+    if (!fs::Exists(outputName))
+        return TRUE;
+    if (!m_bAskOverwrite)
+        return FALSE;
+    switch (AskOverwrite(outputName)) {
+    case kAnswerYes:
+        return TRUE;
+    case kAnswerYesAll:
+        m_bAskOverwrite = FALSE;
+        return TRUE;
+    case kAnswerNoAll:
+        m_bAskOverwrite = FALSE;
+        m_bSkipExisting = TRUE;
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CExtractionJob::ExtractLyrics(const char* name)
+{
+    ShowCurrentFile(name);
+
+    FILE* in = fs::OpenForReading(name);
+    if (!in) {
+        CString text;
+        text.Format(kCannotOpen, name);
+        ShowRunError(text);
+        return FALSE;
+    }
+
+    CString outputName = MakeOutputName(name);
+    if (!MayWrite(outputName)) {
+        std::fclose(in);
+        return FALSE;
+    }
+
+    CString tempName;
+    FILE* out = fs::CreateTempFile(tempName);
+    if (!out) {
+        std::fclose(in);
+        CString text;
+        text.Format(kCannotWrite, static_cast<const char*>(outputName));
+        ShowRunError(text);
+        return FALSE;
+    }
+
+    ScanResult result = ScanLyrics(in, out);
+    std::fclose(in);
+    BOOL bWriteFailed = std::ferror(out) != 0;
+    if (std::fclose(out) != 0)
+        bWriteFailed = TRUE;
+
+    BOOL bKeep = result.bLineWritten && result.nCharsWritten >= kMinChars;
+    if (bWriteFailed || !bKeep || !fs::PutInPlace(tempName, outputName)) {
+        std::remove(tempName);
+        if (bWriteFailed || bKeep) {
+            CString text;
+            text.Format(kCannotWrite, static_cast<const char*>(outputName));
+            ShowRunError(text);
+        }
+        return FALSE;
+    }
+    ReportKeptFile(outputName);
+    return TRUE;
+}
+
+void CExtractionJob::ReportKeptFile(const CString& outputName)
+{
+    CString path;
+    int len = m_strCurFolder.GetLength();
+    if (len > 0 && m_strCurFolder.GetAt(len - 1) == fs::kSep)
+        path.Format("%s%s", static_cast<const char*>(m_strCurFolder), static_cast<const char*>(outputName));
+    else
+        path.Format("%s%c%s", static_cast<const char*>(m_strCurFolder), fs::kSep,
+                    static_cast<const char*>(outputName));
+
+    // Only the lengths are compared: the entry is what follows the start folder.
+    CString entry = path.GetLength() > m_strStartFolder.GetLength() ? path.Mid(m_strStartFolder.GetLength()) : path;
+    m_strLyricsFound.Format("%d", AddFoundLyric(entry));
+}

@@ -1,0 +1,54 @@
+// The single-file extraction job: one MIDI or karaoke file into its lyric text file.
+#pragma once
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+// Answers of the overwrite prompt.
+enum OverwriteAnswer {
+    kAnswerCancel = 2,        // closed with Escape or the close box
+    kAnswerYes = 1006,
+    kAnswerYesAll = 1007,
+    kAnswerNo = 1008,
+    kAnswerNoAll = 1009,
+};
+
+// The job and the state it shares with the window. The window operations are
+// left to whatever shows the run: the dialog, the command line, the tests.
+class CExtractionJob {
+public:
+    virtual ~CExtractionJob() = default;
+
+    // Turns the file `name` of the working directory into its text file.
+    // TRUE when a text file was kept and listed.
+    BOOL ExtractLyrics(const char* name);
+
+    // "song.kar" gives "song.txt"; a name without a full stop gives "Error.txt".
+    static CString MakeOutputName(const char* name);
+
+    CString m_strLyricsFound;   // entries in the found-lyrics list, in decimal
+    CString m_strCurFile;       // name of the file being examined
+    CString m_strCurFolder;     // folder being scanned
+    CString m_strStartFolder;   // folder the run started from, ending in a separator
+    BOOL m_bAskOverwrite = TRUE;    // ask before replacing an existing text file
+    BOOL m_bSkipExisting = FALSE;   // leave existing text files alone, unasked
+
+protected:
+    // Window operations.
+    // Copies the bound texts (current file, counters) into their boxes.
+    virtual void UpdateBoxes() = 0;
+    // Asks whether the existing text file `outputName` may be replaced; an OverwriteAnswer.
+    virtual int AskOverwrite(const CString& outputName) = 0;
+    // Shows an error met during a run; the run goes on after it.
+    virtual void ShowRunError(const CString& text) = 0;
+    // Adds an entry to the sorted found-lyrics list, selects it, and returns the list's count.
+    virtual int AddFoundLyric(const CString& entry) = 0;
+
+    void ShowCurrentFile(const char* name);
+    // Lists a kept text file by its path relative to the start folder.
+    void ReportKeptFile(const CString& outputName);
+
+private:
+    // Applies the overwrite policy to an output name; FALSE leaves an existing file alone.
+    BOOL MayWrite(const CString& outputName);
+};

@@ -1,0 +1,83 @@
+// File-system services of the core (implemented in fs_win32.cpp and fs_posix.cpp):
+// directory search, the working directory, drive types and the output files.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+namespace fs {
+
+#if defined(_WIN32)
+const char kSep = '\\';
+#else
+const char kSep = '/';
+#endif
+
+const unsigned long kAttrDirectory = 0x10;
+const int kMaxName = 260;
+
+// Drive types, numbered as Windows numbers them.
+enum DriveType {
+    kDriveUnknown = 0,
+    kDriveNoRoot = 1,
+    kDriveRemovable = 2,
+    kDriveFixed = 3,
+    kDriveRemote = 4,
+    kDriveCdrom = 5,
+    kDriveRamdisk = 6,
+};
+
+// One directory entry: its attributes (kAttrDirectory marks a folder) and bare name.
+struct FindData {
+    unsigned long dwFileAttributes;
+    char cFileName[kMaxName];
+};
+
+// An open directory search, or kNoSearch.
+typedef void* FindHandle;
+const FindHandle kNoSearch = nullptr;
+
+// Starts a search for a pattern: "*.mid", "*.kar" or "*" in the working
+// directory, or a folder path, a separator and "*.*". Names match without
+// regard to ASCII case. Entries come in the file system's order, "." and ".."
+// among them. Returns kNoSearch when nothing matches or the folder can't be read.
+FindHandle FindFirst(const char* pattern, FindData* data);
+// TRUE with the next entry; FALSE when none is left.
+BOOL FindNext(FindHandle search, FindData* data);
+void FindClose(FindHandle search);
+
+// TRUE for a path that names the same folder whatever the working directory.
+BOOL IsAbsolute(const char* path);
+
+// The process-wide folder that relative patterns and bare names resolve against.
+BOOL SetCurrentDir(const char* path);
+CString GetCurrentDir();
+
+// The type of drive that holds a folder as the user typed it. On Windows that
+// is the drive named up to the first colon (the current drive without one);
+// elsewhere the kind of file system the folder lies on.
+int GetFolderDriveType(const char* folder);
+
+// Opens an existing file for reading as raw bytes; a folder does not open.
+FILE* OpenForReading(const char* name);
+
+// TRUE when anything at all bears the name, readable or not.
+BOOL Exists(const char* name);
+
+// Creates a new file of a unique name in the working directory and opens it
+// for writing raw bytes; the name goes to tempName. Null when none can be made.
+FILE* CreateTempFile(CString& tempName);
+
+// Puts the file `from` in the place of `to`, replacing any file of that name.
+BOOL PutInPlace(const char* from, const char* to);
+
+// What identifies a folder however it is reached (through links too).
+struct FolderId {
+    unsigned long long volume;
+    unsigned long long index;
+};
+BOOL GetFolderId(const char* path, FolderId* id);
+
+}  // namespace fs

@@ -1,0 +1,212 @@
+// File-system services on POSIX systems (implements fs.h), giving the core the
+// results it would get from Windows: case-blind patterns, "." and ".." entries,
+// directory attributes, and folders that do not open as files.
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace fs {
+namespace {
+
+struct Search {
+    DIR* dir;
+    std::string folder;   // "" for the working directory, else ending in '/'
+    std::string mask;
+};
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Wildcard match with '*' and '?', ASCII case ignored.
+bool Matches(const char* mask, const char* name)
+{
+    if (*mask == '\0')
+        return *name == '\0';
+    if (*mask == '*') {
+        for (const char* p = name;; p++) {
+            if (Matches(mask + 1, p))
+                return true;
+            if (*p == '\0')
+                return false;
+        }
+    }
+    if (*name == '\0')
+        return false;
+    if (*mask != '?' && Lower(*mask) != Lower(*name))
+        return false;
+    return Matches(mask + 1, name + 1);
+}
+
+bool IsFolder(const Search& s, const dirent* entry)
+{
+    if (entry->d_type == DT_DIR)
+        return true;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return false;
+    // A link counts as what it leads to, as a junction does on Windows. The
+    // name is looked up in the searched folder, wherever the working directory went.
+    struct stat st;
+    return fstatat(dirfd(s.dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+BOOL NextMatch(Search& s, FindData* data)
+{
+    while (const dirent* entry = readdir(s.dir)) {
+        if (!Matches(s.mask.c_str(), entry->d_name))
+            continue;
+        size_t len = std::strlen(entry->d_name);
+        if (len >= sizeof data->cFileName)
+            continue;
+        std::memcpy(data->cFileName, entry->d_name, len + 1);
+        data->dwFileAttributes = IsFolder(s, entry) ? kAttrDirectory : 0;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+FindHandle FindFirst(const char* pattern, FindData* data)
+{
+    Search* s = new Search;
+    const char* slash = std::strrchr(pattern, '/');
+    if (slash) {
+        s->folder.assign(pattern, static_cast<size_t>(slash - pattern + 1));
+        s->mask = slash + 1;
+    } else {
+        s->mask = pattern;
+    }
+    // "*.*" is every name on Windows, those without a dot too.
+    if (s->mask == "*.*")
+        s->mask = "*";
+    s->dir = opendir(s->folder.empty() ? "." : s->folder.c_str());
+    if (s->dir && NextMatch(*s, data))
+        return s;
+    FindClose(s);
+    return kNoSearch;
+}
+
+BOOL FindNext(FindHandle search, FindData* data)
+{
+    return NextMatch(*static_cast<Search*>(search), data);
+}
+
+void FindClose(FindHandle search)
+{
+    Search* s = static_cast<Search*>(search);
+    if (s->dir)
+        closedir(s->dir);
+    delete s;
+}
+
+BOOL IsAbsolute(const char* path)
+{
+    return path[0] == '/';
+}
+
+BOOL SetCurrentDir(const char* path)
+{
+    return chdir(path) == 0;
+}
+
+CString GetCurrentDir()
+{
+    std::string buffer(4096, '\0');
+    while (!getcwd(&buffer[0], buffer.size())) {
+        if (errno != ERANGE)
+            return CString();
+        buffer.resize(buffer.size() * 2);
+    }
+    return CString(buffer.c_str());
+}
+
+int GetFolderDriveType(const char* folder)
+{
+    struct statfs st;
+    if (statfs(folder, &st) != 0)
+        return kDriveNoRoot;
+    switch (static_cast<unsigned long>(st.f_type)) {
+    case ISOFS_SUPER_MAGIC:
+    case 0x15013346:   // udf
+        return kDriveCdrom;
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case 0xFF534D42:   // cifs
+    case 0xFE534D42:   // smb2
+    case 0x6B414653:   // afs
+    case 0x65735546:   // fuse
+        return kDriveRemote;
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+        return kDriveRamdisk;
+    default:
+        return kDriveFixed;
+    }
+}
+
+FILE* OpenForReading(const char* name)
+{
+    FILE* f = std::fopen(name, "rb");
+    if (!f)
+        return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
+BOOL Exists(const char* name)
+{
+    struct stat st;
+    return lstat(name, &st) == 0;
+}
+
+FILE* CreateTempFile(CString& tempName)
+{
+    for (int attempt = 0; attempt < 100; attempt++) {
+        tempName.Format(".versaro-%ld-%d.tmp", static_cast<long>(getpid()), attempt);
+        // 0666 so that the kept file gets the user's usual permissions.
+        int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            FILE* f = fdopen(fd, "wb");
+            if (f)
+                return f;
+            close(fd);
+            std::remove(tempName);
+            return nullptr;
+        }
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+BOOL PutInPlace(const char* from, const char* to)
+{
+    return std::rename(from, to) == 0;
+}
+
+BOOL GetFolderId(const char* path, FolderId* id)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return FALSE;
+    id->volume = static_cast<unsigned long long>(st.st_dev);
+    id->index = static_cast<unsigned long long>(st.st_ino);
+    return TRUE;
+}
+
+}  // namespace fs

@@ -1,0 +1,131 @@
+// File-system services on Windows (implements fs.h) with the kernel's own calls.
+#include "platform/fs.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace fs {
+namespace {
+
+void CopyEntry(const WIN32_FIND_DATAA& from, FindData* to)
+{
+    to->dwFileAttributes = from.dwFileAttributes;
+    std::memcpy(to->cFileName, from.cFileName, sizeof to->cFileName);
+}
+
+// Windows keeps the handle; a small box carries it with the entry record.
+struct Search {
+    HANDLE handle;
+    WIN32_FIND_DATAA entry;
+};
+
+}  // namespace
+
+FindHandle FindFirst(const char* pattern, FindData* data)
+{
+    Search* s = new Search;
+    s->handle = FindFirstFileA(pattern, &s->entry);
+    if (s->handle == INVALID_HANDLE_VALUE) {
+        delete s;
+        return kNoSearch;
+    }
+    CopyEntry(s->entry, data);
+    return s;
+}
+
+BOOL FindNext(FindHandle search, FindData* data)
+{
+    Search* s = static_cast<Search*>(search);
+    if (!FindNextFileA(s->handle, &s->entry))
+        return FALSE;
+    CopyEntry(s->entry, data);
+    return TRUE;
+}
+
+void FindClose(FindHandle search)
+{
+    Search* s = static_cast<Search*>(search);
+    ::FindClose(s->handle);
+    delete s;
+}
+
+BOOL IsAbsolute(const char* path)
+{
+    // "C:\..." or a network path; "C:folder" and "\folder" depend on the current drive's state.
+    BOOL bDrive = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':'
+                  && (path[2] == '\\' || path[2] == '/');
+    BOOL bNetwork = (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
+    return bDrive || bNetwork;
+}
+
+BOOL SetCurrentDir(const char* path)
+{
+    return SetCurrentDirectoryA(path);
+}
+
+CString GetCurrentDir()
+{
+    char buffer[MAX_PATH + 1];
+    DWORD len = GetCurrentDirectoryA(sizeof buffer, buffer);
+    if (len == 0 || len >= sizeof buffer)
+        return CString();
+    return CString(buffer);
+}
+
+int GetFolderDriveType(const char* folder)
+{
+    // The drive prefix: everything up to the first colon (all of it without
+    // one), then a backslash; a lone backslash is the current drive's root.
+    CString root(folder);
+    int colon = root.Find(':');
+    if (colon >= 0)
+        root = CString(std::string(folder, static_cast<size_t>(colon + 1)).c_str());
+    root += '\\';
+    return static_cast<int>(GetDriveTypeA(root));
+}
+
+FILE* OpenForReading(const char* name)
+{
+    return std::fopen(name, "rb");
+}
+
+BOOL Exists(const char* name)
+{
+    return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+FILE* CreateTempFile(CString& tempName)
+{
+    char name[MAX_PATH];
+    if (!GetTempFileNameA(".", "vsr", 0, name))
+        return nullptr;
+    tempName = name;
+    FILE* f = std::fopen(name, "wb");
+    if (!f)
+        DeleteFileA(name);
+    return f;
+}
+
+BOOL PutInPlace(const char* from, const char* to)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
+}
+
+BOOL GetFolderId(const char* path, FolderId* id)
+{
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return FALSE;
+    id->volume = info.dwVolumeSerialNumber;
+    id->index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return TRUE;
+}
+
+}  // namespace fs

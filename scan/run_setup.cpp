@@ -1,0 +1,68 @@
+// Setting a run up from the folder the user typed, and stopping it early.
+#include "scan/lyrics_run.h"
+
+#include "platform/text_code.h"
+
+BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders)
+{
+    CString folder = folderText;
+    if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != fs::kSep)
+        folder += fs::kSep;
+
+    if (fs::GetFolderDriveType(folder) == fs::kDriveCdrom) {
+        ShowMessage("Impossibile creare i file di testo nel CDROM!", "Avviso", kIconInformation);
+        return FALSE;
+    }
+
+    BOOL bEntered = fs::SetCurrentDir(folder);
+    // A folder typed relative to the working directory would lose its meaning as
+    // soon as the run moves into a subfolder; from here on it is the absolute one.
+    CString absolute = bEntered && !fs::IsAbsolute(folder) ? fs::GetCurrentDir() : CString();
+    if (!absolute.IsEmpty()) {
+        folder = absolute;
+        if (folder.GetAt(folder.GetLength() - 1) != fs::kSep)
+            folder += fs::kSep;
+    }
+    m_strStartFolder = folder;
+    m_strCurFolder = folder;
+    ResetFoundLyrics();
+    m_strLyricsFound = "0";
+    m_strFilesExamined = "0";
+    m_strCurFile.Empty();
+    UpdateBoxes();
+    if (!bEntered) {
+        CString text;
+        text.Format("Il percorso \"%s\" non " TEXT_E_GRAVE " valido!", static_cast<const char*>(folder));
+        ShowMessage(text, "Versaro", kIconInformation);
+        return FALSE;
+    }
+
+    SetIdleState(FALSE);
+    m_subfolders.RemoveAll();
+    if (bSubfolders) {
+        SetCollecting(TRUE);
+        CollectSubfolders(folder);
+        SetCollecting(FALSE);
+    }
+    FocusStopButton();
+
+    m_hFind = fs::kNoSearch;
+    m_nExamined = 0;
+    m_nPattern = 0;
+    m_bAskOverwrite = TRUE;
+    m_bSkipExisting = FALSE;
+    // The collection leaves the working directory in the last folder it entered.
+    fs::SetCurrentDir(folder);
+    StartTimer();
+    return TRUE;
+}
+
+void CLyricsRun::StopRun()
+{
+    StopTimer();
+    if (m_hFind != fs::kNoSearch) {
+        fs::FindClose(m_hFind);
+        m_hFind = fs::kNoSearch;
+    }
+    SetIdleState(TRUE);
+}

@@ -1,0 +1,66 @@
+// A run shown by no window: records what a window would show, answers the
+// overwrite prompt from a script, and ticks its timer by hand.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "scan/lyrics_run.h"
+
+class CFakeRun : public CLyricsRun {
+public:
+    std::deque<int> answers;             // prompt answers in turn; No when none is left
+    std::vector<std::string> prompts;    // output names asked about
+    std::vector<std::string> errors;     // run errors
+    std::vector<std::string> messages;   // "caption: text" of the other message boxes
+    std::vector<std::string> kept;       // list entries in the order they were reported
+    std::vector<std::string> list;       // the list as shown: sorted
+    std::vector<std::string> folders;    // folder box texts in turn
+    BOOL bTimer = FALSE;
+    BOOL bIdle = TRUE;
+
+    // Ticks until the run stops its timer; returns the number of ticks.
+    int RunToEnd(int maxTicks = 100000)
+    {
+        int n = 0;
+        while (bTimer && n < maxTicks) {
+            ScanTick();
+            n++;
+        }
+        return n;
+    }
+
+protected:
+    void UpdateBoxes() override {}
+    int AskOverwrite(const CString& outputName) override
+    {
+        prompts.push_back(static_cast<const char*>(outputName));
+        if (answers.empty())
+            return kAnswerNo;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void ShowRunError(const CString& text) override { errors.push_back(static_cast<const char*>(text)); }
+    int AddFoundLyric(const CString& entry) override
+    {
+        std::string e = static_cast<const char*>(entry);
+        kept.push_back(e);
+        list.insert(std::upper_bound(list.begin(), list.end(), e), e);
+        return static_cast<int>(list.size());
+    }
+    void ResetFoundLyrics() override { list.clear(); }
+    void ShowFolder(const CString& folder) override { folders.push_back(static_cast<const char*>(folder)); }
+    void SetIdleState(BOOL bIdleState) override { bIdle = bIdleState; }
+    void SetCollecting(BOOL) override {}
+    void FocusExtractButton() override {}
+    void FocusStopButton() override {}
+    void StartTimer() override { bTimer = TRUE; }
+    void StopTimer() override { bTimer = FALSE; }
+    void ShowMessage(const CString& text, const char* caption, MessageIcon) override
+    {
+        messages.push_back(std::string(caption) + ": " + static_cast<const char*>(text));
+    }
+};

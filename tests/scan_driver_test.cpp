@@ -1,0 +1,270 @@
+// The scan driver, the subfolder collector and the run's set-up: ticks per
+// folder, the order of a nested tree, the failures, interruption.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "platform/text_code.h"
+#include "tests/fake_window.h"
+#include "tests/songs.h"
+#include "tests/temp_tree.h"
+
+namespace {
+
+const std::string kSep(1, fs::kSep);
+
+// Subfolder names of a folder in the order the platform's search returns them.
+std::vector<std::string> PlatformOrder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    fs::FindData d;
+    fs::FindHandle h = fs::FindFirst((folder + kSep + "*.*").c_str(), &d);
+    if (h == fs::kNoSearch)
+        return names;
+    do {
+        if ((d.dwFileAttributes & fs::kAttrDirectory) && std::strcmp(d.cFileName, ".") != 0
+            && std::strcmp(d.cFileName, "..") != 0)
+            names.push_back(d.cFileName);
+    } while (fs::FindNext(h, &d));
+    fs::FindClose(h);
+    return names;
+}
+
+// Depth first, each folder before the folders below it.
+void PreOrder(const std::string& folder, const std::string& rel, std::vector<std::string>& out)
+{
+    for (const std::string& name : PlatformOrder(folder)) {
+        std::string childRel = rel.empty() ? name : rel + kSep + name;
+        out.push_back(childRel);
+        PreOrder(folder + kSep + name, childRel, out);
+    }
+}
+
+struct TickCase {
+    const char* name;
+    std::vector<std::string> files;
+    int ticks;
+    int examined;
+};
+
+TEST(ScanDriver, TicksPerFolder)
+{
+    const TickCase cases[] = {
+        {"nothing that matches", {"note.txt", "a.mid.bak", "kar"}, 2, 0},
+        {"one mid", {"a.mid"}, 3, 1},
+        {"three mid", {"a.mid", "b.MID", "c.Mid"}, 5, 3},
+        {"two kar only", {"a.kar", "b.KAR"}, 5, 2},
+        {"mid and kar", {"a.mid", "b.mid", "c.kar", "d.kar", "e.kar"}, 8, 5},
+    };
+    for (BOOL bSubfolders : {FALSE, TRUE}) {
+        for (const TickCase& c : cases) {
+            TempTree tree;
+            for (const std::string& f : c.files)
+                tree.File(f, songs::Short());
+            CFakeRun run;
+            ASSERT_TRUE(run.StartRun(tree.Root().c_str(), bSubfolders));
+            EXPECT_EQ(run.RunToEnd(), c.ticks) << c.name;
+            EXPECT_EQ(run.m_nExamined, c.examined) << c.name;
+            EXPECT_EQ(std::string(run.m_strFilesExamined), std::to_string(c.examined)) << c.name;
+            EXPECT_TRUE(run.bIdle);
+            EXPECT_EQ(run.folders.back(), tree.Root()) << "the folder box shows the start folder again";
+            std::vector<std::string> endMessage;
+            if (c.examined == 0)
+                endMessage.push_back("Versaro: Nessun file midi o kar trovato!");
+            EXPECT_EQ(run.messages, endMessage) << c.name;
+        }
+    }
+}
+
+TEST(ScanDriver, NestedTreeIsScannedDeepestLastCollectedFirst)
+{
+    TempTree tree;
+    // Each song is named after its folder.
+    for (const char* rel : {"s.kar", "A/A.mid", "A/A1/A1.kar", "A/A2/A2.mid", "B/B.kar", "B/B1/B1.mid", ".nascosta/.nascosta.mid"})
+        tree.File(rel, songs::Kept());
+    tree.File("B/file.mid.txt", "not a folder");
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+
+    std::vector<std::string> collected;
+    PreOrder(tree.Path(""), "", collected);
+    ASSERT_EQ(collected.size(), 6u);
+    ASSERT_EQ(run.m_subfolders.GetSize(), 6);
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(std::string(run.m_subfolders[i]), tree.Root() + collected[static_cast<size_t>(i)]);
+
+    run.RunToEnd();
+    // Start folder first, then the collected folders from the last to the first.
+    std::vector<std::string> expected = {"s.txt"};
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
+        expected.push_back(*it + kSep + std::filesystem::path(*it).filename().string() + ".txt");
+    EXPECT_EQ(run.kept, expected);
+    EXPECT_EQ(run.m_nExamined, 7);
+    EXPECT_EQ(std::string(run.m_strLyricsFound), "7");
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(run.list, sorted);
+    EXPECT_TRUE(run.errors.empty());
+}
+
+TEST(ScanDriver, SubfolderGoneAfterCollectionIsReportedAndSkipped)
+{
+    TempTree tree;
+    tree.File("uno/a.mid", songs::Kept());
+    tree.File("due/b.mid", songs::Kept());
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_EQ(run.m_subfolders.GetSize(), 2);
+    std::string gone = static_cast<const char*>(run.m_subfolders[1]);
+    std::string other = static_cast<const char*>(run.m_subfolders[0]);
+    std::filesystem::remove_all(gone);
+
+    run.RunToEnd();
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: Sottocartella \"" + gone + "\" non valida!"});
+    EXPECT_EQ(run.folders, (std::vector<std::string>{gone, other, tree.Root()}));
+    EXPECT_EQ(run.m_nExamined, 1);
+}
+
+TEST(ScanDriver, LastSubfolderGoneEndsTheRunOnTheNextTick)
+{
+    TempTree tree;
+    tree.Folder("via");
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    std::filesystem::remove_all(tree.Path("via"));
+    // Two ticks for the empty start folder (the second takes "via"), one more to end.
+    EXPECT_EQ(run.RunToEnd(), 3);
+    EXPECT_EQ(run.errors.size(), 1u);
+    EXPECT_EQ(run.folders.back(), tree.Root());
+}
+
+TEST(ScanDriver, FolderMatchingAPatternIsExaminedAndReported)
+{
+    TempTree tree;
+    tree.Folder("cartella.mid");
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE));
+    run.RunToEnd();
+    EXPECT_EQ(run.m_nExamined, 1);
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile aprire il file cartella.mid"});
+    EXPECT_TRUE(run.messages.empty());
+}
+
+TEST(SubfolderCollector, FolderThatCannotBeEnteredIsReported)
+{
+    TempTree tree;
+    CFakeRun run;
+    std::string missing = tree.Path("manca");
+    run.CollectSubfolders(missing.c_str());
+    EXPECT_EQ(run.messages, std::vector<std::string>{"Errore: ERRORE: Sottocartella \"" + missing + "\" non valida!"});
+    EXPECT_TRUE(run.m_subfolders.IsEmpty());
+}
+
+TEST(SubfolderCollector, JoinsWithOneSeparator)
+{
+    TempTree tree;
+    tree.Folder("Rock/Live");
+    CFakeRun run;
+    run.CollectSubfolders(tree.Root().c_str());
+    ASSERT_EQ(run.m_subfolders.GetSize(), 2);
+    EXPECT_EQ(std::string(run.m_subfolders[0]), tree.Root() + "Rock");
+    EXPECT_EQ(std::string(run.m_subfolders[1]), tree.Root() + "Rock" + kSep + "Live");
+}
+
+TEST(SubfolderCollector, LinkBackToAnAncestorIsNotFollowed)
+{
+    TempTree tree;
+    tree.Folder("A/B");
+    tree.Folder("C");
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(tree.Path(""), tree.Path("A/B/su"), ec);
+    if (!ec)
+        std::filesystem::create_directory_symlink(tree.Path("C"), tree.Path("A/verso-C"), ec);
+    if (ec)
+        GTEST_SKIP() << "folder links cannot be made here: " << ec.message();
+
+    CFakeRun run;
+    run.CollectSubfolders(tree.Root().c_str());
+    std::vector<std::string> got;
+    for (int i = 0; i < run.m_subfolders.GetSize(); i++)
+        got.push_back(std::string(run.m_subfolders[i]).substr(tree.Root().size()));
+    std::sort(got.begin(), got.end());
+    // The link to the sibling C is collected; the link back to the start is not.
+    EXPECT_EQ(got, (std::vector<std::string>{"A", "A" + kSep + "B", "A" + kSep + "verso-C", "C"}));
+}
+
+TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
+{
+    TempTree tree;
+    CFakeRun run;
+    run.list = {"vecchio.txt"};
+    run.m_strLyricsFound = "5";
+    std::string missing = tree.Path("manca");
+    EXPECT_FALSE(run.StartRun(missing.c_str(), TRUE));
+    EXPECT_FALSE(run.bTimer);
+    EXPECT_TRUE(run.list.empty());
+    EXPECT_EQ(std::string(run.m_strLyricsFound), "0");
+    EXPECT_EQ(std::string(run.m_strFilesExamined), "0");
+    EXPECT_EQ(std::string(run.m_strStartFolder), missing + kSep);
+    EXPECT_EQ(run.messages,
+              std::vector<std::string>{"Versaro: Il percorso \"" + missing + kSep + "\" non " TEXT_E_GRAVE " valido!"});
+}
+
+TEST(RunSetup, EmptyFolderTextIsRefused)
+{
+    CFakeRun run;
+    EXPECT_FALSE(run.StartRun("", FALSE));
+    EXPECT_EQ(run.messages, std::vector<std::string>{"Versaro: Il percorso \"\" non " TEXT_E_GRAVE " valido!"});
+}
+
+TEST(RunSetup, InterruptedRunRestartsFromScratch)
+{
+    TempTree tree;
+    tree.File("a.mid", songs::Kept());
+    tree.File("a.txt", "old");
+    tree.File("sub/b.mid", songs::Kept());
+    tree.File("sub/b.txt", "old");
+    CFakeRun run;
+    run.answers = {kAnswerNoAll};
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    run.ScanTick();   // the first "*.mid" entry: a.mid, its text file left alone
+    EXPECT_TRUE(run.m_bSkipExisting);
+    run.StopRun();
+    EXPECT_FALSE(run.bTimer);
+    EXPECT_TRUE(run.bIdle);
+    EXPECT_EQ(run.m_hFind, fs::kNoSearch);
+    EXPECT_EQ(run.m_subfolders.GetSize(), 1);
+    EXPECT_EQ(run.m_nExamined, 1);
+
+    run.answers = {kAnswerYes, kAnswerYes};
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    EXPECT_TRUE(run.m_bAskOverwrite);
+    EXPECT_FALSE(run.m_bSkipExisting);
+    EXPECT_EQ(run.m_nExamined, 0);
+    EXPECT_EQ(run.m_subfolders.GetSize(), 1);
+    run.RunToEnd();
+    EXPECT_EQ(run.prompts, (std::vector<std::string>{"a.txt", "a.txt", "b.txt"}));
+    EXPECT_EQ(run.list, (std::vector<std::string>{"a.txt", "sub" + kSep + "b.txt"}));
+    EXPECT_EQ(std::string(run.m_strFilesExamined), "2");
+}
+
+TEST(RunSetup, RelativeFolderIsMadeAbsolute)
+{
+    TempTree tree;
+    tree.File("musica/a.mid", songs::Kept());
+    tree.File("musica/sub/b.mid", songs::Kept());
+    ASSERT_TRUE(fs::SetCurrentDir(tree.Path("").c_str()));
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun("musica", TRUE));
+    EXPECT_EQ(std::string(run.m_strStartFolder), tree.Root() + "musica" + kSep);
+    run.RunToEnd();
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(run.list, (std::vector<std::string>{"a.txt", "sub" + kSep + "b.txt"}));
+}
+
+}  // namespace

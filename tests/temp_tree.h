@@ -1,0 +1,57 @@
+// A throw-away folder tree for file-system tests, built by small helpers and
+// removed afterwards; the working directory is put back first.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/fs.h"
+
+class TempTree {
+public:
+    TempTree()
+    {
+        namespace stdfs = std::filesystem;
+        m_saved = stdfs::current_path();
+        for (int i = 0;; i++) {
+            m_root = stdfs::temp_directory_path() / ("versaro-test-" + std::to_string(i));
+            if (stdfs::create_directory(m_root))
+                break;
+        }
+    }
+    ~TempTree()
+    {
+        std::filesystem::current_path(m_saved);
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+
+    // The root as the program writes folders: with the platform's separator at the end.
+    std::string Root() const { return m_root.string() + fs::kSep; }
+    std::string Path(const std::string& rel) const { return (m_root / rel).string(); }
+
+    void Folder(const std::string& rel) { std::filesystem::create_directories(m_root / rel); }
+    void File(const std::string& rel, const std::string& bytes)
+    {
+        std::filesystem::create_directories((m_root / rel).parent_path());
+        std::ofstream(m_root / rel, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& rel) const
+    {
+        std::ifstream in(m_root / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool Exists(const std::string& rel) const { return std::filesystem::exists(m_root / rel); }
+    // Every entry of a folder, for checking that nothing is left behind.
+    int CountEntries(const std::string& rel) const
+    {
+        auto it = std::filesystem::directory_iterator(m_root / rel);
+        return static_cast<int>(std::distance(it, std::filesystem::directory_iterator()));
+    }
+
+private:
+    std::filesystem::path m_root;
+    std::filesystem::path m_saved;
+};
