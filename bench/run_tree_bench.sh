@@ -137,6 +137,9 @@ small_kb=$PEAK_KB
 
 echo
 echo "versaro-cli wrote $written .txt for $n files"
+if ((written == 0)); then
+    echo "warning: no .txt written; its times above are not a folder run" >&2
+fi
 echo "versaro-cli time / walk_read time       = $(ratio "$cli_s" "$walk_s")"
 if ((have_psmf)); then
     echo "versaro-cli files/s / portsmf files/s   = $(ratio "$psmf_s" "$cli_s")"

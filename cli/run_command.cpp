@@ -1,0 +1,41 @@
+// versaro-cli [FOLDER]: ticks the run until it ends or Ctrl-C stops it.
+#include "cli/run_command.h"
+
+#include <cstdio>
+
+#include "cli/terminal_run.h"
+#include "platform/console.h"
+
+int RunExtraction(const char* folder, BOOL bSubfolders, OverwriteMode mode)
+{
+    CatchInterrupt();
+    CTerminalRun run;
+    CString start = folder ? CString(folder) : fs::GetCurrentDir();
+    if (!run.StartRun(start, bSubfolders))
+        return 2;
+
+    // The run starts asking; the command line may choose an answer for all files.
+    if (mode == kOverwriteAll) {
+        run.m_bAskOverwrite = FALSE;
+    } else if (mode == kOverwriteNone) {
+        run.m_bAskOverwrite = FALSE;
+        run.m_bSkipExisting = TRUE;
+    }
+
+    BOOL bInterrupted = FALSE;
+    while (run.IsRunning()) {
+        if (InterruptRequested()) {
+            run.StopRun();
+            bInterrupted = TRUE;
+            break;
+        }
+        run.ScanTick();
+    }
+
+    run.ClearStatus();
+    std::fprintf(stderr, "Totale file esaminati: %s\n", static_cast<const char*>(run.m_strFilesExamined));
+    std::fprintf(stderr, "Totale testi estratti: %s\n", static_cast<const char*>(run.m_strLyricsFound));
+    if (bInterrupted)
+        return 130;
+    return run.ErrorShown() ? 1 : 0;
+}

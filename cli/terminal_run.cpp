@@ -1,0 +1,100 @@
+// The window operations of a run, served on a terminal.
+#include "cli/terminal_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/console.h"
+
+namespace {
+
+const size_t kStatusFolderWidth = 48;
+
+// The answer a typed letter gives, or 0 for none.
+int AnswerOf(char c)
+{
+    switch (c) {
+    case 's': case 'S': return kAnswerYes;
+    case 'i': case 'I': return kAnswerYesAll;
+    case 'n': case 'N': return kAnswerNo;
+    case 'o': case 'O': return kAnswerNoAll;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void CTerminalRun::ClearStatus()
+{
+    if (m_nStatusLen == 0)
+        return;
+    std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_nStatusLen), "");
+    m_nStatusLen = 0;
+}
+
+void CTerminalRun::ShowLine(const char* text)
+{
+    ClearStatus();
+    std::fprintf(stderr, "%s\n", text);
+    if (std::strncmp(text, "ERRORE", 6) == 0)
+        m_bErrorShown = TRUE;
+}
+
+// The boxes of the window become one line, redrawn in place on a terminal.
+void CTerminalRun::UpdateBoxes()
+{
+    if (!IsTerminal(stderr))
+        return;
+    const char* folder = m_strShownFolder.IsEmpty() ? static_cast<const char*>(m_strStartFolder)
+                                                     : static_cast<const char*>(m_strShownFolder);
+    size_t len = std::strlen(folder);
+    const char* shown = len > kStatusFolderWidth ? folder + (len - kStatusFolderWidth) : folder;
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "%s%s  esaminati: %s  estratti: %s", len > kStatusFolderWidth ? "..." : "",
+                          shown, static_cast<const char*>(m_strFilesExamined),
+                          static_cast<const char*>(m_strLyricsFound));
+    size_t newLen = n < 0 ? 0 : std::strlen(line);
+    // Spaces wipe what a longer line before left behind.
+    int pad = m_nStatusLen > newLen ? static_cast<int>(m_nStatusLen - newLen) : 0;
+    std::fprintf(stderr, "\r%s%*s", line, pad, "");
+    if (pad > 0)
+        std::fprintf(stderr, "\r%s", line);
+    std::fflush(stderr);
+    m_nStatusLen = newLen;
+}
+
+int CTerminalRun::AskOverwrite(const CString& outputName)
+{
+    ClearStatus();
+    for (;;) {
+        std::fprintf(stderr, "Sovrascrive il file %s? [s/i/n/o] ", static_cast<const char*>(outputName));
+        std::fflush(stderr);
+        char reply[64];
+        if (!std::fgets(reply, sizeof reply, stdin)) {
+            // End of input answers No; an interrupted question is a closed prompt.
+            std::fputc('\n', stderr);
+            return InterruptRequested() ? kAnswerCancel : kAnswerNo;
+        }
+        int answer = AnswerOf(reply[0]);
+        if (answer != 0 && (reply[1] == '\n' || reply[1] == '\0'))
+            return answer;
+    }
+}
+
+void CTerminalRun::ShowRunError(const CString& text)
+{
+    ShowLine(text);
+}
+
+void CTerminalRun::ShowMessage(const CString& text, const char*, MessageIcon)
+{
+    ShowLine(text);
+}
+
+int CTerminalRun::AddFoundLyric(const CString& entry)
+{
+    ClearStatus();
+    std::fprintf(stdout, "%s\n", static_cast<const char*>(entry));
+    std::fflush(stdout);
+    return ++m_nListed;
+}

@@ -1,0 +1,39 @@
+// A run shown on a terminal: kept text files on standard output, messages and a
+// status line on standard error, the overwrite question asked on standard input.
+#pragma once
+
+#include <string>
+
+#include "scan/lyrics_run.h"
+
+class CTerminalRun : public CLyricsRun {
+public:
+    BOOL IsRunning() const { return m_bTimer; }
+    BOOL ErrorShown() const { return m_bErrorShown; }
+    // Removes the status line, so that what follows starts on a clean line.
+    void ClearStatus();
+
+protected:
+    void UpdateBoxes() override;
+    int AskOverwrite(const CString& outputName) override;
+    void ShowRunError(const CString& text) override;
+    int AddFoundLyric(const CString& entry) override;
+    void ResetFoundLyrics() override { m_nListed = 0; }
+    void ShowFolder(const CString& folder) override { m_strShownFolder = folder; }
+    void SetIdleState(BOOL) override {}
+    void SetCollecting(BOOL) override {}
+    void FocusExtractButton() override {}
+    void FocusStopButton() override {}
+    void StartTimer() override { m_bTimer = TRUE; }
+    void StopTimer() override { m_bTimer = FALSE; }
+    void ShowMessage(const CString& text, const char* caption, MessageIcon icon) override;
+
+private:
+    void ShowLine(const char* text);
+
+    BOOL m_bTimer = FALSE;
+    BOOL m_bErrorShown = FALSE;
+    int m_nListed = 0;
+    CString m_strShownFolder;
+    size_t m_nStatusLen = 0;   // characters of the status line now on the terminal
+};
