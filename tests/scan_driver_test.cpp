@@ -215,6 +215,22 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
               std::vector<std::string>{"Versaro: Il percorso \"" + missing + kSep + "\" non " TEXT_E_GRAVE " valido!"});
 }
 
+TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
+{
+    // The Windows test prefix has a CD-ROM drive R:.
+    const char* cdrom = "R:\\Musica";
+    if (fs::GetFolderDriveType(cdrom) != fs::kDriveCdrom)
+        GTEST_SKIP() << "no CD-ROM drive R: here";
+    CFakeRun run;
+    run.list = {"vecchio.txt"};
+    run.m_strLyricsFound = "5";
+    EXPECT_FALSE(run.StartRun(cdrom, FALSE));
+    EXPECT_EQ(run.messages, std::vector<std::string>{"Avviso: Impossibile creare i file di testo nel CDROM!"});
+    EXPECT_EQ(run.list, std::vector<std::string>{"vecchio.txt"});
+    EXPECT_EQ(std::string(run.m_strLyricsFound), "5");
+    EXPECT_FALSE(run.bTimer);
+}
+
 TEST(RunSetup, EmptyFolderTextIsRefused)
 {
     CFakeRun run;
