@@ -43,7 +43,7 @@ void CTerminalRun::ShowLine(const char* text)
 // The boxes of the window become one line, redrawn in place on a terminal.
 void CTerminalRun::UpdateBoxes()
 {
-    if (!IsTerminal(stderr))
+    if (!m_bStatusLine)
         return;
     const char* folder = m_strShownFolder.IsEmpty() ? static_cast<const char*>(m_strStartFolder)
                                                      : static_cast<const char*>(m_strShownFolder);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "scan/lyrics_run.h"
 
 class CTerminalRun : public CLyricsRun {
@@ -31,6 +32,7 @@ protected:
 private:
     void ShowLine(const char* text);
 
+    const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     BOOL m_bTimer = FALSE;
     BOOL m_bErrorShown = FALSE;
     int m_nListed = 0;

@@ -17,6 +17,11 @@ namespace {
 const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
 const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
 
+// Stream buffers of the one file read and the one file written at a time; set
+// by hand, they spare the library a query of each file's block size.
+char s_readBuffer[16384];
+char s_writeBuffer[4096];
+
 }  // namespace
 
 CString CExtractionJob::MakeOutputName(const char* name)
@@ -77,8 +82,13 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         return FALSE;
     }
 
+    // A new text file is written under its own name; one that is there already
+    // is replaced only through a temporary file, once the new text is kept.
+    BOOL bExists = FALSE;
     CString tempName;
-    FILE* out = fs::CreateTempFile(tempName);
+    FILE* out = fs::CreateNewFile(outputName, &bExists);
+    if (!out && bExists)
+        out = fs::CreateTempFile(tempName);
     if (!out) {
         std::fclose(in);
         CString text;
@@ -86,7 +96,10 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         ShowRunError(text);
         return FALSE;
     }
+    const char* written = tempName.IsEmpty() ? static_cast<const char*>(outputName) : static_cast<const char*>(tempName);
 
+    std::setvbuf(in, s_readBuffer, _IOFBF, sizeof s_readBuffer);
+    std::setvbuf(out, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
     ScanResult result = ScanLyrics(in, out);
     std::fclose(in);
     BOOL bWriteFailed = std::ferror(out) != 0;
@@ -94,8 +107,9 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         bWriteFailed = TRUE;
 
     BOOL bKeep = result.bLineWritten && result.nCharsWritten >= kMinChars;
-    if (bWriteFailed || !bKeep || !fs::PutInPlace(tempName, outputName)) {
-        std::remove(tempName);
+    BOOL bInPlace = bKeep && !bWriteFailed && (tempName.IsEmpty() || fs::PutInPlace(tempName, outputName));
+    if (!bInPlace) {
+        std::remove(written);
         if (bWriteFailed || bKeep) {
             CString text;
             text.Format(kCannotWrite, static_cast<const char*>(outputName));

@@ -157,6 +157,25 @@ void HandleBetweenEvents(ScanState& s, int c)
     }
 }
 
+// Between events, with no meta event, dollar run or track end under way.
+BOOL IsQuiet(const ScanState& s)
+{
+    return s.nLeft == 0 && !s.bRawRun && !s.bMeta && !s.bLyricLen && !s.bTextLen && !s.bDollar && !s.bDollarNul
+           && s.nTrackEnd == 0;
+}
+
+// In the quiet state only FF, '$' and the first byte of kTrackEnd change
+// anything; every other byte is read and handled as nothing, here in a tight
+// loop (most of a file is note data). Returns the first byte that matters, or EOF.
+int ReadUntilNoteworthy(FILE* in)
+{
+    int c;
+    do
+        c = ReadByte(in);
+    while (c != EOF && c != 0xFF && c != kDollar && c != kTrackEnd[0]);
+    return c;
+}
+
 }  // namespace
 
 ScanResult ScanLyrics(FILE* in, FILE* out)
@@ -166,7 +185,7 @@ ScanResult ScanLyrics(FILE* in, FILE* out)
     ScanResult r = {0, FALSE};
 
     for (;;) {
-        int c = ReadByte(in);
+        int c = IsQuiet(s) ? ReadUntilNoteworthy(in) : ReadByte(in);
         if (c == EOF)
             break;
         if (MatchTrackEnd(s, r, c)) {

@@ -66,6 +66,10 @@ FILE* OpenForReading(const char* name);
 // TRUE when anything at all bears the name, readable or not.
 BOOL Exists(const char* name);
 
+// Creates the file `name`, which must not exist yet, and opens it for writing
+// raw bytes. Null when it cannot; *pbExists tells whether something bears the name.
+FILE* CreateNewFile(const char* name, BOOL* pbExists);
+
 // Creates a new file of a unique name in the working directory and opens it
 // for writing raw bytes; the name goes to tempName. Null when none can be made.
 FILE* CreateTempFile(CString& tempName);

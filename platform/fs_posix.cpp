@@ -4,7 +4,6 @@
 #include "platform/fs.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -174,20 +173,29 @@ BOOL Exists(const char* name)
     return lstat(name, &st) == 0;
 }
 
+namespace {
+
+// "x" creates the file only if it is not there yet, with the usual permissions.
+FILE* OpenNew(const char* name)
+{
+    return std::fopen(name, "wbx");
+}
+
+}  // namespace
+
+FILE* CreateNewFile(const char* name, BOOL* pbExists)
+{
+    FILE* f = OpenNew(name);
+    *pbExists = !f && errno == EEXIST;
+    return f;
+}
+
 FILE* CreateTempFile(CString& tempName)
 {
     for (int attempt = 0; attempt < 100; attempt++) {
         tempName.Format(".versaro-%ld-%d.tmp", static_cast<long>(getpid()), attempt);
-        // 0666 so that the kept file gets the user's usual permissions.
-        int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            FILE* f = fdopen(fd, "wb");
-            if (f)
-                return f;
-            close(fd);
-            std::remove(tempName);
-            return nullptr;
-        }
+        if (FILE* f = OpenNew(tempName))
+            return f;
         if (errno != EEXIST)
             return nullptr;
     }

@@ -1,8 +1,12 @@
 // File-system services on Windows (implements fs.h) with the kernel's own calls.
 #include "platform/fs.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace fs {
@@ -93,6 +97,20 @@ FILE* OpenForReading(const char* name)
 BOOL Exists(const char* name)
 {
     return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+FILE* CreateNewFile(const char* name, BOOL* pbExists)
+{
+    int fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    *pbExists = fd < 0 && errno == EEXIST;
+    if (fd < 0)
+        return nullptr;
+    FILE* f = _fdopen(fd, "wb");
+    if (!f) {
+        _close(fd);
+        DeleteFileA(name);
+    }
+    return f;
 }
 
 FILE* CreateTempFile(CString& tempName)
