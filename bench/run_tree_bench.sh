@@ -20,21 +20,20 @@ nfiles=${FILES:-10000}
 python=/usr/bin/python3   # Debian's, which has python3-mido
 timer=/usr/bin/time       # GNU time, for the peak RSS
 
-# The first of the build's usual places that holds the program.
-locate() {
-    local p
-    for p in "$build/$1" "$build/$2/$1"; do
-        if [[ -x $p ]]; then
-            echo "$p"
-            return
-        fi
-    done
-    echo "$build/$2/$1"
-}
-cli=$(locate versaro-cli cli)
-gen=$(locate versaro-gen-corpus bench)
-walk=$(locate versaro-bench-walkread bench)
-psmf=$(locate versaro-bench-portsmf bench)
+cli=$build/versaro-cli
+gen=$build/versaro-gen-corpus
+walk=$build/versaro-bench-walkread
+psmf=$build/versaro-bench-portsmf
+
+# The yardsticks come from Debian's archive: GNU time, portSMF, mido.
+missing=()
+for p in time libportsmf-dev python3-mido; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    cmake --build "$build"
+fi
 
 for exe in "$cli" "$gen" "$walk"; do
     if [[ ! -x $exe ]]; then

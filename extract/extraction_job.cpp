@@ -1,9 +1,9 @@
 // The extraction job: names the text file, applies the overwrite policy, scans,
 // and keeps and lists the text file or removes it.
 //
-// The new text is written to a temporary file beside the old one and put in its
-// place only once it is known to be kept and completely written, so a replaced
-// text file is never lost to a scan that yields too little or a full disk.
+// A text file that is there already is replaced through a temporary file beside
+// it, put in its place only once the new text is kept and completely written: a
+// replaced text file is never lost to a scan that yields too little or a full disk.
 #include "extract/extraction_job.h"
 
 #include <cstdio>
@@ -32,6 +32,13 @@ CString CExtractionJob::MakeOutputName(const char* name)
     CString output(std::string(name, static_cast<size_t>(dot - name)).c_str());
     output += ".txt";
     return output;
+}
+
+void CExtractionJob::ShowFileError(const char* format, const char* name)
+{
+    CString text;
+    text.Format(format, name);
+    ShowRunError(text);
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -70,9 +77,7 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
 
     FILE* in = fs::OpenForReading(name);
     if (!in) {
-        CString text;
-        text.Format(kCannotOpen, name);
-        ShowRunError(text);
+        ShowFileError(kCannotOpen, name);
         return FALSE;
     }
 
@@ -82,8 +87,6 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         return FALSE;
     }
 
-    // A new text file is written under its own name; one that is there already
-    // is replaced only through a temporary file, once the new text is kept.
     BOOL bExists = FALSE;
     CString tempName;
     FILE* out = fs::CreateNewFile(outputName, &bExists);
@@ -91,9 +94,7 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         out = fs::CreateTempFile(tempName);
     if (!out) {
         std::fclose(in);
-        CString text;
-        text.Format(kCannotWrite, static_cast<const char*>(outputName));
-        ShowRunError(text);
+        ShowFileError(kCannotWrite, outputName);
         return FALSE;
     }
     const char* written = tempName.IsEmpty() ? static_cast<const char*>(outputName) : static_cast<const char*>(tempName);
@@ -110,11 +111,8 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
     BOOL bInPlace = bKeep && !bWriteFailed && (tempName.IsEmpty() || fs::PutInPlace(tempName, outputName));
     if (!bInPlace) {
         std::remove(written);
-        if (bWriteFailed || bKeep) {
-            CString text;
-            text.Format(kCannotWrite, static_cast<const char*>(outputName));
-            ShowRunError(text);
-        }
+        if (bWriteFailed || bKeep)
+            ShowFileError(kCannotWrite, outputName);
         return FALSE;
     }
     ReportKeptFile(outputName);

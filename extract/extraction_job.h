@@ -49,6 +49,8 @@ protected:
     void ReportKeptFile(const CString& outputName);
 
 private:
+    // Shows an error message naming a file, from a format with one %s.
+    void ShowFileError(const char* format, const char* name);
     // Applies the overwrite policy to an output name; FALSE leaves an existing file alone.
     BOOL MayWrite(const CString& outputName);
 };
