@@ -93,7 +93,9 @@ void CTerminalRun::ShowMessage(const CString& text, const char*, MessageIcon)
 
 int CTerminalRun::AddFoundLyric(const CString& entry)
 {
-    ClearStatus();
+    // The list shares the screen with the status line only on a terminal.
+    if (m_bListOnTerminal)
+        ClearStatus();
     std::fprintf(stdout, "%s\n", static_cast<const char*>(entry));
     std::fflush(stdout);
     return ++m_nListed;

@@ -33,6 +33,7 @@ private:
     void ShowLine(const char* text);
 
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
+    const BOOL m_bListOnTerminal = IsTerminal(stdout);
     BOOL m_bTimer = FALSE;
     BOOL m_bErrorShown = FALSE;
     int m_nListed = 0;
