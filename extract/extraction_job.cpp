@@ -29,7 +29,7 @@ CString CExtractionJob::MakeOutputName(const char* name)
     const char* dot = std::strrchr(name, '.');
     if (!dot)
         return CString("Error.txt");
-    CString output(std::string(name, static_cast<size_t>(dot - name)).c_str());
+    CString output = CString(name).Left(static_cast<int>(dot - name));
     output += ".txt";
     return output;
 }

@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-CString CString::Right(int n) const
+CString CString::Left(int n) const
 {
-    if (n >= GetLength())
-        return *this;
-    return CString(m_text.c_str() + (m_text.size() - static_cast<size_t>(n < 0 ? 0 : n)));
+    CString s;
+    s.m_text = m_text.substr(0, static_cast<size_t>(n < 0 ? 0 : n));
+    return s;
 }
 
 CString CString::Mid(int first) const
@@ -54,11 +54,4 @@ CString& CString::operator+=(char c)
 {
     m_text += c;
     return *this;
-}
-
-CString operator+(const CString& a, const char* b)
-{
-    CString s(a);
-    s += b;
-    return s;
 }

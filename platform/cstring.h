@@ -25,8 +25,8 @@ public:
     char GetAt(int index) const { return m_text[static_cast<size_t>(index)]; }
     operator const char*() const { return m_text.c_str(); }
 
-    // The last n characters.
-    CString Right(int n) const;
+    // The first n characters.
+    CString Left(int n) const;
     // The characters from index first to the end.
     CString Mid(int first) const;
     // Index of the first occurrence of c, or -1.
@@ -44,8 +44,6 @@ public:
 private:
     std::string m_text;
 };
-
-CString operator+(const CString& a, const char* b);
 
 // An ordered, growable array of strings.
 class CStringArray {

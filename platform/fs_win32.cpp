@@ -84,7 +84,7 @@ int GetFolderDriveType(const char* folder)
     CString root(folder);
     int colon = root.Find(':');
     if (colon >= 0)
-        root = CString(std::string(folder, static_cast<size_t>(colon + 1)).c_str());
+        root = root.Left(colon + 1);
     root += '\\';
     return static_cast<int>(GetDriveTypeA(root));
 }
