@@ -5,13 +5,14 @@
 
 #include "extract/lyric_scanner.h"
 #include "platform/console.h"
+#include "platform/fs.h"
 
 int PrintLyrics(int nFiles, char** files)
 {
     SetBinaryOutput(stdout);
     int status = 0;
     for (int i = 0; i < nFiles; i++) {
-        FILE* in = std::fopen(files[i], "rb");
+        FILE* in = fs::OpenForReading(files[i]);
         if (!in) {
             std::fflush(stdout);
             std::fprintf(stderr, "ERRORE: impossibile aprire il file %s\n", files[i]);

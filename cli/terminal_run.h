@@ -2,8 +2,6 @@
 // status line on standard error, the overwrite question asked on standard input.
 #pragma once
 
-#include <string>
-
 #include "platform/console.h"
 #include "scan/lyrics_run.h"
 

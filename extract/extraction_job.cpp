@@ -121,14 +121,7 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)
 {
-    CString path;
-    int len = m_strCurFolder.GetLength();
-    if (len > 0 && m_strCurFolder.GetAt(len - 1) == fs::kSep)
-        path.Format("%s%s", static_cast<const char*>(m_strCurFolder), static_cast<const char*>(outputName));
-    else
-        path.Format("%s%c%s", static_cast<const char*>(m_strCurFolder), fs::kSep,
-                    static_cast<const char*>(outputName));
-
+    CString path = fs::JoinPath(m_strCurFolder, outputName);
     // Only the lengths are compared: the entry is what follows the start folder.
     CString entry = path.GetLength() > m_strStartFolder.GetLength() ? path.Mid(m_strStartFolder.GetLength()) : path;
     m_strLyricsFound.Format("%d", AddFoundLyric(entry));

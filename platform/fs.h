@@ -15,6 +15,22 @@ const char kSep = '\\';
 const char kSep = '/';
 #endif
 
+// TRUE when the path ends with the separator, as a drive root or a start folder does.
+inline BOOL EndsWithSep(const CString& path)
+{
+    return !path.IsEmpty() && path.GetAt(path.GetLength() - 1) == kSep;
+}
+
+// A folder and a name below it, with exactly one separator between them.
+inline CString JoinPath(const CString& folder, const char* name)
+{
+    CString path = folder;
+    if (!EndsWithSep(path))
+        path += kSep;
+    path += name;
+    return path;
+}
+
 const unsigned long kAttrDirectory = 0x10;
 const int kMaxName = 260;
 

@@ -173,19 +173,10 @@ BOOL Exists(const char* name)
     return lstat(name, &st) == 0;
 }
 
-namespace {
-
 // "x" creates the file only if it is not there yet, with the usual permissions.
-FILE* OpenNew(const char* name)
-{
-    return std::fopen(name, "wbx");
-}
-
-}  // namespace
-
 FILE* CreateNewFile(const char* name, BOOL* pbExists)
 {
-    FILE* f = OpenNew(name);
+    FILE* f = std::fopen(name, "wbx");
     *pbExists = !f && errno == EEXIST;
     return f;
 }
@@ -194,7 +185,7 @@ FILE* CreateTempFile(CString& tempName)
 {
     for (int attempt = 0; attempt < 100; attempt++) {
         tempName.Format(".versaro-%ld-%d.tmp", static_cast<long>(getpid()), attempt);
-        if (FILE* f = OpenNew(tempName))
+        if (FILE* f = std::fopen(tempName, "wbx"))
             return f;
         if (errno != EEXIST)
             return nullptr;

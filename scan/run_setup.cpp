@@ -6,7 +6,7 @@
 BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders)
 {
     CString folder = folderText;
-    if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != fs::kSep)
+    if (!folder.IsEmpty() && !fs::EndsWithSep(folder))
         folder += fs::kSep;
 
     if (fs::GetFolderDriveType(folder) == fs::kDriveCdrom) {
@@ -20,7 +20,7 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders)
     CString absolute = bEntered && !fs::IsAbsolute(folder) ? fs::GetCurrentDir() : CString();
     if (!absolute.IsEmpty()) {
         folder = absolute;
-        if (folder.GetAt(folder.GetLength() - 1) != fs::kSep)
+        if (!fs::EndsWithSep(folder))
             folder += fs::kSep;
     }
     m_strStartFolder = folder;

@@ -43,11 +43,7 @@ void CLyricsRun::CollectBelow(const CString& path, std::vector<fs::FolderId>& an
                 continue;
             if (std::strcmp(entry.cFileName, ".") == 0 || std::strcmp(entry.cFileName, "..") == 0)
                 continue;
-            CString child;
-            if (path.GetAt(path.GetLength() - 1) == fs::kSep)
-                child.Format("%s%s", static_cast<const char*>(path), entry.cFileName);
-            else
-                child.Format("%s%c%s", static_cast<const char*>(path), fs::kSep, entry.cFileName);
+            CString child = fs::JoinPath(path, entry.cFileName);
 
             fs::FolderId id;
             BOOL bLoop = FALSE;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "extract/lyric_scanner.h"
 #include "platform/fs.h"
 #include "tests/fake_window.h"
+#include "tests/scan_bytes.h"
 #include "tests/songs.h"
 #include "tests/temp_tree.h"
 
@@ -61,15 +61,7 @@ TEST_F(ExtractionJob, KeepsAtLeastMinCharsOfCountingText)
     };
     for (const KeepCase& c : cases) {
         tree.File("song.mid", c.content);
-        FILE* in = std::fopen("song.mid", "rb");
-        FILE* expected = std::tmpfile();
-        ScanLyrics(in, expected);
-        std::fclose(in);
-        std::string expectedText;
-        std::rewind(expected);
-        for (int ch; (ch = std::fgetc(expected)) != EOF;)
-            expectedText += static_cast<char>(ch);
-        std::fclose(expected);
+        std::string expectedText = ScanBytes(c.content).output;
 
         run.list.clear();
         EXPECT_EQ(!!run.ExtractLyrics("song.mid"), c.bKept) << c.name;
