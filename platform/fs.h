@@ -76,6 +76,13 @@ CString GetCurrentDir();
 // elsewhere the kind of file system the folder lies on.
 int GetFolderDriveType(const char* folder);
 
+// Bit mask of the drive letters in use: bit 0 is A:, bit n the letter 'A' + n.
+// Zero where the system has no drive letters.
+unsigned long GetLogicalDrives();
+
+// The type of the drive whose root is given as letter, colon and backslash.
+int GetDriveType(const char* root);
+
 // Opens an existing file for reading as raw bytes; a folder does not open.
 FILE* OpenForReading(const char* name);
 

@@ -154,6 +154,17 @@ int GetFolderDriveType(const char* folder)
     }
 }
 
+unsigned long GetLogicalDrives()
+{
+    return 0;
+}
+
+// Without drive letters a root is a folder like any other.
+int GetDriveType(const char* root)
+{
+    return GetFolderDriveType(root);
+}
+
 FILE* OpenForReading(const char* name)
 {
     FILE* f = std::fopen(name, "rb");

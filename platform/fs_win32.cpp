@@ -89,6 +89,16 @@ int GetFolderDriveType(const char* folder)
     return static_cast<int>(GetDriveTypeA(root));
 }
 
+unsigned long GetLogicalDrives()
+{
+    return ::GetLogicalDrives();
+}
+
+int GetDriveType(const char* root)
+{
+    return static_cast<int>(GetDriveTypeA(root));
+}
+
 FILE* OpenForReading(const char* name)
 {
     return std::fopen(name, "rb");
