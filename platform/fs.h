@@ -80,8 +80,9 @@ int GetFolderDriveType(const char* folder);
 // Zero where the system has no drive letters.
 unsigned long GetLogicalDrives();
 
-// The type of the drive whose root is given as letter, colon and backslash.
-int GetDriveType(const char* root);
+// The type of the drive whose root is given as letter, colon and backslash
+// (not GetDriveType: windows.h makes that name a macro).
+int GetRootDriveType(const char* root);
 
 // Opens an existing file for reading as raw bytes; a folder does not open.
 FILE* OpenForReading(const char* name);

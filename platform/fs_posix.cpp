@@ -160,7 +160,7 @@ unsigned long GetLogicalDrives()
 }
 
 // Without drive letters a root is a folder like any other.
-int GetDriveType(const char* root)
+int GetRootDriveType(const char* root)
 {
     return GetFolderDriveType(root);
 }

@@ -94,7 +94,7 @@ unsigned long GetLogicalDrives()
     return ::GetLogicalDrives();
 }
 
-int GetDriveType(const char* root)
+int GetRootDriveType(const char* root)
 {
     return static_cast<int>(GetDriveTypeA(root));
 }
