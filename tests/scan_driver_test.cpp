@@ -212,7 +212,7 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
     EXPECT_EQ(std::string(run.m_strFilesExamined), "0");
     EXPECT_EQ(std::string(run.m_strStartFolder), missing + kSep);
     EXPECT_EQ(run.messages,
-              std::vector<std::string>{"Versaro: Il percorso \"" + missing + kSep + "\" non " TEXT_E_GRAVE " valido!"});
+              std::vector<std::string>{std::string("Versaro: ") + ProgramText(("Il percorso \"" + missing + kSep + "\" non è valido!").c_str())});
 }
 
 TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
@@ -235,7 +235,7 @@ TEST(RunSetup, EmptyFolderTextIsRefused)
 {
     CFakeRun run;
     EXPECT_FALSE(run.StartRun("", FALSE));
-    EXPECT_EQ(run.messages, std::vector<std::string>{"Versaro: Il percorso \"\" non " TEXT_E_GRAVE " valido!"});
+    EXPECT_EQ(run.messages, std::vector<std::string>{std::string("Versaro: ") + ProgramText("Il percorso \"\" non è valido!")});
 }
 
 TEST(RunSetup, InterruptedRunRestartsFromScratch)
