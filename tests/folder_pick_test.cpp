@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -190,8 +191,9 @@ public:
     bool FindButton(HTREEITEM hItem, POINT* pt) const
     {
         SendMessageA(m_hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(hItem));
+        // TVM_GETITEMRECT takes the item in the rectangle's place.
         RECT rect;
-        *reinterpret_cast<HTREEITEM*>(&rect) = hItem;
+        std::memcpy(&rect, &hItem, sizeof hItem);
         if (!SendMessageA(m_hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)))
             return false;
         for (LONG x = 0; x < rect.left; x++) {

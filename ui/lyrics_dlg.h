@@ -50,6 +50,7 @@ private:
     void OnExtract();
     void OnExitOrStop();
     void OnHelpButton();
+    void OnBrowse();
     void OnTimer();
     BOOL OnSysCommand(UINT nID);
     BOOL OnPaint();
