@@ -15,14 +15,17 @@
 #include <thread>
 #include <vector>
 
+#include "tests/songs.h"
 #include "ui/folder_pick_dlg.h"
+#include "ui/lyrics_dlg.h"
+#include "ui/resource.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 
 const char kCaption[] = "Scelta cartella";
-const int kTree = 1013;
+const int kTree = IDC_TREE;
 
 // Pictures of the drives bitmap.
 const int kHardDisk = 0, kFloppy = 1, kCdrom = 2, kFolder = 3, kOpenFolder = 4;
@@ -46,9 +49,9 @@ void MakeFolders(const std::string& root, const std::vector<std::string>& folder
         stdfs::create_directories(root + folder);
 }
 
-void MakeFile(const std::string& path)
+void MakeFile(const std::string& path, const std::string& bytes = "testo\r\n")
 {
-    std::ofstream(path) << "testo\r\n";
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 void EmptyFolder(const std::string& folder)
@@ -94,32 +97,70 @@ std::string Listed(const std::vector<std::string>& names)
     return text;
 }
 
-// The chooser, open on its own user-interface thread until Close.
-class Chooser {
+// A shown dialog window with that caption, once it comes; null if it never does.
+HWND WaitForDialog(const char* caption)
+{
+    for (int i = 0; i < 1000; i++) {
+        HWND h = FindWindowA("#32770", caption);
+        if (h && IsWindowVisible(h))
+            return h;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+bool WaitUntilClosed(HWND hWnd)
+{
+    for (int i = 0; i < 1000 && IsWindow(hWnd); i++)
+        Sleep(10);
+    return !IsWindow(hWnd);
+}
+
+// One of the program's dialogs, shown with DoModal on a thread of its own (its
+// user-interface thread) while the test thread drives it through its window.
+template <class Dlg>
+class ModalRun {
 public:
-    Chooser()
+    explicit ModalRun(const char* caption)
     {
         m_thread = std::thread([this] { m_nResult = m_dlg.DoModal(); });
-        // The window shows once its initialisation is over.
-        for (int i = 0; i < 1000 && !m_hDlg; i++) {
-            HWND h = FindWindowA("#32770", kCaption);
-            if (h && IsWindowVisible(h))
-                m_hDlg = h;
-            else
-                Sleep(10);
-        }
-        m_hTree = GetDlgItem(m_hDlg, kTree);
+        m_hWindow = WaitForDialog(caption);
     }
 
-    ~Chooser()
+    ~ModalRun()
     {
-        if (m_thread.joinable()) {
-            PostMessageA(m_hDlg, WM_COMMAND, IDCANCEL, 0);
-            m_thread.join();
-        }
+        if (!m_thread.joinable())
+            return;
+        // A test that stopped half-way may have left the chooser open on top.
+        if (HWND hChooser = FindWindowA("#32770", kCaption))
+            PostMessageA(hChooser, WM_COMMAND, IDCANCEL, 0);
+        PostMessageA(m_hWindow, WM_COMMAND, IDCANCEL, 0);
+        m_thread.join();
     }
+
+    // Waits for the dialog to end; DoModal's result.
+    INT_PTR Wait()
+    {
+        m_thread.join();
+        return m_nResult;
+    }
+
+protected:
+    Dlg m_dlg;
+    HWND m_hWindow = nullptr;
+
+private:
+    std::thread m_thread;
+    INT_PTR m_nResult = -1;
+};
+
+// The chooser's window, driven as a user drives it.
+class ChooserWindow {
+public:
+    explicit ChooserWindow(HWND hDlg) : m_hDlg(hDlg), m_hTree(GetDlgItem(hDlg, kTree)) {}
 
     bool IsOpen() const { return m_hDlg && m_hTree; }
+    HWND Handle() const { return m_hDlg; }
 
     HTREEITEM Next(HTREEITEM hItem, UINT code) const
     {
@@ -243,23 +284,61 @@ public:
     }
     void PressCloseBox() const { PostMessageA(m_hDlg, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-    // Waits for the dialog to end; DoModal's result.
-    INT_PTR Wait()
-    {
-        m_thread.join();
-        return m_nResult;
-    }
-
-    const CString& Path() const { return m_dlg.m_strPath; }
-
 private:
     void SetFocusToTree() const { SendMessageA(m_hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_hTree), TRUE); }
 
-    CFolderPickDlg m_dlg;
-    std::thread m_thread;
-    INT_PTR m_nResult = -1;
-    HWND m_hDlg = nullptr;
-    HWND m_hTree = nullptr;
+    HWND m_hDlg;
+    HWND m_hTree;
+};
+
+// The chooser by itself.
+class Chooser : public ModalRun<CFolderPickDlg>, public ChooserWindow {
+public:
+    Chooser() : ModalRun(kCaption), ChooserWindow(m_hWindow) {}
+
+    const CString& Path() const { return m_dlg.m_strPath; }
+};
+
+// The program's main window, whose "..." button opens the chooser.
+class MainWindow : public ModalRun<CLyricsDlg> {
+public:
+    MainWindow() : ModalRun("Versaro 2.0") {}
+
+    bool IsOpen() const { return m_hWindow != nullptr; }
+
+    std::string Text(int nID) const
+    {
+        char text[MAX_PATH] = "";
+        GetDlgItemTextA(m_hWindow, nID, text, sizeof text);
+        return text;
+    }
+
+    // Posted, as the button's handler runs a modal window.
+    void Click(int nID) const { PostMessageA(GetDlgItem(m_hWindow, nID), BM_CLICK, 0, 0); }
+
+    // Waits for a run to end: the stop button reads "&Esci" again.
+    bool WaitForIdle() const
+    {
+        for (int i = 0; i < 1000; i++) {
+            if (Text(IDCANCEL) == "&Esci" && IsWindowEnabled(GetDlgItem(m_hWindow, IDC_EXTRACT)))
+                return true;
+            Sleep(10);
+        }
+        return false;
+    }
+
+    std::vector<std::string> ListedLyrics() const
+    {
+        HWND hList = GetDlgItem(m_hWindow, IDC_LYRICS_LIST);
+        std::vector<std::string> texts;
+        int n = static_cast<int>(SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; i++) {
+            char text[MAX_PATH] = "";
+            SendMessageA(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            texts.push_back(text);
+        }
+        return texts;
+    }
 };
 
 class FolderPickTest : public ::testing::Test {
@@ -275,7 +354,7 @@ protected:
         MakeFolders("D:\\", {"Musica\\_Archivio", "Musica\\alfa", "Musica\\Basi\\Midi", "Musica\\canzoni",
                              "Musica\\.nascosta", "Vuota"});
         MakeFile("D:\\leggimi.txt");
-        MakeFile("D:\\Musica\\canto.kar");
+        MakeFile("D:\\Musica\\canto.kar", songs::Kept());
         MakeFile("E:\\leggimi.txt");
         MakeFile("B:\\elenco.txt");
         MakeFolders("R:\\", {"Video"});
@@ -479,18 +558,64 @@ TEST_F(FolderPickTest, AnnullaEscapeAndTheCloseBoxCancel)
 {
     struct Row {
         const char* name;
-        void (Chooser::*close)() const;
+        void (ChooserWindow::*close)() const;
     };
     const Row rows[] = {
-        {"Annulla", &Chooser::PressCancel},
-        {"Escape", &Chooser::PressEscape},
-        {"close box", &Chooser::PressCloseBox},
+        {"Annulla", &ChooserWindow::PressCancel},
+        {"Escape", &ChooserWindow::PressEscape},
+        {"close box", &ChooserWindow::PressCloseBox},
     };
     for (const Row& row : rows) {
         Chooser chooser;
         ASSERT_TRUE(chooser.IsOpen());
         (chooser.*row.close)();
         EXPECT_EQ(chooser.Wait(), IDCANCEL) << row.name;
+    }
+}
+
+TEST_F(FolderPickTest, FolderChosenInTheMainWindowFillsTheFolderBoxAndARunStartsThere)
+{
+    MainWindow main;
+    ASSERT_TRUE(main.IsOpen());
+    main.Click(IDC_BROWSE);
+    ChooserWindow chooser(WaitForDialog(kCaption));
+    ASSERT_TRUE(chooser.IsOpen());
+    chooser.ClickButton(chooser.Item("D:"));
+    chooser.Select(chooser.Item("D:\\Musica"));
+    chooser.PressOk();
+    ASSERT_TRUE(WaitUntilClosed(chooser.Handle()));
+    EXPECT_EQ(main.Text(IDC_FOLDER), "D:\\Musica");
+
+    main.Click(IDC_EXTRACT);
+    ASSERT_TRUE(main.WaitForIdle());
+    EXPECT_EQ(main.Text(IDC_FOLDER), "D:\\Musica\\");
+    EXPECT_EQ(main.ListedLyrics(), std::vector<std::string>{"canto.txt"});
+    EXPECT_TRUE(stdfs::exists("D:\\Musica\\canto.txt"));
+}
+
+TEST_F(FolderPickTest, ChooserLeftWithoutOkLeavesTheFolderBoxAsItWas)
+{
+    struct Row {
+        const char* name;
+        void (ChooserWindow::*close)() const;
+    };
+    const Row rows[] = {
+        {"Annulla", &ChooserWindow::PressCancel},
+        {"Escape", &ChooserWindow::PressEscape},
+        {"close box", &ChooserWindow::PressCloseBox},
+    };
+    MainWindow main;
+    ASSERT_TRUE(main.IsOpen());
+    const std::string before = main.Text(IDC_FOLDER);
+    for (const Row& row : rows) {
+        main.Click(IDC_BROWSE);
+        ChooserWindow chooser(WaitForDialog(kCaption));
+        ASSERT_TRUE(chooser.IsOpen()) << row.name;
+        // A selection the chooser would hand back after OK.
+        chooser.Select(chooser.Item("D:"));
+        (chooser.*row.close)();
+        ASSERT_TRUE(WaitUntilClosed(chooser.Handle())) << row.name;
+        EXPECT_EQ(main.Text(IDC_FOLDER), before) << row.name;
     }
 }
 
