@@ -66,6 +66,34 @@ TEST(MainWindow, SystemMenuEndsWithTheAboutEntryAndTheIconIsSet)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// Closes the About box once it shows, and counts it.
+int s_nAboutBoxes = 0;
+void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hAbout = FindWindowA("#32770", "Informazioni su Versaro");
+    if (!hAbout)
+        return;
+    s_nAboutBoxes++;
+    PostMessageA(hAbout, WM_COMMAND, IDOK, 0);
+}
+
+TEST(MainWindow, SystemCommandsFrom16To31OpenTheAboutBox)
+{
+    CProbed<CLyricsDlg> dlg;
+    dlg.m_probe = [](CProbed<CLyricsDlg>& self) {
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseAboutBox);
+        for (UINT nID : {16u, 23u, 31u}) {
+            SCOPED_TRACE(nID);
+            s_nAboutBoxes = 0;
+            self.SendMessage(WM_SYSCOMMAND, nID);
+            EXPECT_EQ(s_nAboutBoxes, 1);
+        }
+        KillTimer(nullptr, timer);
+        self.EndDialog(IDCANCEL);
+    };
+    dlg.DoModal();
+}
+
 struct IconCase {
     const char* name;
     int cxClient, cyClient, cxIcon, cyIcon;
