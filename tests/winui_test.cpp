@@ -1,6 +1,6 @@
 // The windows as only the program itself sees them: the system menu and icons of
 // the main window, where a minimised window's icon goes, the data exchange of a
-// dialog, and the tree control's operations.
+// dialog, and the tree control's and image list's operations.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -158,6 +158,17 @@ TEST(TreeCtrl, InsertsSortedWalksAndDeletes)
     EXPECT_TRUE(tree.DeleteItem(tree.GetChildItem(hDrive)));
     EXPECT_EQ(tree.GetItemText(tree.GetChildItem(hDrive)), CString("Pop"));
     DestroyWindow(tree.m_hWnd);
+}
+
+TEST(ImageList, CutsTheDrivesBitmapIntoFivePictures)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(IDB_DRIVES, 16, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(ImageList_GetImageCount(images.m_hImageList), 5);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(images.m_hImageList, &cx, &cy);
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 15);
 }
 
 }  // namespace
