@@ -1,6 +1,6 @@
 // The windows as only the program itself sees them: the system menu and icons of
 // the main window, where a minimised window's icon goes, the data exchange of a
-// dialog, and the tree control's operations.
+// dialog, and the tree control's and image list's operations.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,6 +64,34 @@ TEST(MainWindow, SystemMenuEndsWithTheAboutEntryAndTheIconIsSet)
         self.EndDialog(IDCANCEL);
     };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Closes the About box once it shows, and counts it.
+int s_nAboutBoxes = 0;
+void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hAbout = FindWindowA("#32770", "Informazioni su Versaro");
+    if (!hAbout)
+        return;
+    s_nAboutBoxes++;
+    PostMessageA(hAbout, WM_COMMAND, IDOK, 0);
+}
+
+TEST(MainWindow, SystemCommandsFrom16To31OpenTheAboutBox)
+{
+    CProbed<CLyricsDlg> dlg;
+    dlg.m_probe = [](CProbed<CLyricsDlg>& self) {
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseAboutBox);
+        for (UINT nID : {16u, 23u, 31u}) {
+            SCOPED_TRACE(nID);
+            s_nAboutBoxes = 0;
+            self.SendMessage(WM_SYSCOMMAND, nID);
+            EXPECT_EQ(s_nAboutBoxes, 1);
+        }
+        KillTimer(nullptr, timer);
+        self.EndDialog(IDCANCEL);
+    };
+    dlg.DoModal();
 }
 
 struct IconCase {
@@ -130,6 +158,17 @@ TEST(TreeCtrl, InsertsSortedWalksAndDeletes)
     EXPECT_TRUE(tree.DeleteItem(tree.GetChildItem(hDrive)));
     EXPECT_EQ(tree.GetItemText(tree.GetChildItem(hDrive)), CString("Pop"));
     DestroyWindow(tree.m_hWnd);
+}
+
+TEST(ImageList, CutsTheDrivesBitmapIntoFivePictures)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(IDB_DRIVES, 16, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(ImageList_GetImageCount(images.m_hImageList), 5);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(images.m_hImageList, &cx, &cy);
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 15);
 }
 
 }  // namespace

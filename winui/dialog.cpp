@@ -51,6 +51,20 @@ void CDialog::GotoDlgCtrl(const CWnd& control) const
     SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control.m_hWnd), TRUE);
 }
 
+void CDialog::CenterWindow() const
+{
+    RECT area, rect;
+    HWND hOwner = GetWindow(m_hWnd, GW_OWNER);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    if (hOwner && IsWindowVisible(hOwner) && !::IsIconic(hOwner))
+        GetWindowRect(hOwner, &area);
+    GetWindowRect(m_hWnd, &rect);
+    int x = (area.left + area.right - (rect.right - rect.left)) / 2;
+    int y = (area.top + area.bottom - (rect.bottom - rect.top)) / 2;
+    // Never off the top or left of the screen, where the caption could not be reached.
+    SetWindowPos(m_hWnd, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CDialog::OnInitDialog()
 {
     UpdateData(FALSE);
@@ -112,8 +126,15 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND hWnd, UINT message, WPARAM wPara
 INT_PTR CDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog();
+    case WM_INITDIALOG: {
+        RECT before, after;
+        GetWindowRect(m_hWnd, &before);
+        BOOL bSetFocus = OnInitDialog();
+        GetWindowRect(m_hWnd, &after);
+        if (EqualRect(&before, &after))
+            CenterWindow();
+        return bSetFocus;
+    }
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_NOTIFY: {

@@ -45,6 +45,9 @@ public:
     HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
     // Moves the focus to a control as the Tab key does, default button look included.
     void GotoDlgCtrl(const CWnd& control) const;
+    // Centres the dialog over its owner, or on the screen without one. A dialog
+    // that OnInitDialog leaves where its template put it is centred so.
+    void CenterWindow() const;
 
 protected:
     // Called once the controls exist, before the dialog shows; TRUE lets the
