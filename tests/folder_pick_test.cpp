@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +26,6 @@ namespace {
 namespace stdfs = std::filesystem;
 
 const char kCaption[] = "Scelta cartella";
-const int kTree = IDC_TREE;
 
 // Pictures of the drives bitmap.
 const int kHardDisk = 0, kFloppy = 1, kCdrom = 2, kFolder = 3, kOpenFolder = 4;
@@ -123,26 +123,31 @@ class ModalRun {
 public:
     explicit ModalRun(const char* caption)
     {
-        m_thread = std::thread([this] { m_nResult = m_dlg.DoModal(); });
+        m_thread = std::thread([this] {
+            m_nThreadId = GetCurrentThreadId();
+            m_nResult = m_dlg.DoModal();
+            m_bEnded = true;
+        });
         m_hWindow = WaitForDialog(caption);
     }
 
+    // Whatever a test left open (the chooser, a message box, a run) is
+    // cancelled, again until the dialog has ended.
     ~ModalRun()
     {
-        if (!m_thread.joinable())
-            return;
-        // A test that stopped half-way may have left the chooser open on top.
-        if (HWND hChooser = FindWindowA("#32770", kCaption))
-            PostMessageA(hChooser, WM_COMMAND, IDCANCEL, 0);
-        PostMessageA(m_hWindow, WM_COMMAND, IDCANCEL, 0);
+        while (!m_bEnded) {
+            EnumThreadWindows(m_nThreadId, PostCancel, 0);
+            Sleep(50);
+        }
         m_thread.join();
     }
 
-    // Waits for the dialog to end; DoModal's result.
+    // Waits for the dialog to end: DoModal's result, or -1 if it stays open.
     INT_PTR Wait()
     {
-        m_thread.join();
-        return m_nResult;
+        for (int i = 0; i < 1000 && !m_bEnded; i++)
+            Sleep(10);
+        return m_bEnded ? static_cast<INT_PTR>(m_nResult) : -1;
     }
 
 protected:
@@ -150,14 +155,22 @@ protected:
     HWND m_hWindow = nullptr;
 
 private:
+    static BOOL CALLBACK PostCancel(HWND hWnd, LPARAM)
+    {
+        PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    }
+
     std::thread m_thread;
-    INT_PTR m_nResult = -1;
+    std::atomic<DWORD> m_nThreadId{0};
+    std::atomic<INT_PTR> m_nResult{-1};
+    std::atomic<bool> m_bEnded{false};
 };
 
 // The chooser's window, driven as a user drives it.
 class ChooserWindow {
 public:
-    explicit ChooserWindow(HWND hDlg) : m_hDlg(hDlg), m_hTree(GetDlgItem(hDlg, kTree)) {}
+    explicit ChooserWindow(HWND hDlg) : m_hDlg(hDlg), m_hTree(GetDlgItem(hDlg, IDC_TREE)) {}
 
     bool IsOpen() const { return m_hDlg && m_hTree; }
     HWND Handle() const { return m_hDlg; }
@@ -316,11 +329,12 @@ public:
     // Posted, as the button's handler runs a modal window.
     void Click(int nID) const { PostMessageA(GetDlgItem(m_hWindow, nID), BM_CLICK, 0, 0); }
 
-    // Waits for a run to end: the stop button reads "&Esci" again.
-    bool WaitForIdle() const
+    // Waits for the end of a run that examines something: the count of files
+    // examined, "0" before, has changed and the stop button reads "&Esci" again.
+    bool WaitForRunEnd() const
     {
         for (int i = 0; i < 1000; i++) {
-            if (Text(IDCANCEL) == "&Esci" && IsWindowEnabled(GetDlgItem(m_hWindow, IDC_EXTRACT)))
+            if (Text(IDC_FILES_EXAMINED) != "0" && Text(IDCANCEL) == "&Esci")
                 return true;
             Sleep(10);
         }
@@ -586,8 +600,10 @@ TEST_F(FolderPickTest, FolderChosenInTheMainWindowFillsTheFolderBoxAndARunStarts
     ASSERT_TRUE(WaitUntilClosed(chooser.Handle()));
     EXPECT_EQ(main.Text(IDC_FOLDER), "D:\\Musica");
 
+    ASSERT_EQ(main.Text(IDC_FILES_EXAMINED), "0");
     main.Click(IDC_EXTRACT);
-    ASSERT_TRUE(main.WaitForIdle());
+    ASSERT_TRUE(main.WaitForRunEnd());
+    EXPECT_EQ(main.Text(IDC_FILES_EXAMINED), "1");
     EXPECT_EQ(main.Text(IDC_FOLDER), "D:\\Musica\\");
     EXPECT_EQ(main.ListedLyrics(), std::vector<std::string>{"canto.txt"});
     EXPECT_TRUE(stdfs::exists("D:\\Musica\\canto.txt"));
