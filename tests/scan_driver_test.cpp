@@ -235,7 +235,8 @@ TEST(RunSetup, EmptyFolderTextIsRefused)
 {
     CFakeRun run;
     EXPECT_FALSE(run.StartRun("", FALSE));
-    EXPECT_EQ(run.messages, std::vector<std::string>{std::string("Versaro: ") + ProgramText("Il percorso \"\" non è valido!")});
+    EXPECT_EQ(run.messages,
+              std::vector<std::string>{std::string("Versaro: ") + ProgramText("Il percorso \"\" non è valido!")});
 }
 
 TEST(RunSetup, InterruptedRunRestartsFromScratch)
