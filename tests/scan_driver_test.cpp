@@ -211,8 +211,8 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
     EXPECT_EQ(std::string(run.m_strLyricsFound), "0");
     EXPECT_EQ(std::string(run.m_strFilesExamined), "0");
     EXPECT_EQ(std::string(run.m_strStartFolder), missing + kSep);
-    EXPECT_EQ(run.messages,
-              std::vector<std::string>{std::string("Versaro: ") + ProgramText(("Il percorso \"" + missing + kSep + "\" non è valido!").c_str())});
+    std::string text = "Il percorso \"" + missing + kSep + "\" non è valido!";
+    EXPECT_EQ(run.messages, std::vector<std::string>{std::string("Versaro: ") + ProgramText(text.c_str())});
 }
 
 TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
@@ -235,7 +235,8 @@ TEST(RunSetup, EmptyFolderTextIsRefused)
 {
     CFakeRun run;
     EXPECT_FALSE(run.StartRun("", FALSE));
-    EXPECT_EQ(run.messages, std::vector<std::string>{std::string("Versaro: ") + ProgramText("Il percorso \"\" non è valido!")});
+    EXPECT_EQ(run.messages,
+              std::vector<std::string>{std::string("Versaro: ") + ProgramText("Il percorso \"\" non è valido!")});
 }
 
 TEST(RunSetup, InterruptedRunRestartsFromScratch)

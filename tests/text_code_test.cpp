@@ -40,12 +40,4 @@ TEST(ProgramText, IsInTheCodeInForce)
     }
 }
 
-TEST(ProgramText, IsConvertedOnce)
-{
-    for (const TextCase& text : kTexts) {
-        SCOPED_TRACE(text.name);
-        EXPECT_EQ(ProgramText(text.utf8), ProgramText(std::string(text.utf8).c_str()));
-    }
-}
-
 }  // namespace

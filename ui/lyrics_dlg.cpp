@@ -22,6 +22,8 @@ const UINT_PTR kRunTimer = 1;
 // second. Each message runs the run for this long instead, one entry at a
 // time, and the window handles its input between two messages.
 const LONGLONG kRunSliceMs = 8;
+// How often a run shows its progress (see ShowProgress).
+const LONGLONG kShowEveryMs = 200;
 
 const char kHelpText[] =
     "                  Informazioni su Versaro 2.0\n\n"
@@ -126,10 +128,12 @@ void CLyricsDlg::OnExitOrStop()
 {
     CString caption;
     m_btnCancel.GetWindowText(caption);
-    if (std::strcmp(caption, kExitCaption) == 0)
+    if (std::strcmp(caption, kExitCaption) == 0) {
         CDialog::OnCancel();
-    else
-        StopRun();
+        return;
+    }
+    StopRun();
+    ShowProgress();
 }
 
 void CLyricsDlg::OnHelpButton()
@@ -151,15 +155,51 @@ void CLyricsDlg::OnTimer()
     if (m_bInTick)
         return;
     m_bInTick = TRUE;
-    LARGE_INTEGER frequency, start, now;
-    QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER start, now;
     QueryPerformanceCounter(&start);
-    const LONGLONG slice = frequency.QuadPart * kRunSliceMs / 1000;
+    m_bBatching = TRUE;
     do {
         ScanTick();
         QueryPerformanceCounter(&now);
-    } while (m_bTimer && now.QuadPart - start.QuadPart < slice);
+    } while (m_bTimer && now.QuadPart - start.QuadPart < CountsPerSecond() * kRunSliceMs / 1000);
+    m_bBatching = FALSE;
+    if (!m_bTimer || now.QuadPart - m_nShownAt >= CountsPerSecond() * kShowEveryMs / 1000)
+        ShowProgress();
     m_bInTick = FALSE;
+}
+
+// Showing every file as it is done costs more than the file itself under Wine:
+// each text set is a round trip, each new entry scrolls the list, and drawing
+// the list costs more the longer it grows. Within a timer message the boxes'
+// texts and the new entries wait; they are shown together every kShowEveryMs,
+// at the end of the run and before a box opens, with the last new entry
+// selected as if it alone had been added.
+void CLyricsDlg::ShowProgress()
+{
+    if (!m_pendingLyrics.empty()) {
+        // Each entry added to a list that draws itself sets its scroll bar anew.
+        m_listLyrics.SendMessage(WM_SETREDRAW, FALSE);
+        for (const CString& entry : m_pendingLyrics)
+            m_listLyrics.AddString(entry);
+        SelectFoundLyric(m_pendingLyrics.back());
+        m_pendingLyrics.clear();
+        m_listLyrics.SendMessage(WM_SETREDRAW, TRUE);
+        RedrawWindow(m_listLyrics.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+    if (m_bBoxesStale) {
+        m_bBoxesStale = FALSE;
+        UpdateData(FALSE);
+    }
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    m_nShownAt = now.QuadPart;
+}
+
+LONGLONG CLyricsDlg::CountsPerSecond()
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
 }
 
 BOOL CLyricsDlg::OnSysCommand(UINT nID)
@@ -190,13 +230,17 @@ BOOL CLyricsDlg::OnPaint()
 
 void CLyricsDlg::UpdateBoxes()
 {
-    UpdateData(FALSE);
+    if (m_bBatching)
+        m_bBoxesStale = TRUE;
+    else
+        UpdateData(FALSE);
 }
 
 int CLyricsDlg::AskOverwrite(const CString& outputName)
 {
     COverwriteDlg dlg;
     dlg.m_strMessage.Format("Sovrascrive il file %s?", static_cast<const char*>(outputName));
+    ShowProgress();
     StopTimer();
     int answer = static_cast<int>(dlg.DoModal());
     StartTimer();
@@ -205,6 +249,7 @@ int CLyricsDlg::AskOverwrite(const CString& outputName)
 
 void CLyricsDlg::ShowRunError(const CString& text)
 {
+    ShowProgress();
     StopTimer();
     MessageBox(text, "Errore", MB_OK | MB_ICONWARNING);
     StartTimer();
@@ -212,13 +257,25 @@ void CLyricsDlg::ShowRunError(const CString& text)
 
 int CLyricsDlg::AddFoundLyric(const CString& entry)
 {
+    if (m_bBatching) {
+        m_pendingLyrics.push_back(entry);
+        return m_listLyrics.GetCount() + static_cast<int>(m_pendingLyrics.size());
+    }
     m_listLyrics.AddString(entry);
-    m_listLyrics.SetCurSel(m_listLyrics.FindString(0, entry));
+    SelectFoundLyric(entry);
     return m_listLyrics.GetCount();
+}
+
+// Selects the first item, searching from the second and then the first, that
+// begins with the entry's text.
+void CLyricsDlg::SelectFoundLyric(const CString& entry)
+{
+    m_listLyrics.SetCurSel(m_listLyrics.FindString(0, entry));
 }
 
 void CLyricsDlg::ResetFoundLyrics()
 {
+    m_pendingLyrics.clear();
     m_listLyrics.ResetContent();
 }
 
@@ -268,5 +325,6 @@ void CLyricsDlg::StopTimer()
 
 void CLyricsDlg::ShowMessage(const CString& text, const char* caption, MessageIcon icon)
 {
+    ShowProgress();
     MessageBox(text, caption, MB_OK | (icon == kIconWarning ? MB_ICONWARNING : MB_ICONINFORMATION));
 }

@@ -3,6 +3,8 @@
 // and drives it with timer 1.
 #pragma once
 
+#include <vector>
+
 #include "scan/lyrics_run.h"
 #include "winui/controls.h"
 #include "winui/dialog.h"
@@ -52,10 +54,18 @@ private:
     void OnHelpButton();
     void OnBrowse();
     void OnTimer();
+    void ShowProgress();
+    static LONGLONG CountsPerSecond();
+    void SelectFoundLyric(const CString& entry);
     BOOL OnSysCommand(UINT nID);
     BOOL OnPaint();
     HICON OnQueryDragIcon() const { return m_hIcon; }
 
     BOOL m_bTimer = FALSE;   // timer 1 is set
     BOOL m_bInTick = FALSE;  // OnTimer is running the run
+    // Progress waiting to be shown (see ShowProgress).
+    BOOL m_bBatching = FALSE;       // within a timer message
+    BOOL m_bBoxesStale = FALSE;     // the boxes wait for the texts of the last files
+    std::vector<CString> m_pendingLyrics;   // entries not yet in the list
+    LONGLONG m_nShownAt = 0;        // performance counter when progress was last shown
 };

@@ -1,8 +1,6 @@
 // Operations of the button, edit box and list box classes (implements controls.h).
 #include "winui/controls.h"
 
-#include <vector>
-
 int CButton::GetCheck() const
 {
     return static_cast<int>(SendMessage(BM_GETCHECK));
@@ -30,7 +28,8 @@ int CListBox::AddString(const char* text) const
 
 int CListBox::FindString(int nStartAfter, const char* text) const
 {
-    return static_cast<int>(SendMessage(LB_FINDSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        SendMessage(LB_FINDSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(text)));
 }
 
 int CListBox::SetCurSel(int nSelect) const
@@ -38,24 +37,7 @@ int CListBox::SetCurSel(int nSelect) const
     return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nSelect)));
 }
 
-int CListBox::GetCurSel() const
-{
-    return static_cast<int>(SendMessage(LB_GETCURSEL));
-}
-
 int CListBox::GetCount() const
 {
     return static_cast<int>(SendMessage(LB_GETCOUNT));
-}
-
-void CListBox::GetText(int nIndex, CString& text) const
-{
-    LRESULT len = SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex));
-    if (len == LB_ERR) {
-        text.Empty();
-        return;
-    }
-    std::vector<char> buffer(static_cast<size_t>(len) + 1, '\0');
-    SendMessage(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(buffer.data()));
-    text = buffer.data();
 }

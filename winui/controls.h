@@ -27,7 +27,5 @@ public:
     // with `text`, without regard to case; LB_ERR when none.
     int FindString(int nStartAfter, const char* text) const;
     int SetCurSel(int nSelect) const;
-    int GetCurSel() const;
     int GetCount() const;
-    void GetText(int nIndex, CString& text) const;
 };
