@@ -67,7 +67,7 @@ TEST(ScanDriver, TicksPerFolder)
             for (const std::string& f : c.files)
                 tree.File(f, songs::Short());
             CFakeRun run;
-            ASSERT_TRUE(run.StartRun(tree.Root().c_str(), bSubfolders));
+            ASSERT_TRUE(run.StartRun(tree.Root().c_str(), bSubfolders, kPolicyAsk));
             EXPECT_EQ(run.RunToEnd(), c.ticks) << c.name;
             EXPECT_EQ(run.m_nExamined, c.examined) << c.name;
             EXPECT_EQ(std::string(run.m_strFilesExamined), std::to_string(c.examined)) << c.name;
@@ -89,7 +89,7 @@ TEST(ScanDriver, NestedTreeIsScannedDeepestLastCollectedFirst)
         tree.File(rel, songs::Kept());
     tree.File("B/file.mid.txt", "not a folder");
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
 
     std::vector<std::string> collected;
     PreOrder(tree.Path(""), "", collected);
@@ -118,7 +118,7 @@ TEST(ScanDriver, SubfolderGoneAfterCollectionIsReportedAndSkipped)
     tree.File("uno/a.mid", songs::Kept());
     tree.File("due/b.mid", songs::Kept());
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     ASSERT_EQ(run.m_subfolders.GetSize(), 2);
     std::string gone = static_cast<const char*>(run.m_subfolders[1]);
     std::string other = static_cast<const char*>(run.m_subfolders[0]);
@@ -135,7 +135,7 @@ TEST(ScanDriver, LastSubfolderGoneEndsTheRunOnTheNextTick)
     TempTree tree;
     tree.Folder("via");
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     std::filesystem::remove_all(tree.Path("via"));
     // Two ticks for the empty start folder (the second takes "via"), one more to end.
     EXPECT_EQ(run.RunToEnd(), 3);
@@ -148,7 +148,7 @@ TEST(ScanDriver, FolderMatchingAPatternIsExaminedAndReported)
     TempTree tree;
     tree.Folder("cartella.mid");
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
     run.RunToEnd();
     EXPECT_EQ(run.m_nExamined, 1);
     EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile aprire il file cartella.mid"});
@@ -176,7 +176,16 @@ TEST(SubfolderCollector, JoinsWithOneSeparator)
     EXPECT_EQ(std::string(run.m_subfolders[1]), tree.Root() + "Rock" + kSep + "Live");
 }
 
-TEST(SubfolderCollector, LinkBackToAnAncestorIsNotFollowed)
+// The identity of a folder, as a string to compare.
+std::string FolderKey(const std::string& path)
+{
+    fs::FolderId id;
+    if (!fs::GetFolderId(path.c_str(), &id))
+        return "?" + path;
+    return std::to_string(id.volume) + ":" + std::to_string(id.index);
+}
+
+TEST(SubfolderCollector, EachRealFolderIsCollectedOnce)
 {
     TempTree tree;
     tree.Folder("A/B");
@@ -190,12 +199,16 @@ TEST(SubfolderCollector, LinkBackToAnAncestorIsNotFollowed)
 
     CFakeRun run;
     run.CollectSubfolders(tree.Root().c_str());
+    // The link back to the start is not followed; C is reached through the
+    // link or by its own name, whichever the walk meets first, but only once.
     std::vector<std::string> got;
     for (int i = 0; i < run.m_subfolders.GetSize(); i++)
-        got.push_back(std::string(run.m_subfolders[i]).substr(tree.Root().size()));
+        got.push_back(FolderKey(static_cast<const char*>(run.m_subfolders[i])));
     std::sort(got.begin(), got.end());
-    // The link to the sibling C is collected; the link back to the start is not.
-    EXPECT_EQ(got, (std::vector<std::string>{"A", "A" + kSep + "B", "A" + kSep + "verso-C", "C"}));
+    std::vector<std::string> expected = {FolderKey(tree.Path("A")), FolderKey(tree.Path("A/B")),
+                                         FolderKey(tree.Path("C"))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
 }
 
 TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
@@ -205,7 +218,7 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
     run.list = {"vecchio.txt"};
     run.m_strLyricsFound = "5";
     std::string missing = tree.Path("manca");
-    EXPECT_FALSE(run.StartRun(missing.c_str(), TRUE));
+    EXPECT_FALSE(run.StartRun(missing.c_str(), TRUE, kPolicyAsk));
     EXPECT_FALSE(run.bTimer);
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(std::string(run.m_strLyricsFound), "0");
@@ -224,7 +237,7 @@ TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
     CFakeRun run;
     run.list = {"vecchio.txt"};
     run.m_strLyricsFound = "5";
-    EXPECT_FALSE(run.StartRun(cdrom, FALSE));
+    EXPECT_FALSE(run.StartRun(cdrom, FALSE, kPolicyAsk));
     EXPECT_EQ(run.messages, std::vector<std::string>{"Avviso: Impossibile creare i file di testo nel CDROM!"});
     EXPECT_EQ(run.list, std::vector<std::string>{"vecchio.txt"});
     EXPECT_EQ(std::string(run.m_strLyricsFound), "5");
@@ -234,7 +247,7 @@ TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
 TEST(RunSetup, EmptyFolderTextIsRefused)
 {
     CFakeRun run;
-    EXPECT_FALSE(run.StartRun("", FALSE));
+    EXPECT_FALSE(run.StartRun("", FALSE, kPolicyAsk));
     EXPECT_EQ(run.messages, std::vector<std::string>{"Versaro: Il percorso \"\" non " TEXT_E_GRAVE " valido!"});
 }
 
@@ -247,7 +260,7 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     tree.File("sub/b.txt", "old");
     CFakeRun run;
     run.answers = {kAnswerNoAll};
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     run.ScanTick();   // the first "*.mid" entry: a.mid, its text file left alone
     EXPECT_TRUE(run.m_bSkipExisting);
     run.StopRun();
@@ -258,7 +271,7 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     EXPECT_EQ(run.m_nExamined, 1);
 
     run.answers = {kAnswerYes, kAnswerYes};
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     EXPECT_TRUE(run.m_bAskOverwrite);
     EXPECT_FALSE(run.m_bSkipExisting);
     EXPECT_EQ(run.m_nExamined, 0);
@@ -276,7 +289,7 @@ TEST(RunSetup, RelativeFolderIsMadeAbsolute)
     tree.File("musica/sub/b.mid", songs::Kept());
     ASSERT_TRUE(fs::SetCurrentDir(tree.Path("").c_str()));
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun("musica", TRUE));
+    ASSERT_TRUE(run.StartRun("musica", TRUE, kPolicyAsk));
     EXPECT_EQ(std::string(run.m_strStartFolder), tree.Root() + "musica" + kSep);
     run.RunToEnd();
     EXPECT_TRUE(run.errors.empty());
