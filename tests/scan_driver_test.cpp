@@ -10,6 +10,10 @@
 
 #include "platform/fs.h"
 #include "platform/text_code.h"
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include "tests/fake_window.h"
 #include "tests/songs.h"
 #include "tests/temp_tree.h"
@@ -211,6 +215,84 @@ TEST(SubfolderCollector, EachRealFolderIsCollectedOnce)
     EXPECT_EQ(got, expected);
 }
 
+TEST(SubfolderCollector, LinksDoNotMultiplyTheWalk)
+{
+    // Twelve folders, each with two links to the next: 2^12 walk paths, 12 folders.
+    TempTree tree;
+    const int kFolders = 12;
+    for (int i = 0; i < kFolders; i++)
+        tree.Folder("f" + std::to_string(i));
+    std::error_code ec;
+    for (int i = 0; i + 1 < kFolders && !ec; i++) {
+        std::string next = tree.Path("f" + std::to_string(i + 1));
+        std::filesystem::create_directory_symlink(next, tree.Path("f" + std::to_string(i) + "/a"), ec);
+        if (!ec)
+            std::filesystem::create_directory_symlink(next, tree.Path("f" + std::to_string(i) + "/b"), ec);
+    }
+    if (ec)
+        GTEST_SKIP() << "folder links cannot be made here: " << ec.message();
+    CFakeRun run;
+    run.CollectSubfolders(tree.Root().c_str());
+    std::vector<std::string> keys;
+    for (int i = 0; i < run.m_subfolders.GetSize(); i++)
+        keys.push_back(FolderKey(static_cast<const char*>(run.m_subfolders[i])));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys.size(), static_cast<size_t>(kFolders));
+    EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
+BOOL StopAlways()
+{
+    return TRUE;
+}
+
+TEST(SubfolderCollector, StopRequestEndsTheCollection)
+{
+    TempTree tree;
+    tree.Folder("A/A1");
+    tree.Folder("B");
+    CFakeRun run;
+    run.m_pfnStopRequested = StopAlways;
+    run.CollectSubfolders(tree.Root().c_str());
+    EXPECT_TRUE(run.m_subfolders.IsEmpty());
+    EXPECT_TRUE(run.messages.empty());
+}
+
+#if !defined(_WIN32)
+struct ClosedCase {
+    const char* name;
+    mode_t mode;
+};
+
+TEST(SubfolderCollector, FolderThatCannotBeEnteredOrListedIsReportedTwice)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root enters and lists any folder";
+    const ClosedCase cases[] = {{"cannot be entered", 0600}, {"can be entered, not listed", 0300}};
+    for (const ClosedCase& c : cases) {
+        TempTree tree;
+        tree.File("chiusa/dentro/a.mid", songs::Kept());
+        tree.File("aperta/b.mid", songs::Kept());
+        std::string closed = tree.Root() + "chiusa";
+        ASSERT_EQ(chmod(closed.c_str(), c.mode), 0);
+        CFakeRun run;
+        ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk)) << c.name;
+        std::string text = "ERRORE: Sottocartella \"" + closed + "\" non valida!";
+        EXPECT_EQ(run.messages, std::vector<std::string>{"Errore: " + text}) << c.name << ": during the collection";
+        std::vector<std::string> listed;
+        for (int i = 0; i < run.m_subfolders.GetSize(); i++)
+            listed.push_back(static_cast<const char*>(run.m_subfolders[i]));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{tree.Root() + "aperta", closed})) << c.name << ": no children";
+        run.RunToEnd();
+        EXPECT_EQ(run.errors, std::vector<std::string>{text}) << c.name << ": again in its turn";
+        EXPECT_EQ(run.list, std::vector<std::string>{"aperta/b.txt"}) << c.name;
+        EXPECT_TRUE(run.ErrorShown()) << c.name;
+        chmod(closed.c_str(), 0755);
+    }
+}
+#endif
+
 TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
 {
     TempTree tree;
@@ -280,6 +362,54 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     EXPECT_EQ(run.prompts, (std::vector<std::string>{"a.txt", "a.txt", "b.txt"}));
     EXPECT_EQ(run.list, (std::vector<std::string>{"a.txt", "sub" + kSep + "b.txt"}));
     EXPECT_EQ(std::string(run.m_strFilesExamined), "2");
+}
+
+struct PolicyStartCase {
+    const char* name;
+    OverwritePolicy policy;
+    BOOL bAsk, bSkip;
+    std::vector<std::string> prompts;
+    const char* after;
+};
+
+TEST(RunSetup, OverwritePolicyIsGivenAtTheStart)
+{
+    const PolicyStartCase cases[] = {
+        {"ask", kPolicyAsk, TRUE, FALSE, {"a.txt"}, "old"},
+        {"replace all", kPolicyReplaceAll, FALSE, FALSE, {}, nullptr},
+        {"skip all", kPolicySkipAll, FALSE, TRUE, {}, "old"},
+    };
+    for (const PolicyStartCase& c : cases) {
+        TempTree tree;
+        tree.File("a.mid", songs::Kept());
+        tree.File("a.txt", "old");
+        CFakeRun run;
+        ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, c.policy)) << c.name;
+        EXPECT_EQ(!!run.m_bAskOverwrite, !!c.bAsk) << c.name;
+        EXPECT_EQ(!!run.m_bSkipExisting, !!c.bSkip) << c.name;
+        run.RunToEnd();
+        EXPECT_EQ(run.prompts, c.prompts) << c.name;
+        EXPECT_EQ(tree.Read("a.txt"), c.after ? std::string(c.after) : songs::KeptText()) << c.name;
+    }
+}
+
+TEST(RunSetup, InterruptionLeavesTheFolderBoxOnTheSubfolder)
+{
+    TempTree tree;
+    tree.File("sub/b.mid", songs::Kept());
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
+    std::string sub = tree.Root() + "sub";
+    // Two ticks finish the empty start folder and take "sub"; the third examines b.mid.
+    for (int i = 0; i < 3; i++)
+        run.ScanTick();
+    ASSERT_EQ(run.m_nExamined, 1);
+    run.StopRun();
+    EXPECT_EQ(run.folders.back(), sub);
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_TRUE(run.bIdle);
+    EXPECT_FALSE(run.bTimer);
 }
 
 TEST(RunSetup, RelativeFolderIsMadeAbsolute)
