@@ -48,9 +48,14 @@ void CExtractionJob::ShowCurrentFile(const char* name)
 
 BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
 {
+    // Replacing all: whatever bears the name is replaced, and the text output
+    // finds out itself whether anything does.
+    *pbReplace = TRUE;
+    if (!m_bAskOverwrite && !m_bSkipExisting)
+        return TRUE;
     // Existence by the name alone: a text file we cannot read is still the user's.
     *pbReplace = fs::Exists(outputName);
-    if (!*pbReplace || (!m_bAskOverwrite && !m_bSkipExisting))
+    if (!*pbReplace)
         return TRUE;
     if (!m_bAskOverwrite)
         return FALSE;

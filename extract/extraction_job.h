@@ -76,6 +76,6 @@ private:
     // Shows an error message naming a file, from a format with one %s.
     void ShowFileError(const char* format, const char* name);
     // Applies the overwrite policy to an output name; FALSE leaves an existing
-    // file alone. *pbReplace tells whether a file bears the name.
+    // file alone. *pbReplace tells whether a file bearing the name may be replaced.
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
 };

@@ -29,10 +29,11 @@ public:
     CTextOutput(const CTextOutput&) = delete;
     CTextOutput& operator=(const CTextOutput&) = delete;
 
-    // Starts the text for `finalName`. With bReplace an existing file of that
-    // name may be replaced: it keeps its permission bits, and its owner where
+    // Starts the text for `finalName`. With bReplace a file that bears the name
+    // now may be replaced: it keeps its permission bits, and its owner where
     // the process may set it; a link keeps being a link and its target is
-    // replaced. Without it, the text only ever takes a name nothing bears.
+    // replaced. Otherwise, and when nothing bears the name yet, the text only
+    // ever takes a name that nothing bears.
     TextOpenResult Open(const char* finalName, BOOL bReplace);
 
     // Where the text is written; raw bytes.

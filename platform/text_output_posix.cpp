@@ -82,12 +82,17 @@ int RenameNew(const char* from, const char* to)
 TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
 {
     Discard();
-    m_bReplace = bReplace;
-    std::string target = bReplace ? FollowLinks(finalName) : std::string(finalName);
+    std::string target = finalName;
     struct stat st;
-    BOOL bThere = bReplace && lstat(target.c_str(), &st) == 0;
+    BOOL bThere = bReplace && lstat(finalName, &st) == 0;
+    if (bThere && S_ISLNK(st.st_mode)) {
+        target = FollowLinks(finalName);
+        bThere = lstat(target.c_str(), &st) == 0;
+    }
     if (bThere && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0))
         return kTextNotWritable;
+    // Nothing to replace: the text takes the name only if it is still free then.
+    m_bReplace = bThere;
 
     std::string folder = FolderOf(target);
     int fd = -1;

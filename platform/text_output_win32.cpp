@@ -23,13 +23,11 @@ CString FolderOf(const CString& path)
 TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
 {
     Discard();
-    m_bReplace = bReplace;
-    if (bReplace) {
-        DWORD attributes = GetFileAttributesA(finalName);
-        if (attributes != INVALID_FILE_ATTRIBUTES
-            && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-            return kTextNotWritable;
-    }
+    DWORD attributes = bReplace ? GetFileAttributesA(finalName) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return kTextNotWritable;
+    // Nothing to replace: the text takes the name only if it is still free then.
+    m_bReplace = attributes != INVALID_FILE_ATTRIBUTES;
     char name[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(finalName), "vsr", 0, name))
         return kTextOpenFailed;
