@@ -292,6 +292,13 @@ TEST_F(ExtractionJob, ReadOnlyTextFileIsNotReplaced)
 }
 
 #if !defined(_WIN32)
+// Gives a scan up after a few blocks, so that an endless input ends the test.
+int g_nBlocks = 0;
+BOOL StopAfterAFewBlocks()
+{
+    return ++g_nBlocks > 100;
+}
+
 struct SpecialCase {
     const char* name;
     const char* entry;
@@ -310,6 +317,8 @@ TEST_F(ExtractionJob, OnlyPlainFilesAreRead)
     for (const SpecialCase& c : cases) {
         ASSERT_EQ(c.linkTo ? symlink(c.linkTo, c.entry) : mkfifo(c.entry, 0644), 0) << c.name;
         run.errors.clear();
+        run.m_pfnStopRequested = StopAfterAFewBlocks;
+        g_nBlocks = 0;
         EXPECT_FALSE(run.ExtractLyrics(c.entry)) << c.name;
         EXPECT_EQ(run.errors, std::vector<std::string>{std::string("ERRORE: impossibile aprire il file ") + c.entry})
             << c.name;
