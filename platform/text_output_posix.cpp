@@ -49,6 +49,17 @@ std::string TempName(const std::string& folder)
     return prefix + ".versaro-" + std::to_string(getpid()) + "-" + std::to_string(s_nNext++) + ".tmp";
 }
 
+// The mode a new file gets: 0666 less the process's umask, read once.
+mode_t NewFileMode()
+{
+    static const mode_t s_mode = [] {
+        mode_t mask = umask(022);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return s_mode;
+}
+
 // Unnamed files are linked in through /proc, so they need it mounted.
 bool CanLinkUnnamed()
 {
@@ -113,13 +124,18 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
         if (fd < 0)
             return kTextOpenFailed;
     }
-    if (bThere) {
-        // Owner first: a change of owner may clear the set-id bits of the mode.
+    // The calls are spared when the new file has the old one's owner and mode
+    // already, as it mostly does. Owner first: a change of owner may clear the
+    // set-id bits of the mode.
+    BOOL bOwnerChanged = FALSE;
+    if (bThere && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+        bOwnerChanged = TRUE;
         if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
             // Only root gives files away: the text stays the process's own.
         }
-        fchmod(fd, st.st_mode & 07777);
     }
+    if (bThere && (bOwnerChanged || (st.st_mode & 07777) != NewFileMode()))
+        fchmod(fd, st.st_mode & 07777);
     m_pStream = fdopen(fd, "wb");
     if (!m_pStream) {
         close(fd);
