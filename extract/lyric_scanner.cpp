@@ -58,7 +58,9 @@ BOOL LoadBlock(Input& r)
     }
     size_t n = std::fread(r.block, 1, sizeof r.block, r.in);
     if (n == 0) {
-        r.bError = std::ferror(r.in) != 0;
+        // Some runtimes fail a read without setting the error indicator; a
+        // read that ends short of the end of the file is an error all the same.
+        r.bError = std::ferror(r.in) != 0 || !std::feof(r.in);
         return FALSE;
     }
     r.p = r.block;
