@@ -43,7 +43,7 @@ protected:
 
 TEST_F(MainWindow, StartsIdleInItsCurrentDirectory)
 {
-    StartInRoot();
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
     EXPECT_EQ(app.Text(ids::kFolder), Root());
     EXPECT_EQ(app.Text(ids::kCurFile), L"");
     EXPECT_EQ(app.Text(ids::kExamined), L"0");
@@ -67,7 +67,7 @@ TEST_F(MainWindow, RunsOverATreeAndListsTheTextsSorted)
     Put(L"Rock\\c.kar", songs::Kept('c'));
     Put(L"Rock\\c.txt", kOldBytes);
     Put(L"Rock\\Lento\\d.mid", songs::Kept('d'));
-    StartInRoot();
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
     app.Click(ids::kSubfolders);
     ASSERT_TRUE(remote::WaitFor([&] { return remote::IsChecked(app.Item(ids::kSubfolders)); }));
     app.Click(ids::kExtract);
@@ -104,7 +104,7 @@ TEST_F(MainWindow, SaysSoWhenNothingMatches)
 {
     Put(L"leggimi.txt", kOldBytes);
     Put(L"Vuota\\note.txt", kOldBytes);
-    StartInRoot();
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
     app.Click(ids::kExtract);
     HWND box = WaitBox(captions::kProgram);
     ASSERT_TRUE(box) << app.OpenBoxes();
@@ -167,7 +167,7 @@ TEST_F(MainWindow, StopsARunOrCloses)
             EXPECT_EQ(window.Text(ids::kFound), L"0");
             EXPECT_TRUE(window.List().empty());
             EXPECT_EQ(window.Text(ids::kFolder), Root());
-            EXPECT_EQ(window.FocusId(), IDCANCEL);
+            EXPECT_TRUE(remote::WaitFor([&] { return window.FocusId() == IDCANCEL; })) << "focus on " << window.FocusId();
             EXPECT_TRUE(window.OpenBoxes().empty()) << window.OpenBoxes();
             EXPECT_EQ(Read(L"x.txt"), kOldBytes);
             EXPECT_FALSE(Exists(L"a.txt"));
@@ -231,7 +231,7 @@ TEST_F(MainWindow, HelpTextWhileARunGoesOn)
         L"stato estratto.\n\n";
     for (char letter : {'a', 'b', 'c'})
         Put(Widen(std::string(1, letter) + ".kar"), songs::Kept(letter));
-    StartInRoot();
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
     // Both clicks wait in the queue ahead of the first timer message.
     app.Click(ids::kExtract);
     app.Click(ids::kHelp);
@@ -262,7 +262,7 @@ TEST_F(MainWindow, NamesInAnyScript)
     Put(L"\u6771\u4eac.kar", songs::Kept('t'));
     Put(L"\u03a9mega.mid", songs::Kept('o'));
     Put(L"citt\u00e0.kar", songs::Kept('c'));
-    StartInRoot();
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
     app.Click(ids::kExtract);
     ASSERT_TRUE(WaitRunEnd(L"3")) << app.OpenBoxes();
     EXPECT_EQ(app.Text(ids::kFound), L"3");

@@ -111,7 +111,7 @@ TEST_F(TemplateGeometry, ControlsWhereTheTemplatesPutThem)
 {
     Put(L"a.kar", songs::Kept('a'));
     Put(L"a.txt", "vecchio\r\n");
-    StartInRoot();
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
     ExpectLayout(app.Main(), kMain);
 
     remote::SysCommand(app.Main(), 16);
