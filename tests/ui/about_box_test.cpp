@@ -21,6 +21,7 @@ TEST_F(AboutBox, OpensFromTheSystemCommandWhileARunGoesOn)
         Put(Widen(std::string(1, letter) + ".kar"), songs::Kept(letter));
     for (WPARAM command : commands) {
         SCOPED_TRACE(command);
+        RemoveTexts();
         CVersaroWindow window;
         ASSERT_TRUE(window.Start(VersaroExe(), Root()));
         // Both wait in the queue ahead of the first timer message.

@@ -197,6 +197,7 @@ TEST_F(MainWindow, RefusesACdRomAndAMissingFolder)
     Put(L"a.kar", songs::Kept('a'));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        RemoveTexts();
         CVersaroWindow window;
         ASSERT_TRUE(window.Start(VersaroExe(), Root()));
         window.Click(ids::kExtract);

@@ -45,8 +45,13 @@ bool CVersaroWindow::WaitBoxGone(HWND box) const
 std::wstring CVersaroWindow::OpenBoxes() const
 {
     std::wstring description;
-    for (HWND box : remote::OtherDialogs(m_process.Id(), m_hMain))
-        description += L"[" + remote::Text(box) + L": " + remote::ItemText(box, ids::kBoxText) + L"] ";
+    for (HWND box : remote::OtherDialogs(m_process.Id(), m_hMain)) {
+        description += L"[" + remote::Text(box) + L":";
+        for (HWND child : remote::Children(box))
+            if (remote::ClassOf(child) == L"Static")
+                description += L" " + remote::Text(child);
+        description += L"] ";
+    }
     return description;
 }
 

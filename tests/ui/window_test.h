@@ -34,6 +34,16 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     bool Exists(const std::wstring& rel) const { return std::filesystem::exists(PathOf(rel)); }
+    // Every text file in the tree, so that a next run meets none of a run before.
+    void RemoveTexts() const
+    {
+        std::vector<std::filesystem::path> texts;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Base()))
+            if (entry.path().extension() == L".txt")
+                texts.push_back(entry.path());
+        for (const auto& text : texts)
+            std::filesystem::remove(text);
+    }
 
     void StartInRoot()
     {
