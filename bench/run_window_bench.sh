@@ -53,9 +53,10 @@ echo "generating $nfiles files in $tree ..."
 n=$(find "$tree" -type f \( -iname '*.mid' -o -iname '*.kar' \) | wc -l)
 folders=$(find "$tree" -type d | wc -l)
 
-"$wine" wineboot --init >/dev/null 2>&1
 # One server for all runs, so no run pays for starting Wine's server.
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p
+"$wine" wineboot --init >/dev/null 2>&1
 
 # measure NRUNS CMD...: sets SECS to the median wall seconds of NRUNS runs after
 # one warm-up, and LAST to the last run's standard output.
@@ -87,13 +88,13 @@ cli_txt=$(find "$tree" -type f -name '*.txt' | wc -l)
 measure "$runs" "$wine" "$driver" "$(winpath "$program")" "$(winpath "$tree")"
 win_s=$SECS
 win_txt=$(find "$tree" -type f -name '*.txt' | wc -l)
-run_s=$(sed -n 's/.*, \([0-9.]*\) s$/\1/p' <<<"$LAST")
+run_s=$(tr -d "\r" <<<"$LAST" | sed -n 's/.*, \([0-9.]*\) s$/\1/p')
 
 printf '%-44s %9s\n' "" seconds
 printf '%-44s %9s\n' "versaro-cli.exe -r --overwrite=all (process)" "$cli_s"
 printf '%-44s %9s\n' "window run (driver process, start to close)" "$win_s"
 printf '%-44s %9s\n' "window run (click to \"&Esci\", last run)" "$run_s"
-echo "$LAST"
+tr -d "\r" <<<"$LAST"
 echo "texts written: versaro-cli $cli_txt, window $win_txt"
 awk -v w="$win_s" -v r="$run_s" -v c="$cli_s" \
     'BEGIN {printf "window / cli = %.2f (whole processes), %.2f (the run alone); the goal is at most 2\n", w / c, r / c}'

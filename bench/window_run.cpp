@@ -64,5 +64,9 @@ int main(int argc, char** argv)
     std::printf("window run: %ls entries examined, %ls texts, %.3f s\n", app.Text(ids::kExamined).c_str(),
                 app.Text(ids::kFound).c_str(), Seconds(start, end));
     app.Click(IDCANCEL);
-    return app.WaitEnded() ? 0 : 1;
+    if (!app.WaitEnded()) {
+        std::fprintf(stderr, "the window did not close: %ls\n", app.OpenBoxes().c_str());
+        return 1;
+    }
+    return 0;
 }
