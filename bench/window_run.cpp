@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: versaro-bench-window VERSARO.EXE FOLDER\n");
         return 2;
     }
+    LARGE_INTEGER launch, shown, start, end, closed;
+    QueryPerformanceCounter(&launch);
     CVersaroWindow app;
     if (!app.Start(Widen(argv[1]), Widen(argv[2]))) {
         std::fprintf(stderr, "no window \"Versaro 2.0\" from %s\n", argv[1]);
@@ -45,8 +47,8 @@ int main(int argc, char** argv)
     }
     app.Click(ids::kSubfolders);
     remote::WaitFor([&] { return remote::IsChecked(app.Item(ids::kSubfolders)); });
+    QueryPerformanceCounter(&shown);
 
-    LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     app.Click(ids::kExtract);
     // Examined entries tell the finished run from the idle window before it.
@@ -61,12 +63,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the run did not end cleanly: %ls\n", boxes.c_str());
         return 1;
     }
-    std::printf("window run: %ls entries examined, %ls texts, %.3f s\n", app.Text(ids::kExamined).c_str(),
-                app.Text(ids::kFound).c_str(), Seconds(start, end));
+    const std::wstring examined = app.Text(ids::kExamined);
+    const std::wstring found = app.Text(ids::kFound);
     app.Click(IDCANCEL);
     if (!app.WaitEnded()) {
         std::fprintf(stderr, "the window did not close: %ls\n", app.OpenBoxes().c_str());
         return 1;
     }
+    QueryPerformanceCounter(&closed);
+    std::printf("window start %.3f s, close %.3f s; window run: %ls entries examined, %ls texts, %.3f s\n",
+                Seconds(launch, shown), Seconds(end, closed), examined.c_str(), found.c_str(), Seconds(start, end));
     return 0;
 }
