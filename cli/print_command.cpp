@@ -3,9 +3,20 @@
 
 #include <cstdio>
 
-#include "extract/lyric_scanner.h"
+#include "extract/extraction_job.h"
 #include "platform/console.h"
 #include "platform/fs.h"
+
+namespace {
+
+void ShowFileError(const char* format, const char* name)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, format, name);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
 
 int PrintLyrics(int nFiles, char** files)
 {
@@ -14,14 +25,19 @@ int PrintLyrics(int nFiles, char** files)
     for (int i = 0; i < nFiles; i++) {
         FILE* in = fs::OpenForReading(files[i]);
         if (!in) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "ERRORE: impossibile aprire il file %s\n", files[i]);
+            ShowFileError(kCannotOpen, files[i]);
             status = 1;
             continue;
         }
-        ScanLyrics(in, stdout);
+        std::setvbuf(in, nullptr, _IONBF, 0);
+        ScanResult result = ScanLyrics(in, stdout);
         std::fclose(in);
+        if (result.bReadError) {
+            ShowFileError(kCannotRead, files[i]);
+            status = 1;
+        }
     }
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        status = 1;
     return status;
 }

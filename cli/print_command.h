@@ -2,5 +2,6 @@
 #pragma once
 
 // Writes, for each file in turn, exactly the bytes its text file would hold.
-// Returns the exit status: 0, or 1 when a file could not be opened.
+// Returns the exit status: 0, or 1 when a file could not be opened or read,
+// or standard output could not be written.
 int PrintLyrics(int nFiles, char** files);

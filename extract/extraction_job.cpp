@@ -1,28 +1,21 @@
 // The extraction job: names the text file, applies the overwrite policy, scans,
-// and keeps and lists the text file or removes it.
+// and keeps and lists the text file or throws it away.
 //
-// A text file that is there already is replaced through a temporary file beside
-// it, put in its place only once the new text is kept and completely written: a
-// replaced text file is never lost to a scan that yields too little or a full disk.
+// Every text, new or replacing, is written beside its final name first and
+// given that name only when it is kept and completely written (text_output.h):
+// a kill, a full disk or a scan that yields too little never costs the user a
+// text file, and a name that another program takes meanwhile is not clobbered.
 #include "extract/extraction_job.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "extract/lyric_scanner.h"
 #include "platform/fs.h"
-
-namespace {
+#include "platform/text_output.h"
 
 const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
+const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
 const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
-
-// Stream buffers of the one file read and the one file written at a time; set
-// by hand, they spare the library a query of each file's block size.
-char s_readBuffer[16384];
-char s_writeBuffer[4096];
-
-}  // namespace
 
 CString CExtractionJob::MakeOutputName(const char* name)
 {
@@ -34,11 +27,17 @@ CString CExtractionJob::MakeOutputName(const char* name)
     return output;
 }
 
+void CExtractionJob::ReportError(const CString& text)
+{
+    m_bErrorShown = TRUE;
+    ShowRunError(text);
+}
+
 void CExtractionJob::ShowFileError(const char* format, const char* name)
 {
     CString text;
     text.Format(format, name);
-    ShowRunError(text);
+    ReportError(text);
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -47,12 +46,16 @@ void CExtractionJob::ShowCurrentFile(const char* name)
     UpdateBoxes();
 }
 
-BOOL CExtractionJob::MayWrite(const CString& outputName)
+BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
 {
+    // Replacing all: whatever bears the name is replaced, and the text output
+    // finds out itself whether anything does.
+    *pbReplace = TRUE;
     if (!m_bAskOverwrite && !m_bSkipExisting)
         return TRUE;
     // Existence by the name alone: a text file we cannot read is still the user's.
-    if (!fs::Exists(outputName))
+    *pbReplace = fs::Exists(outputName);
+    if (!*pbReplace)
         return TRUE;
     if (!m_bAskOverwrite)
         return FALSE;
@@ -82,41 +85,46 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
     }
 
     CString outputName = MakeOutputName(name);
-    if (!MayWrite(outputName)) {
+    BOOL bReplace = FALSE;
+    if (!MayWrite(outputName, &bReplace)) {
         std::fclose(in);
         return FALSE;
     }
 
-    BOOL bExists = FALSE;
-    CString tempName;
-    FILE* out = fs::CreateNewFile(outputName, &bExists);
-    if (!out && bExists)
-        out = fs::CreateTempFile(tempName);
-    if (!out) {
+    CTextOutput out;
+    if (out.Open(outputName, bReplace) != kTextOpened) {
         std::fclose(in);
         ShowFileError(kCannotWrite, outputName);
         return FALSE;
     }
-    const char* written = tempName.IsEmpty() ? static_cast<const char*>(outputName) : static_cast<const char*>(tempName);
 
-    std::setvbuf(in, s_readBuffer, _IOFBF, sizeof s_readBuffer);
-    std::setvbuf(out, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
-    ScanResult result = ScanLyrics(in, out);
+    // The scanner reads in blocks of its own; a stream buffer would only copy them.
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    ScanResult result = ScanLyrics(in, out.Stream(), m_pfnStopRequested);
     std::fclose(in);
-    BOOL bWriteFailed = std::ferror(out) != 0;
-    if (std::fclose(out) != 0)
-        bWriteFailed = TRUE;
-
-    BOOL bKeep = result.bLineWritten && result.nCharsWritten >= kMinChars;
-    BOOL bInPlace = bKeep && !bWriteFailed && (tempName.IsEmpty() || fs::PutInPlace(tempName, outputName));
-    if (!bInPlace) {
-        std::remove(written);
-        if (bWriteFailed || bKeep)
-            ShowFileError(kCannotWrite, outputName);
+    if (result.bStopped)
+        return FALSE;
+    if (result.bReadError) {
+        ShowFileError(kCannotRead, name);
         return FALSE;
     }
-    ReportKeptFile(outputName);
-    return TRUE;
+    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
+        return FALSE;
+
+    switch (out.Keep()) {
+    case kTextKept:
+        ReportKeptFile(outputName);
+        return TRUE;
+    case kTextNameTaken:
+        // Another program wrote this text file meanwhile. It stays; under
+        // "leave existing files alone" that is what the user asked for anyway.
+        if (!m_bSkipExisting)
+            ShowFileError(kCannotWrite, outputName);
+        return FALSE;
+    default:
+        ShowFileError(kCannotWrite, outputName);
+        return FALSE;
+    }
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)

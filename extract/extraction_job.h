@@ -1,6 +1,7 @@
 // The single-file extraction job: one MIDI or karaoke file into its lyric text file.
 #pragma once
 
+#include "extract/lyric_scanner.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -12,6 +13,18 @@ enum OverwriteAnswer {
     kAnswerNo = 1008,
     kAnswerNoAll = 1009,
 };
+
+// What a run does with a text file that is there already, as it starts.
+enum OverwritePolicy {
+    kPolicyAsk,
+    kPolicyReplaceAll,
+    kPolicySkipAll,
+};
+
+// Messages about one file, each a format with one %s for its name.
+extern const char kCannotOpen[];    // the input cannot be opened, or is no plain file
+extern const char kCannotRead[];    // reading the input failed part-way
+extern const char kCannotWrite[];   // the text file cannot be written or may not be replaced
 
 // The job and the state it shares with the window. The window operations are
 // left to whatever shows the run: the dialog, the command line, the tests.
@@ -26,12 +39,18 @@ public:
     // "song.kar" gives "song.txt"; a name without a full stop gives "Error.txt".
     static CString MakeOutputName(const char* name);
 
+    // TRUE once the run has shown an error message.
+    BOOL ErrorShown() const { return m_bErrorShown; }
+
     CString m_strLyricsFound;   // entries in the found-lyrics list, in decimal
     CString m_strCurFile;       // name of the file being examined
     CString m_strCurFolder;     // folder being scanned
     CString m_strStartFolder;   // folder the run started from, ending in a separator
     BOOL m_bAskOverwrite = TRUE;    // ask before replacing an existing text file
     BOOL m_bSkipExisting = FALSE;   // leave existing text files alone, unasked
+    // Asked during a long scan and the subfolder collection; TRUE gives them
+    // up, and the text of the file under way is thrown away.
+    StopRequest m_pfnStopRequested = nullptr;
 
 protected:
     // Window operations.
@@ -47,10 +66,16 @@ protected:
     void ShowCurrentFile(const char* name);
     // Lists a kept text file by its path relative to the start folder.
     void ReportKeptFile(const CString& outputName);
+    // Shows an error through ShowRunError and remembers that one was shown.
+    void ReportError(const CString& text);
+    BOOL StopRequested() const { return m_pfnStopRequested && m_pfnStopRequested(); }
+
+    BOOL m_bErrorShown = FALSE;
 
 private:
     // Shows an error message naming a file, from a format with one %s.
     void ShowFileError(const char* format, const char* name);
-    // Applies the overwrite policy to an output name; FALSE leaves an existing file alone.
-    BOOL MayWrite(const CString& outputName);
+    // Applies the overwrite policy to an output name; FALSE leaves an existing
+    // file alone. *pbReplace tells whether a file bearing the name may be replaced.
+    BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
 };

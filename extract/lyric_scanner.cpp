@@ -9,9 +9,71 @@
 #include <cstring>
 
 #include "extract/lyric_filter.h"
-#include "platform/byte_read.h"
 
 namespace {
+
+// Characters a line holds; the buffer keeps one more for the NUL.
+const int kLineCapacity = 159;
+
+// End-of-track body followed directly by the next track's tag.
+const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
+
+// Bytes read from the input at a time.
+const size_t kReadBlock = 32768;
+
+struct ScanState {
+    char szLine[kLineCapacity + 1];
+    int nLen;
+    int nLeft;           // event text bytes still to read; event-text mode while above 0
+    int nTrackEnd;       // bytes of kTrackEnd matched in a row
+    BOOL bMeta;          // previous byte was an FF between events
+    BOOL bTextLen;       // FF 01 seen: the next byte is a text event's length
+    BOOL bLyricLen;      // FF 05 seen: the next byte is a lyric event's length
+    BOOL bCheckMark;     // the next event byte must be a line mark or the event is skipped
+    BOOL bMarksSeen;     // a text event opened with a line mark; text events are read from then on
+    BOOL bAngleMode;     // a '<' was read as event text in this file
+    BOOL bDollar;        // '$' read between events with an empty line
+    BOOL bDollarNul;     // ... and followed by a NUL
+    BOOL bRawRun;        // collecting a raw run of printable bytes
+};
+
+// The input, read a block at a time. Between two blocks the stop request is
+// asked, so a huge file gives way within a fraction of a second.
+struct Input {
+    FILE* in;
+    StopRequest pfnStop;
+    const unsigned char* p;
+    const unsigned char* end;
+    BOOL bError;
+    BOOL bStopped;
+    unsigned char block[kReadBlock];
+};
+
+// FALSE at the end of the data: end of file, a read error or a stop.
+BOOL LoadBlock(Input& r)
+{
+    if (r.pfnStop && r.pfnStop()) {
+        r.bStopped = TRUE;
+        return FALSE;
+    }
+    size_t n = std::fread(r.block, 1, sizeof r.block, r.in);
+    if (n == 0) {
+        // Some runtimes fail a read without setting the error indicator; a
+        // read that ends short of the end of the file is an error all the same.
+        r.bError = std::ferror(r.in) != 0 || !std::feof(r.in);
+        return FALSE;
+    }
+    r.p = r.block;
+    r.end = r.block + n;
+    return TRUE;
+}
+
+inline int ReadByte(Input& r)
+{
+    if (r.p == r.end && !LoadBlock(r))
+        return EOF;
+    return *r.p++;
+}
 
 const int kLineMark = 0x5C;    // backslash: new paragraph in karaoke files
 const int kLineMark2 = 0x2F;   // slash: new line
@@ -167,28 +229,45 @@ BOOL IsQuiet(const ScanState& s)
 // In the quiet state only FF, '$' and the first byte of kTrackEnd change
 // anything; every other byte is read and handled as nothing, here in a tight
 // loop (most of a file is note data). Returns the first byte that matters, or EOF.
-int ReadUntilNoteworthy(FILE* in)
+int ReadUntilNoteworthy(Input& r)
 {
-    int c;
-    do
-        c = ReadByte(in);
-    while (c != EOF && c != 0xFF && c != kDollar && c != kTrackEnd[0]);
-    return c;
+    for (;;) {
+        while (r.p != r.end) {
+            int c = *r.p++;
+            if (c == 0xFF || c == kDollar || c == kTrackEnd[0])
+                return c;
+        }
+        if (!LoadBlock(r))
+            return EOF;
+    }
+}
+
+// Leaves the stream just after the last byte handled, as a byte-wise read would.
+void GiveBackUnread(Input& r)
+{
+    if (r.end != r.p)
+        std::fseek(r.in, -static_cast<long>(r.end - r.p), SEEK_CUR);
 }
 
 }  // namespace
 
-ScanResult ScanLyrics(FILE* in, FILE* out)
+ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
 {
     ScanState s;
     std::memset(&s, 0, sizeof s);
-    ScanResult r = {0, FALSE};
+    ScanResult r = {0, FALSE, FALSE, FALSE};
+    Input input;
+    input.in = in;
+    input.pfnStop = pfnStop;
+    input.p = input.end = input.block;
+    input.bError = input.bStopped = FALSE;
 
     for (;;) {
-        int c = IsQuiet(s) ? ReadUntilNoteworthy(in) : ReadByte(in);
+        int c = IsQuiet(s) ? ReadUntilNoteworthy(input) : ReadByte(input);
         if (c == EOF)
             break;
         if (MatchTrackEnd(s, r, c)) {
+            GiveBackUnread(input);
             if (s.nLen > 0)
                 WriteLine(s, r, out, TRUE, TRUE);
             return r;
@@ -202,5 +281,7 @@ ScanResult ScanLyrics(FILE* in, FILE* out)
     }
     if (s.nLen > 0)
         WriteLine(s, r, out, TRUE, FALSE);
+    r.bReadError = input.bError;
+    r.bStopped = input.bStopped;
     return r;
 }

@@ -120,7 +120,7 @@ void CLyricsDlg::OnExtract()
 {
     CString folder;
     m_editFolder.GetWindowText(folder);
-    StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED);
+    StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
 }
 
 // The button's caption is the window's record of whether a run is under way.
