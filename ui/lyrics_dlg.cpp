@@ -7,6 +7,7 @@
 #include "platform/fs.h"
 #include "platform/text_code.h"
 #include "ui/about_box.h"
+#include "ui/folder_pick_dlg.h"
 #include "ui/overwrite_dlg.h"
 #include "ui/resource.h"
 
@@ -72,6 +73,7 @@ BOOL CLyricsDlg::OnCommand(UINT nID, UINT nCode)
         case IDC_EXTRACT: OnExtract(); return TRUE;
         case IDCANCEL: OnExitOrStop(); return TRUE;
         case IDC_HELP_BUTTON: OnHelpButton(); return TRUE;
+        case IDC_BROWSE: OnBrowse(); return TRUE;
         }
     }
     return CDialog::OnCommand(nID, nCode);
@@ -137,6 +139,14 @@ void CLyricsDlg::OnExitOrStop()
 void CLyricsDlg::OnHelpButton()
 {
     MessageBox(ProgramText(kHelpText), "Aiuto", MB_OK | MB_ICONINFORMATION);
+}
+
+// The folder box takes the chooser's path only when the user pressed OK.
+void CLyricsDlg::OnBrowse()
+{
+    CFolderPickDlg dlg;
+    if (dlg.DoModal() == IDOK)
+        m_editFolder.SetWindowText(dlg.m_strPath);
 }
 
 void CLyricsDlg::OnTimer()

@@ -52,6 +52,7 @@ private:
     void OnExtract();
     void OnExitOrStop();
     void OnHelpButton();
+    void OnBrowse();
     void OnTimer();
     void ShowProgress();
     static LONGLONG CountsPerSecond();

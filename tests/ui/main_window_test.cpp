@@ -116,6 +116,33 @@ TEST_F(MainWindow, SaysSoWhenNothingMatches)
     ExpectIdle();
 }
 
+// "..." opens the folder chooser on the first fixed drive, C:. Escape leaves the
+// folder box alone; OK puts the drive into it, and the next run starts there.
+TEST_F(MainWindow, FolderChooserGivesTheFolderOfTheNextRun)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
+    app.Click(ids::kBrowse);
+    HWND chooser = WaitBox(captions::kChooser);
+    ASSERT_TRUE(chooser) << app.OpenBoxes();
+    remote::PressKey(GetDlgItem(chooser, ids::kTree), VK_ESCAPE);
+    ASSERT_TRUE(app.WaitBoxGone(chooser));
+    EXPECT_EQ(app.Text(ids::kFolder), Root());
+
+    app.Click(ids::kBrowse);
+    chooser = WaitBox(captions::kChooser);
+    ASSERT_TRUE(chooser) << app.OpenBoxes();
+    ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(GetDlgItem(chooser, IDOK)) != 0; }));
+    remote::ClickItem(chooser, IDOK);
+    ASSERT_TRUE(app.WaitBoxGone(chooser));
+    EXPECT_EQ(app.Text(ids::kFolder), L"C:");
+
+    app.Click(ids::kExtract);
+    HWND box = WaitBox(captions::kProgram);
+    ASSERT_TRUE(box) << app.OpenBoxes();
+    EXPECT_EQ(app.Acknowledge(box), L"Nessun file midi o kar trovato!");
+    EXPECT_EQ(app.Text(ids::kFolder), L"C:\\");
+}
+
 enum class Gesture { kButton, kEscape, kCloseBox };
 
 void Perform(const CVersaroWindow& app, Gesture gesture)

@@ -19,6 +19,7 @@ const int kFolder = 1005;
 const int kSubfolders = 1011;
 const int kHelp = 1012;
 const int kBrowse = 1014;
+const int kTree = 1013;
 const int kOverwrite = 1006;
 const int kOverwriteAll = 1007;
 const int kSkip = 1008;
@@ -38,6 +39,7 @@ const wchar_t* const kProgram = L"Versaro";
 const wchar_t* const kHelp = L"Aiuto";
 const wchar_t* const kOverwrite = L"Conferma sovrascrittura file";
 const wchar_t* const kAbout = L"Informazioni su Versaro";
+const wchar_t* const kChooser = L"Scelta cartella";
 }  // namespace captions
 
 class CVersaroWindow {
