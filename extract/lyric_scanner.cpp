@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "extract/lyric_filter.h"
+#include "extract/utf8.h"
 #include "platform/byte_read.h"
 
 namespace {
@@ -35,19 +36,41 @@ void ClearLine(ScanState& s)
     s.nLen = 0;
 }
 
+// The offset of the byte just read.
+uint64_t BytePos(const ScanState& s)
+{
+    return s.nPos - 1;
+}
+
 void AppendByte(ScanState& s, int c)
 {
+    if (s.nLen == 0)
+        s.nLineStart = BytePos(s);
     s.szLine[s.nLen++] = static_cast<char>(c);
     s.szLine[s.nLen] = '\0';
 }
 
+// Lines written straight to a stream.
+class CStreamSink : public CLineSink {
+public:
+    explicit CStreamSink(FILE* out) : m_out(out) {}
+    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    {
+        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
+        if (bLineEnd)
+            std::fwrite("\r\n", 1, 2, m_out);
+    }
+
+private:
+    FILE* m_out;
+};
+
 // Filters the line, writes it if accepted, and empties it either way.
-void WriteLine(ScanState& s, ScanResult& r, FILE* out, BOOL bLineEnd, BOOL bCounts)
+void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL bCounts)
 {
     if (IsLyricLine(s.szLine)) {
-        std::fwrite(s.szLine, 1, static_cast<size_t>(s.nLen), out);
-        if (bLineEnd)
-            std::fwrite("\r\n", 1, 2, out);
+        // An empty line begins where the byte that ends it is.
+        out.PutLine(s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : BytePos(s));
         r.nCharsWritten += s.nLen;
         if (bCounts)
             r.bLineWritten = TRUE;
@@ -55,7 +78,7 @@ void WriteLine(ScanState& s, ScanResult& r, FILE* out, BOOL bLineEnd, BOOL bCoun
     ClearLine(s);
 }
 
-void WriteRawRun(ScanState& s, ScanResult& r, FILE* out)
+void WriteRawRun(ScanState& s, ScanResult& r, CLineSink& out)
 {
     if (s.nLen >= kRawRunMinLen)
         WriteLine(s, r, out, TRUE, s.nLen >= kRawRunCountingLen);
@@ -77,7 +100,26 @@ BOOL MatchTrackEnd(ScanState& s, const ScanResult& r, int c)
     return FALSE;
 }
 
-void HandleEventText(ScanState& s, ScanResult& r, FILE* out, int c)
+// A byte of a UTF-8 character meets a full line: the line is written without
+// the bytes it holds of that character, which begin the next line with this
+// byte, where byte by byte this byte would be dropped and the character cut.
+void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c)
+{
+    int nOpen = IsUtf8Continuation(c) ? Utf8OpenTail(s.szLine, s.nLen) : 0;
+    char carried[4];
+    std::memcpy(carried, s.szLine + s.nLen - nOpen, static_cast<size_t>(nOpen));
+    s.nLen -= nOpen;
+    s.szLine[s.nLen] = '\0';
+    WriteLine(s, r, out, TRUE, TRUE);
+    for (int i = 0; i < nOpen; i++)
+        AppendByte(s, static_cast<unsigned char>(carried[i]));
+    AppendByte(s, c);
+    // A character of one event lies in one run of bytes, its first before this one.
+    s.nLineStart = BytePos(s) - static_cast<uint64_t>(nOpen);
+    r.bCharKeptWhole = TRUE;
+}
+
+void HandleEventText(ScanState& s, ScanResult& r, CLineSink& out, int c)
 {
     if (s.bCheckMark) {
         // The first byte of a text event decides: a line mark makes the file a
@@ -92,7 +134,9 @@ void HandleEventText(ScanState& s, ScanResult& r, FILE* out, int c)
         return;
     }
 
-    if ((c >= 0x01 && c <= 0x1F) || IsLineMark(c) || s.nLen == kLineCapacity) {
+    if (s.nLen == kLineCapacity && c >= 0x80 && s.chars == kScanUtf8) {
+        BreakBeforeCharacter(s, r, out, c);
+    } else if ((c >= 0x01 && c <= 0x1F) || IsLineMark(c) || s.nLen == kLineCapacity) {
         WriteLine(s, r, out, TRUE, TRUE);
     } else if (c == kPercent) {
         ClearLine(s);
@@ -112,7 +156,7 @@ void HandleEventText(ScanState& s, ScanResult& r, FILE* out, int c)
     }
 }
 
-void HandleRawRun(ScanState& s, ScanResult& r, FILE* out, int c)
+void HandleRawRun(ScanState& s, ScanResult& r, CLineSink& out, int c)
 {
     if (c >= 0x20 && c <= 0x7A) {
         // A full line is written and the byte dropped, as in event text.
@@ -167,12 +211,13 @@ BOOL IsQuiet(const ScanState& s)
 // In the quiet state only FF, '$' and the first byte of kTrackEnd change
 // anything; every other byte is read and handled as nothing, here in a tight
 // loop (most of a file is note data). Returns the first byte that matters, or EOF.
-int ReadUntilNoteworthy(FILE* in)
+int ReadUntilNoteworthy(FILE* in, uint64_t& pos)
 {
     int c;
-    do
+    do {
         c = ReadByte(in);
-    while (c != EOF && c != 0xFF && c != kDollar && c != kTrackEnd[0]);
+        pos++;
+    } while (c != EOF && c != 0xFF && c != kDollar && c != kTrackEnd[0]);
     return c;
 }
 
@@ -180,12 +225,25 @@ int ReadUntilNoteworthy(FILE* in)
 
 ScanResult ScanLyrics(FILE* in, FILE* out)
 {
+    CStreamSink sink(out);
+    return ScanLyrics(in, sink, kScanBytes);
+}
+
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars)
+{
     ScanState s;
     std::memset(&s, 0, sizeof s);
-    ScanResult r = {0, FALSE};
+    s.chars = chars;
+    ScanResult r = {0, FALSE, FALSE};
 
     for (;;) {
-        int c = IsQuiet(s) ? ReadUntilNoteworthy(in) : ReadByte(in);
+        int c;
+        if (IsQuiet(s)) {
+            c = ReadUntilNoteworthy(in, s.nPos);
+        } else {
+            c = ReadByte(in);
+            s.nPos++;
+        }
         if (c == EOF)
             break;
         if (MatchTrackEnd(s, r, c)) {

@@ -1,8 +1,10 @@
 // The byte-level lyric scanner of MIDI and karaoke files.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
+#include "extract/line_sink.h"
 #include "platform/types.h"
 
 // Fewer characters than this and a text file is not worth keeping; also the
@@ -18,6 +20,13 @@ const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
 struct ScanResult {
     int nCharsWritten;   // lengths of the lines written, line ends not counted
     BOOL bLineWritten;   // a line that counts was written
+    BOOL bCharKeptWhole; // kScanUtf8 kept a character whole at the line capacity
+};
+
+// How the line capacity treats characters of more than one byte.
+enum ScanChars {
+    kScanBytes,   // byte by byte: a full line drops the next byte, whatever it is
+    kScanUtf8,    // a UTF-8 character is never cut: the line breaks before it
 };
 
 struct ScanState {
@@ -34,9 +43,15 @@ struct ScanState {
     BOOL bDollar;        // '$' read between events with an empty line
     BOOL bDollarNul;     // ... and followed by a NUL
     BOOL bRawRun;        // collecting a raw run of printable bytes
+    uint64_t nPos;       // offset in the file of the next byte to read
+    uint64_t nLineStart; // offset of the byte that began szLine
+    ScanChars chars;
 };
 
 // Reads `in` a byte at a time to its end (or to a track end once kMinChars
 // are written) and writes every accepted lyric line to `out`.
 // Closes neither stream.
 ScanResult ScanLyrics(FILE* in, FILE* out);
+
+// The same, handing each accepted line to `out` with the file offset it began at.
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars);
