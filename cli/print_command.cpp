@@ -3,11 +3,35 @@
 
 #include <cstdio>
 
+#include "extract/extraction_job.h"
 #include "extract/lyric_scanner.h"
 #include "platform/console.h"
 #include "platform/fs.h"
 
-int PrintLyrics(int nFiles, char** files)
+namespace {
+
+void Print(const std::string& bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void PrintForms(FILE* in, const char* name, CSongForms& forms)
+{
+    forms.Scan(in);
+    if (!forms.m_bLrc) {
+        Print(forms.Text());
+    } else if (forms.MakeLrc()) {
+        Print(forms.Lrc());
+    } else {
+        std::fflush(stdout);
+        std::fprintf(stderr, kNoTimes, name);
+        std::fputc('\n', stderr);
+    }
+}
+
+}  // namespace
+
+int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
 {
     SetBinaryOutput(stdout);
     int status = 0;
@@ -19,7 +43,10 @@ int PrintLyrics(int nFiles, char** files)
             status = 1;
             continue;
         }
-        ScanLyrics(in, stdout);
+        if (pForms)
+            PrintForms(in, files[i], *pForms);
+        else
+            ScanLyrics(in, stdout);
         std::fclose(in);
     }
     std::fflush(stdout);

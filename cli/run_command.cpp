@@ -6,10 +6,11 @@
 #include "cli/terminal_run.h"
 #include "platform/console.h"
 
-int RunExtraction(const char* folder, BOOL bSubfolders, OverwriteMode mode)
+int RunExtraction(const char* folder, BOOL bSubfolders, OverwriteMode mode, CSongForms* pForms)
 {
     CatchInterrupt();
     CTerminalRun run;
+    run.m_pForms = pForms;
     CString start = folder ? CString(folder) : fs::GetCurrentDir();
     if (!run.StartRun(start, bSubfolders))
         return 2;

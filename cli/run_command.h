@@ -1,6 +1,7 @@
 // versaro-cli [FOLDER]: a whole extraction run, as the window's "Estrai testi" does.
 #pragma once
 
+#include "extract/song_forms.h"
 #include "platform/types.h"
 
 enum OverwriteMode {
@@ -11,4 +12,5 @@ enum OverwriteMode {
 
 // Runs from the folder as typed (the working directory when null). Returns the
 // exit status: 0, 1 after an error message, 2 for a refused start, 130 when interrupted.
-int RunExtraction(const char* folder, BOOL bSubfolders, OverwriteMode mode);
+// pForms, when not null, asks for the text in UTF-8 or timed lyrics.
+int RunExtraction(const char* folder, BOOL bSubfolders, OverwriteMode mode, CSongForms* pForms);

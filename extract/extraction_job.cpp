@@ -24,6 +24,8 @@ char s_writeBuffer[4096];
 
 }  // namespace
 
+const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
+
 CString CExtractionJob::MakeOutputName(const char* name)
 {
     const char* dot = std::strrchr(name, '.');
@@ -32,6 +34,14 @@ CString CExtractionJob::MakeOutputName(const char* name)
     CString output = CString(name).Left(static_cast<int>(dot - name));
     output += ".txt";
     return output;
+}
+
+CString CExtractionJob::MakeLrcName(const char* name)
+{
+    CString output = MakeOutputName(name);
+    CString lrc = output.Left(output.GetLength() - 4);
+    lrc += ".lrc";
+    return lrc;
 }
 
 void CExtractionJob::ShowFileError(const char* format, const char* name)
@@ -87,27 +97,51 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         return FALSE;
     }
 
-    BOOL bExists = FALSE;
     CString tempName;
-    FILE* out = fs::CreateNewFile(outputName, &bExists);
-    if (!out && bExists)
-        out = fs::CreateTempFile(tempName);
+    FILE* out = OpenOutput(outputName, tempName);
     if (!out) {
         std::fclose(in);
         ShowFileError(kCannotWrite, outputName);
         return FALSE;
     }
-    const char* written = tempName.IsEmpty() ? static_cast<const char*>(outputName) : static_cast<const char*>(tempName);
 
     std::setvbuf(in, s_readBuffer, _IOFBF, sizeof s_readBuffer);
-    std::setvbuf(out, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
-    ScanResult result = ScanLyrics(in, out);
+    ScanResult result;
+    if (m_pForms) {
+        result = m_pForms->Scan(in);
+        std::fwrite(m_pForms->Text().data(), 1, m_pForms->Text().size(), out);
+    } else {
+        result = ScanLyrics(in, out);
+    }
     std::fclose(in);
+
+    BOOL bKeep = result.bLineWritten && result.nCharsWritten >= kMinChars;
+    if (!CloseOutput(out, outputName, tempName, bKeep))
+        return FALSE;
+    ReportKeptFile(outputName);
+    if (m_pForms && m_pForms->m_bLrc)
+        WriteLrc(name);
+    return TRUE;
+}
+
+FILE* CExtractionJob::OpenOutput(const CString& outputName, CString& tempName)
+{
+    BOOL bExists = FALSE;
+    tempName.Empty();
+    FILE* out = fs::CreateNewFile(outputName, &bExists);
+    if (!out && bExists)
+        out = fs::CreateTempFile(tempName);
+    if (out)
+        std::setvbuf(out, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
+    return out;
+}
+
+BOOL CExtractionJob::CloseOutput(FILE* out, const CString& outputName, const CString& tempName, BOOL bKeep)
+{
+    const char* written = tempName.IsEmpty() ? static_cast<const char*>(outputName) : static_cast<const char*>(tempName);
     BOOL bWriteFailed = std::ferror(out) != 0;
     if (std::fclose(out) != 0)
         bWriteFailed = TRUE;
-
-    BOOL bKeep = result.bLineWritten && result.nCharsWritten >= kMinChars;
     BOOL bInPlace = bKeep && !bWriteFailed && (tempName.IsEmpty() || fs::PutInPlace(tempName, outputName));
     if (!bInPlace) {
         std::remove(written);
@@ -115,8 +149,31 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
             ShowFileError(kCannotWrite, outputName);
         return FALSE;
     }
-    ReportKeptFile(outputName);
     return TRUE;
+}
+
+// Timed lyrics go through the same overwrite policy and the same writing as
+// the text file they come with.
+void CExtractionJob::WriteLrc(const char* name)
+{
+    if (!m_pForms->MakeLrc()) {
+        CString text;
+        text.Format(kNoTimes, name);
+        ShowNotice(text);
+        return;
+    }
+    CString lrcName = MakeLrcName(name);
+    if (!MayWrite(lrcName))
+        return;
+    CString tempName;
+    FILE* out = OpenOutput(lrcName, tempName);
+    if (!out) {
+        ShowFileError(kCannotWrite, lrcName);
+        return;
+    }
+    std::fwrite(m_pForms->Lrc().data(), 1, m_pForms->Lrc().size(), out);
+    if (CloseOutput(out, lrcName, tempName, TRUE))
+        ReportKeptFile(lrcName);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)

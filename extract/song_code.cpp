@@ -118,29 +118,63 @@ BOOL CSongDecoder::SetFromCode(const char* code)
     return m_bAuto || (*code != '\0' && m_named.Open(code));
 }
 
-BOOL CSongDecoder::OpenPlausible(const std::string& code, const char* bytes, size_t n)
+charset::CDecoder* CSongDecoder::DetectedDecoder(const std::string& code)
+{
+    for (Detected& d : m_detected)
+        if (d.strCode == code)
+            return d.pDecoder.get();
+    std::unique_ptr<charset::CDecoder> decoder(new charset::CDecoder);
+    if (!decoder->Open(code.c_str()))
+        decoder.reset();
+    m_detected.push_back({code, std::move(decoder)});
+    return m_detected.back().pDecoder.get();
+}
+
+charset::CDecoder* CSongDecoder::PlausibleDecoder(const std::string& code, const char* bytes, size_t n)
 {
     if (code.empty() || IsCodeOfOtherText(code))
-        return FALSE;
-    if (code != m_strDetected) {
-        m_strDetected.clear();
-        if (!m_detected.Open(code.c_str()))
-            return FALSE;
-        m_strDetected = code;
-    }
+        return nullptr;
+    charset::CDecoder* decoder = DetectedDecoder(code);
+    if (!decoder)
+        return nullptr;
     m_scratch.clear();
-    return m_detected.Decode(bytes, n, m_scratch) && IsPlausibleOtherScript(m_scratch);
+    return decoder->Decode(bytes, n, m_scratch) && IsPlausibleOtherScript(m_scratch) ? decoder : nullptr;
+}
+
+// The words of a text that hold a byte above 7F, one space after each: all
+// the detector needs, and far less to read in a song with a few accented letters.
+void WordsWithHighBytes(const char* bytes, size_t n, std::string& out)
+{
+    out.clear();
+    size_t start = 0;
+    BOOL bHigh = FALSE;
+    for (size_t i = 0; i <= n; i++) {
+        unsigned char c = i < n ? static_cast<unsigned char>(bytes[i]) : ' ';
+        if (c == ' ') {
+            if (bHigh) {
+                out.append(bytes + start, i - start);
+                out += ' ';
+            }
+            start = i + 1;
+            bHigh = FALSE;
+        } else if (c >= 0x80) {
+            bHigh = TRUE;
+        }
+    }
 }
 
 void CSongDecoder::BeginSong(const char* bytes, size_t n)
 {
+    m_pSong = nullptr;
     if (IsValidUtf8(bytes, n)) {
-        m_pSong = nullptr;
+        return;
     } else if (!m_bAuto) {
         m_pSong = &m_named;
-    } else if (OpenPlausible(charset::DetectCode(bytes, n), bytes, n)) {
-        m_pSong = &m_detected;
     } else {
+        WordsWithHighBytes(bytes, n, m_detectInput);
+        m_pSong = PlausibleDecoder(charset::DetectCode(m_detectInput.data(), m_detectInput.size()), bytes, n);
+    }
+    if (!m_pSong) {
         if (!m_bWesternOpen)
             m_bWesternOpen = m_western.Open(charset::kWindows1252);
         m_pSong = &m_western;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/charset.h"
 #include "platform/types.h"
@@ -28,14 +30,24 @@ public:
     BOOL IsKeptAsIs() const { return m_pSong == nullptr; }
 
 private:
-    BOOL OpenPlausible(const std::string& code, const char* bytes, size_t n);
+    // The detector's answer, decoding the words, when it is plausible; else null.
+    charset::CDecoder* PlausibleDecoder(const std::string& code, const char* bytes, size_t n);
+    // The open decoder of a code the detector named, or null when the system
+    // knows no such code. Decoders stay open for the whole run: opening one
+    // loads and unloads the system's conversion module each time.
+    charset::CDecoder* DetectedDecoder(const std::string& code);
+
+    struct Detected {
+        std::string strCode;
+        std::unique_ptr<charset::CDecoder> pDecoder;   // null for a name the system does not know
+    };
 
     BOOL m_bAuto = TRUE;
     charset::CDecoder m_named;      // the code of --from
-    charset::CDecoder m_detected;   // the detector's last plausible answer
-    std::string m_strDetected;
+    std::vector<Detected> m_detected;
     charset::CDecoder m_western;    // Windows-1252, when the detector gives no answer to trust
     BOOL m_bWesternOpen = FALSE;
     charset::CDecoder* m_pSong = nullptr;
     std::string m_scratch;
+    std::string m_detectInput;
 };

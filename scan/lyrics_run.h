@@ -48,6 +48,8 @@ protected:
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;
     virtual void ShowMessage(const CString& text, const char* caption, MessageIcon icon) = 0;
+    // A notice of the job is an information box.
+    void ShowNotice(const CString& text) override { ShowMessage(text, "Avviso", kIconInformation); }
 
 private:
     void ExamineEntry();
