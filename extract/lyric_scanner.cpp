@@ -208,28 +208,57 @@ BOOL IsQuiet(const ScanState& s)
            && s.nTrackEnd == 0;
 }
 
-// In the quiet state only FF, '$' and the first byte of kTrackEnd change
-// anything; every other byte is read and handled as nothing, here in a tight
-// loop (most of a file is note data). Returns the first byte that matters, or EOF.
-int ReadUntilNoteworthy(FILE* in, uint64_t& pos)
+BOOL IsNoteworthy(int c)
 {
-    int c;
-    do {
-        c = ReadByte(in);
-        pos++;
-    } while (c != EOF && c != 0xFF && c != kDollar && c != kTrackEnd[0]);
-    return c;
+    return c == 0xFF || c == kDollar || c == kTrackEnd[0];
 }
 
-}  // namespace
+// The bytes of a stream, counted as they are read.
+struct StreamInput {
+    FILE* in;
+    uint64_t nPos;
+    int Next()
+    {
+        nPos++;
+        return ReadByte(in);
+    }
+    // In the quiet state only FF, '$' and the first byte of kTrackEnd change
+    // anything; every other byte is read and handled as nothing, here in a
+    // tight loop (most of a file is note data). Returns the first byte that
+    // matters, or EOF.
+    int NextNoteworthy()
+    {
+        int c;
+        do
+            c = Next();
+        while (c != EOF && !IsNoteworthy(c));
+        return c;
+    }
+};
 
-ScanResult ScanLyrics(FILE* in, FILE* out)
-{
-    CStreamSink sink(out);
-    return ScanLyrics(in, sink, kScanBytes);
-}
+// The bytes of a file held in memory.
+struct MemoryInput {
+    const unsigned char* begin;
+    const unsigned char* p;
+    const unsigned char* end;
+    uint64_t nPos;
+    int Next()
+    {
+        if (p == end)
+            return EOF;
+        nPos = static_cast<uint64_t>(p - begin) + 1;
+        return *p++;
+    }
+    int NextNoteworthy()
+    {
+        while (p != end && !IsNoteworthy(*p))
+            p++;
+        return Next();
+    }
+};
 
-ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars)
+template <typename Input>
+ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
 {
     ScanState s;
     std::memset(&s, 0, sizeof s);
@@ -237,13 +266,8 @@ ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars)
     ScanResult r = {0, FALSE, FALSE};
 
     for (;;) {
-        int c;
-        if (IsQuiet(s)) {
-            c = ReadUntilNoteworthy(in, s.nPos);
-        } else {
-            c = ReadByte(in);
-            s.nPos++;
-        }
+        int c = IsQuiet(s) ? input.NextNoteworthy() : input.Next();
+        s.nPos = input.nPos;
         if (c == EOF)
             break;
         if (MatchTrackEnd(s, r, c)) {
@@ -261,4 +285,24 @@ ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars)
     if (s.nLen > 0)
         WriteLine(s, r, out, TRUE, FALSE);
     return r;
+}
+
+}  // namespace
+
+ScanResult ScanLyrics(FILE* in, FILE* out)
+{
+    CStreamSink sink(out);
+    return ScanLyrics(in, sink, kScanBytes);
+}
+
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars)
+{
+    StreamInput input = {in, 0};
+    return Scan(input, out, chars);
+}
+
+ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars)
+{
+    MemoryInput input = {data, data, data + size, 0};
+    return Scan(input, out, chars);
 }

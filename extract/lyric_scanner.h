@@ -43,7 +43,7 @@ struct ScanState {
     BOOL bDollar;        // '$' read between events with an empty line
     BOOL bDollarNul;     // ... and followed by a NUL
     BOOL bRawRun;        // collecting a raw run of printable bytes
-    uint64_t nPos;       // offset in the file of the next byte to read
+    uint64_t nPos;       // offset in the file just past the byte read last
     uint64_t nLineStart; // offset of the byte that began szLine
     ScanChars chars;
 };
@@ -55,3 +55,5 @@ ScanResult ScanLyrics(FILE* in, FILE* out);
 
 // The same, handing each accepted line to `out` with the file offset it began at.
 ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars);
+// The same over a whole file held in memory.
+ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);

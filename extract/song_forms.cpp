@@ -14,33 +14,40 @@ const size_t kReadRoom = 65536;
 
 ScanResult CSongForms::Scan(FILE* in)
 {
-    m_text.Clear();
-    ScanResult r = ScanLyrics(in, m_text, m_bUtf8 ? kScanUtf8 : kScanBytes);
+    // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
+    if (m_bLrc)
+        ReadWhole(in);
+    ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes);
     if (r.bCharKeptWhole && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
         std::rewind(in);
-        m_text.Clear();
-        r = ScanLyrics(in, m_text, kScanBytes);
+        r = ScanOnce(in, kScanBytes);
     }
     if (m_bUtf8)
         m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
     m_strText.clear();
     m_text.MakeText(m_bUtf8 ? &m_decoder : nullptr, m_strText);
-    if (m_bLrc)
-        ReadWhole(in);
     return r;
 }
 
-// A read error keeps what came before it: times up to there, as for a truncated file.
+ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars)
+{
+    m_text.Clear();
+    if (m_bLrc)
+        return ScanLyrics(m_file.data(), m_nFileSize, m_text, chars);
+    return ScanLyrics(in, m_text, chars);
+}
+
+// A read error keeps what came before it, as the end of the file would.
 void CSongForms::ReadWhole(FILE* in)
 {
-    std::rewind(in);
     m_nFileSize = 0;
     for (;;) {
         if (m_file.size() - m_nFileSize < kReadRoom)
             m_file.resize(m_nFileSize + kReadRoom * 2);
-        size_t n = std::fread(m_file.data() + m_nFileSize, 1, m_file.size() - m_nFileSize, in);
+        size_t room = m_file.size() - m_nFileSize;
+        size_t n = std::fread(m_file.data() + m_nFileSize, 1, room, in);
         m_nFileSize += n;
-        if (n == 0)
+        if (n < room)
             break;
     }
 }

@@ -31,6 +31,7 @@ public:
 
 private:
     void ReadWhole(FILE* in);
+    ScanResult ScanOnce(FILE* in, ScanChars chars);
 
     CSongText m_text;
     CSongDecoder m_decoder;

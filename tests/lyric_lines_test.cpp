@@ -96,6 +96,31 @@ TEST_P(LinesTable, HandsEachLineWithItsOffset)
     std::fclose(in);
     EXPECT_EQ(sink.lines, c.expected);
     EXPECT_EQ(!!r.bCharKeptWhole, c.bCharKeptWhole);
+
+    // The file held in memory gives the same.
+    CLineList fromMemory;
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(c.input.data());
+    ScanResult m = ScanLyrics(data, c.input.size(), fromMemory, c.chars);
+    EXPECT_EQ(fromMemory.lines, c.expected);
+    EXPECT_EQ(m.nCharsWritten, r.nCharsWritten);
+    EXPECT_EQ(m.bLineWritten, r.bLineWritten);
+}
+
+// Lines of every kind and the track-end stop, from a stream and from memory.
+TEST(ScannerLines, MemoryAndStreamAgree)
+{
+    std::string input = Lyric("Hello\r") + Text("Titolo") + Text("\\Sole ") + Bytes({'$', 0, 0x04}) + "raw run text"
+                        + Bytes({0}) + Lyric(Nul("Hel")) + Lyric("lo<") + midi::TrackEnd() + Lyric("again\r");
+    FILE* in = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    CLineList fromStream;
+    ScanLyrics(in, fromStream, kScanBytes);
+    std::fclose(in);
+    CLineList fromMemory;
+    ScanLyrics(reinterpret_cast<const unsigned char*>(input.data()), input.size(), fromMemory, kScanBytes);
+    EXPECT_EQ(fromMemory.lines, fromStream.lines);
+    EXPECT_EQ(fromStream.lines.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScannerLines, LinesTable, ::testing::ValuesIn(Cases()),
