@@ -202,7 +202,7 @@ void HandleBetweenEvents(ScanState& s, int c)
 }
 
 // Between events, with no meta event, dollar run or track end under way.
-BOOL IsQuiet(const ScanState& s)
+inline BOOL IsQuiet(const ScanState& s)
 {
     return s.nLeft == 0 && !s.bRawRun && !s.bMeta && !s.bLyricLen && !s.bTextLen && !s.bDollar && !s.bDollarNul
            && s.nTrackEnd == 0;

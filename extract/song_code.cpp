@@ -163,6 +163,26 @@ void WordsWithHighBytes(const char* bytes, size_t n, std::string& out)
     }
 }
 
+// No code can make these words plausible for the detector's answer: each
+// character beyond ASCII takes at least one byte above 7F, and an ASCII letter
+// byte that is not a letter can only follow such a byte, so other-script
+// letters are at most `high` and ASCII letters at least `letters - high`.
+// Most Latin songs, with a few accented letters, are settled here without
+// asking the detector.
+BOOL NoAnswerCanFit(const char* bytes, size_t n)
+{
+    size_t nHigh = 0;
+    size_t nLetters = 0;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80)
+            nHigh++;
+        else if (IsAsciiLetter(c))
+            nLetters++;
+    }
+    return 2 * nHigh < nLetters;
+}
+
 void CSongDecoder::BeginSong(const char* bytes, size_t n)
 {
     m_pSong = nullptr;
@@ -170,7 +190,7 @@ void CSongDecoder::BeginSong(const char* bytes, size_t n)
         return;
     } else if (!m_bAuto) {
         m_pSong = &m_named;
-    } else {
+    } else if (!NoAnswerCanFit(bytes, n)) {
         WordsWithHighBytes(bytes, n, m_detectInput);
         m_pSong = PlausibleDecoder(charset::DetectCode(m_detectInput.data(), m_detectInput.size()), bytes, n);
     }

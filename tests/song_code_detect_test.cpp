@@ -72,11 +72,14 @@ std::vector<DetectCase> Cases()
         {"other Latin codes are not trusted", "Cos\xEC", "Cos\xC3\xAC"},
         // Taken for Baltic (ISO-8859-13), where they are two other Latin letters.
         {"no letters of another script", "\xF2\xE7", "\xC3\xB2\xC3\xA7"},
+        // Taken for Greek (ISO-8859-7): five Greek letters, six ASCII letters.
+        {"fewer letters of another script than ASCII letters", "\xC1\xC8\xC7 \xD8 \xC3 uno due",
+         "\xC3\x81\xC3\x88\xC3\x87 \xC3\x98 \xC3\x83 uno due"},
         // Taken for Hebrew (Windows-1255).
         {"Latin words with Hebrew letters are implausible", "a\xE0\xE8\xEC\xF2",
          "a\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2"},
-        // Taken for Greek (Windows-1253) by the detector: "\xE8" would read as a theta.
-        {"Latin words with Greek letters are implausible",
+        // Taken for Greek by the detector if it were asked: "\xE8" would read as a theta.
+        {"a few accented letters among Latin words give Windows-1252",
          "E vola vola vola, l\x92" "aria \xE8 fina \x96 tra le montagne",
          "E vola vola vola, l\xE2\x80\x99" "aria \xC3\xA8 fina \xE2\x80\x93 tra le montagne"},
         // The detector names Shift-JIS, but the last byte opens a character that never ends.
