@@ -24,7 +24,6 @@ ScanResult CSongForms::Scan(FILE* in)
     }
     if (m_bUtf8)
         m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
-    m_strText.clear();
     m_text.MakeText(m_bUtf8 ? &m_decoder : nullptr, m_strText);
     return r;
 }
@@ -55,5 +54,5 @@ void CSongForms::ReadWhole(FILE* in)
 BOOL CSongForms::MakeLrc()
 {
     m_strLrc.clear();
-    return m_text.MakeLrc(m_file.data(), m_nFileSize, m_timing, m_bUtf8 ? &m_decoder : nullptr, m_strLrc);
+    return m_text.MakeLrc(m_file.data(), m_nFileSize, m_timing, m_bUtf8 ? &m_decoder : nullptr, m_strText, m_strLrc);
 }

@@ -31,25 +31,25 @@ void CSongText::ForEachLine(F f)
     }
 }
 
-void CSongText::AppendText(CSongDecoder* pDecoder, const char* bytes, size_t n, std::string& out)
-{
-    if (pDecoder)
-        pDecoder->Decode(bytes, n, out);
-    else
-        out.append(bytes, n);
-}
-
+// The words are decoded in one piece: their lines are split by CR LF, which
+// every code these texts come in keeps as it is.
 void CSongText::MakeText(CSongDecoder* pDecoder, std::string& out)
 {
+    std::string& raw = pDecoder ? m_raw : out;
+    raw.clear();
     ForEachLine([&](const Piece&, const char* bytes, size_t n, BOOL bLineEnd) {
-        AppendText(pDecoder, bytes, n, out);
+        raw.append(bytes, n);
         if (bLineEnd)
-            out += "\r\n";
+            raw += "\r\n";
     });
+    if (pDecoder) {
+        out.clear();
+        pDecoder->Decode(raw.data(), raw.size(), out);
+    }
 }
 
 BOOL CSongText::MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timing, CSongDecoder* pDecoder,
-                        std::string& out)
+                        const std::string& text, std::string& out)
 {
     m_offsets.clear();
     ForEachLine([&](const Piece& first, const char*, size_t, BOOL) { m_offsets.push_back(first.nOffset); });
@@ -61,15 +61,22 @@ BOOL CSongText::MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timi
     for (int i = 0; i < timing.m_nTitles; i++) {
         const SmfTextSpan& span = timing.m_titles[i];
         std::string value = LrcTagValue(reinterpret_cast<const char*>(file) + span.nStart, span.nLen);
-        m_line.clear();
-        AppendText(pDecoder, value.data(), value.size(), m_line);
-        AppendLrcTag(out, tags[i], m_line);
+        m_raw.clear();
+        if (pDecoder)
+            pDecoder->Decode(value.data(), value.size(), m_raw);
+        else
+            m_raw = value;
+        AppendLrcTag(out, tags[i], m_raw);
     }
-    size_t index = 0;
-    ForEachLine([&](const Piece&, const char* bytes, size_t n, BOOL) {
-        AppendLrcStamp(out, m_times[index++]);
-        AppendText(pDecoder, bytes, n, out);
+    size_t start = 0;
+    for (int64_t time : m_times) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        AppendLrcStamp(out, time);
+        out.append(text, start, end - start);
         out += "\r\n";
-    });
+        start = end + 2;
+    }
     return TRUE;
 }

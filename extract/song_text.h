@@ -25,12 +25,13 @@ public:
     // decoder that has begun the song.
     void MakeText(CSongDecoder* pDecoder, std::string& out);
 
-    // The timed-lyrics file's bytes, from the song file's own bytes: the
-    // "[ti:]" and "[ar:]" tags of its first two "@T" lines, then each line of
-    // the text file after the stamp of the time of its first byte, each ended
-    // by CR LF. FALSE when the song file has no times.
+    // The timed-lyrics file's bytes, from the song file's own bytes and the
+    // text file's (as MakeText made them, with the same decoder): the "[ti:]"
+    // and "[ar:]" tags of its first two "@T" lines, then each line of the text
+    // after the stamp of the time of its first byte, each ended by CR LF.
+    // FALSE when the song file has no times.
     BOOL MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timing, CSongDecoder* pDecoder,
-                 std::string& out);
+                 const std::string& text, std::string& out);
 
 private:
     struct Piece {
@@ -42,11 +43,10 @@ private:
     // Calls f(first piece, bytes of the whole line, CR LF or not) for each line of the text file.
     template <typename F>
     void ForEachLine(F f);
-    void AppendText(CSongDecoder* pDecoder, const char* bytes, size_t n, std::string& out);
 
     std::string m_bytes;
     std::vector<Piece> m_pieces;
-    std::string m_line;
+    std::string m_raw;
     std::vector<uint64_t> m_offsets;
     std::vector<int64_t> m_times;
 };

@@ -64,8 +64,10 @@ TEST(SongText, LrcLinesAreTheTextLinesAfterTheirTimes)
     CSongText text;
     PutSongLines(text, f, "re");
     CSmfTiming timing;
+    std::string txt;
+    text.MakeText(nullptr, txt);
     std::string lrc;
-    ASSERT_TRUE(text.MakeLrc(Data(f.Bytes()), f.Bytes().size(), timing, nullptr, lrc));
+    ASSERT_TRUE(text.MakeLrc(Data(f.Bytes()), f.Bytes().size(), timing, nullptr, txt, lrc));
     EXPECT_EQ(lrc,
               "[ti:Volare]\r\n"
               "[ar:Domenico Modugno]\r\n"
@@ -87,7 +89,7 @@ TEST(SongText, Utf8TextAndTimedLyrics)
     EXPECT_EQ(out, "Vola\r\nr\xC3\xA8\r\noh oh\r\n");
     CSmfTiming timing;
     std::string lrc;
-    ASSERT_TRUE(text.MakeLrc(Data(f.Bytes()), f.Bytes().size(), timing, &decoder, lrc));
+    ASSERT_TRUE(text.MakeLrc(Data(f.Bytes()), f.Bytes().size(), timing, &decoder, out, lrc));
     EXPECT_EQ(lrc,
               "[ti:Citt\xC3\xA0]\r\n"
               "[ar:Domenico Modugno]\r\n"
@@ -103,7 +105,7 @@ TEST(SongText, NoTimesWithoutAReadableTrack)
     std::string file = "MThd";
     CSmfTiming timing;
     std::string lrc;
-    EXPECT_FALSE(text.MakeLrc(Data(file), file.size(), timing, nullptr, lrc));
+    EXPECT_FALSE(text.MakeLrc(Data(file), file.size(), timing, nullptr, "Hello\r\n", lrc));
 }
 
 TEST(SongText, ClearedForTheNextSong)
@@ -112,7 +114,7 @@ TEST(SongText, ClearedForTheNextSong)
     text.PutLine("uno", 3, TRUE, 0);
     text.Clear();
     text.PutLine("due", 3, TRUE, 0);
-    std::string out;
+    std::string out = "left from before";
     text.MakeText(nullptr, out);
     EXPECT_EQ(out, "due\r\n");
 }
