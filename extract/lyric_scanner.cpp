@@ -249,11 +249,26 @@ struct MemoryInput {
         nPos = static_cast<uint64_t>(p - begin) + 1;
         return *p++;
     }
+    // Eight bytes at a time while none of them is FF, '$' or 2F.
     int NextNoteworthy()
     {
+        while (end - p >= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            if (HasByte(v, 0xFF) || HasByte(v, kDollar) || HasByte(v, kTrackEnd[0]))
+                break;
+            p += 8;
+        }
         while (p != end && !IsNoteworthy(*p))
             p++;
         return Next();
+    }
+    // Whether any byte of v is b: a byte of v ^ b...b is zero.
+    static bool HasByte(uint64_t v, unsigned b)
+    {
+        const uint64_t kOnes = 0x0101010101010101ull;
+        uint64_t x = v ^ (kOnes * b);
+        return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
     }
 };
 
