@@ -9,10 +9,12 @@
 
 namespace {
 
-const char kUsage[] =
+const char kShortUsage[] =
     "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
-    "                 [--lrc] [CARTELLA]\n"
-    "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc] FILE...\n"
+    "                 [--lrc] [--] [CARTELLA]\n"
+    "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc] [--] FILE...\n";
+
+const char kHelp[] =
     "\n"
     "Estrae i testi delle canzoni dai file .mid e .kar di CARTELLA (predefinita:\n"
     "la cartella corrente) in file .txt con lo stesso nome, accanto ai file.\n"
@@ -33,19 +35,26 @@ const char kUsage[] =
     "  --print FILE...      scrive su standard output il testo che il file .txt\n"
     "                       di ciascun FILE riceverebbe (nessun file creato);\n"
     "                       con --lrc il file .lrc\n"
+    "  --                   fine delle opzioni: quel che segue sono nomi\n"
     "  --help               mostra questo aiuto\n"
     "\n"
     "Standard output elenca i file .txt scritti; messaggi e totali vanno su\n"
-    "standard error. Uscita: 0 riuscito, 1 dopo un errore, 2 avvio rifiutato,\n"
-    "130 interrotto.\n";
+    "standard error. Uscita: 0 riuscito, 1 dopo un errore, 2 avvio rifiutato o\n"
+    "uso errato, 130 interrotto.\n";
 
+const char kUnknownOption[] = "versaro-cli: opzione sconosciuta: %s\n";
+const char kExtraArgument[] = "versaro-cli: argomento di troppo: %s\n";
+const char kNotWithPrint[] = "versaro-cli: %s non si usa con --print\n";
+const char kPrintWithoutFile[] = "versaro-cli: --print vuole almeno un FILE\n";
 const char kUnknownCode[] = "versaro-cli: codice sconosciuto: %s\n";
 const char kFromOption[] = "--from=";
 
-int Usage(FILE* stream, int status)
+// Bad usage: what was wrong in one line, then the short usage.
+int BadUsage(const char* format, const char* arg)
 {
-    std::fputs(kUsage, stream);
-    return status;
+    std::fprintf(stderr, format, arg);
+    std::fputs(kShortUsage, stderr);
+    return 2;
 }
 
 }  // namespace
@@ -53,52 +62,65 @@ int Usage(FILE* stream, int status)
 int main(int argc, char** argv)
 {
     UseProgramTextCode();
-    // The text options go with a run and with --print alike; they are taken
-    // out of the arguments first.
+    BOOL bSubfolders = FALSE;
+    BOOL bPrint = FALSE;
+    const char* runOption = nullptr;   // the first option that only a run takes
+    OverwritePolicy policy = IsTerminal(stdin) ? kPolicyAsk : kPolicySkipAll;
+    BOOL bOptionsEnded = FALSE;
+    // The text options go with a run and with --print alike.
     CSongForms forms;
     const char* code = kAutoCode;
-    int nArgs = 1;
+    // The operands are gathered in order at the front of argv, over the options.
+    int nNames = 0;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--utf8") == 0)
-            forms.m_bUtf8 = TRUE;
-        else if (std::strcmp(argv[i], "--lrc") == 0)
-            forms.m_bLrc = TRUE;
-        else if (std::strncmp(argv[i], kFromOption, std::strlen(kFromOption)) == 0)
-            code = argv[i] + std::strlen(kFromOption);
-        else
-            argv[nArgs++] = argv[i];
+        char* arg = argv[i];
+        if (!bOptionsEnded && arg[0] == '-' && arg[1] != '\0') {
+            if (std::strcmp(arg, "--") == 0) {
+                bOptionsEnded = TRUE;
+            } else if (std::strcmp(arg, "--help") == 0) {
+                std::fputs(kShortUsage, stdout);
+                std::fputs(kHelp, stdout);
+                return 0;
+            } else if (std::strcmp(arg, "--print") == 0) {
+                bPrint = TRUE;
+            } else if (std::strcmp(arg, "--utf8") == 0) {
+                forms.m_bUtf8 = TRUE;
+            } else if (std::strcmp(arg, "--lrc") == 0) {
+                forms.m_bLrc = TRUE;
+            } else if (std::strncmp(arg, kFromOption, std::strlen(kFromOption)) == 0) {
+                code = arg + std::strlen(kFromOption);
+            } else if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--subfolders") == 0) {
+                bSubfolders = TRUE;
+                runOption = runOption ? runOption : arg;
+            } else if (std::strcmp(arg, "--overwrite=ask") == 0) {
+                policy = kPolicyAsk;
+                runOption = runOption ? runOption : arg;
+            } else if (std::strcmp(arg, "--overwrite=all") == 0) {
+                policy = kPolicyReplaceAll;
+                runOption = runOption ? runOption : arg;
+            } else if (std::strcmp(arg, "--overwrite=none") == 0) {
+                policy = kPolicySkipAll;
+                runOption = runOption ? runOption : arg;
+            } else {
+                return BadUsage(kUnknownOption, arg);
+            }
+            continue;
+        }
+        argv[1 + nNames++] = arg;
     }
-    argc = nArgs;
-    if (!forms.SetFromCode(code)) {
-        std::fprintf(stderr, kUnknownCode, code);
-        return Usage(stderr, 2);
-    }
+    char** names = argv + 1;
+    if (!forms.SetFromCode(code))
+        return BadUsage(kUnknownCode, code);
     CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc ? &forms : nullptr;
 
-    if (argc >= 2 && std::strcmp(argv[1], "--print") == 0)
-        return PrintLyrics(argc - 2, argv + 2, pForms);
-
-    BOOL bSubfolders = FALSE;
-    OverwriteMode mode = IsTerminal(stdin) ? kOverwriteAsk : kOverwriteNone;
-    const char* folder = nullptr;
-    for (int i = 1; i < argc; i++) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--help") == 0)
-            return Usage(stdout, 0);
-        if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--subfolders") == 0)
-            bSubfolders = TRUE;
-        else if (std::strcmp(arg, "--overwrite=ask") == 0)
-            mode = kOverwriteAsk;
-        else if (std::strcmp(arg, "--overwrite=all") == 0)
-            mode = kOverwriteAll;
-        else if (std::strcmp(arg, "--overwrite=none") == 0)
-            mode = kOverwriteNone;
-        else if (arg[0] == '-' && arg[1] != '\0')
-            return Usage(stderr, 2);
-        else if (folder)
-            return Usage(stderr, 2);
-        else
-            folder = arg;
+    if (bPrint) {
+        if (runOption)
+            return BadUsage(kNotWithPrint, runOption);
+        if (nNames == 0)
+            return BadUsage(kPrintWithoutFile, "");
+        return PrintLyrics(nNames, names, pForms);
     }
-    return RunExtraction(folder, bSubfolders, mode, pForms);
+    if (nNames > 1)
+        return BadUsage(kExtraArgument, names[1]);
+    return RunExtraction(nNames == 1 ? names[0] : nullptr, bSubfolders, policy, pForms);
 }

@@ -2,31 +2,39 @@
 #include "cli/print_command.h"
 
 #include <cstdio>
+#include <string>
 
 #include "extract/extraction_job.h"
-#include "extract/lyric_scanner.h"
 #include "platform/console.h"
 #include "platform/fs.h"
 
 namespace {
+
+void ShowFileError(const char* format, const char* name)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, format, name);
+    std::fputc('\n', stderr);
+}
 
 void Print(const std::string& bytes)
 {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-void PrintForms(FILE* in, const char* name, CSongForms& forms)
+// Prints the text or the timed lyrics of one song, and gives the scan's result.
+ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
 {
-    forms.Scan(in);
-    if (!forms.m_bLrc) {
+    ScanResult result = forms.Scan(in);
+    if (result.bReadError)
+        return result;
+    if (!forms.m_bLrc)
         Print(forms.Text());
-    } else if (forms.MakeLrc()) {
+    else if (forms.MakeLrc())
         Print(forms.Lrc());
-    } else {
-        std::fflush(stdout);
-        std::fprintf(stderr, kNoTimes, name);
-        std::fputc('\n', stderr);
-    }
+    else
+        ShowFileError(kNoTimes, name);
+    return result;
 }
 
 }  // namespace
@@ -38,17 +46,19 @@ int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
     for (int i = 0; i < nFiles; i++) {
         FILE* in = fs::OpenForReading(files[i]);
         if (!in) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "ERRORE: impossibile aprire il file %s\n", files[i]);
+            ShowFileError(kCannotOpen, files[i]);
             status = 1;
             continue;
         }
-        if (pForms)
-            PrintForms(in, files[i], *pForms);
-        else
-            ScanLyrics(in, stdout);
+        std::setvbuf(in, nullptr, _IONBF, 0);
+        ScanResult result = pForms ? PrintForms(in, files[i], *pForms) : ScanLyrics(in, stdout);
         std::fclose(in);
+        if (result.bReadError) {
+            ShowFileError(kCannotRead, files[i]);
+            status = 1;
+        }
     }
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        status = 1;
     return status;
 }

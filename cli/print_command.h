@@ -5,5 +5,6 @@
 
 // Writes, for each file in turn, exactly the bytes its text file would hold,
 // or with pForms its text in UTF-8 or its timed lyrics, as asked.
-// Returns the exit status: 0, or 1 when a file could not be opened.
+// Returns the exit status: 0, or 1 when a file could not be opened or read,
+// or standard output could not be written.
 int PrintLyrics(int nFiles, char** files, CSongForms* pForms);

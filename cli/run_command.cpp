@@ -6,22 +6,14 @@
 #include "cli/terminal_run.h"
 #include "platform/console.h"
 
-int RunExtraction(const char* folder, BOOL bSubfolders, OverwriteMode mode, CSongForms* pForms)
+int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, CSongForms* pForms)
 {
     CatchInterrupt();
     CTerminalRun run;
     run.m_pForms = pForms;
     CString start = folder ? CString(folder) : fs::GetCurrentDir();
-    if (!run.StartRun(start, bSubfolders))
+    if (!run.StartRun(start, bSubfolders, policy))
         return 2;
-
-    // The run starts asking; the command line may choose an answer for all files.
-    if (mode == kOverwriteAll) {
-        run.m_bAskOverwrite = FALSE;
-    } else if (mode == kOverwriteNone) {
-        run.m_bAskOverwrite = FALSE;
-        run.m_bSkipExisting = TRUE;
-    }
 
     BOOL bInterrupted = FALSE;
     while (run.IsRunning()) {

@@ -1,16 +1,10 @@
 // versaro-cli [FOLDER]: a whole extraction run, as the window's "Estrai testi" does.
 #pragma once
 
-#include "extract/song_forms.h"
+#include "extract/extraction_job.h"
 #include "platform/types.h"
-
-enum OverwriteMode {
-    kOverwriteAsk,
-    kOverwriteAll,
-    kOverwriteNone,
-};
 
 // Runs from the folder as typed (the working directory when null). Returns the
 // exit status: 0, 1 after an error message, 2 for a refused start, 130 when interrupted.
 // pForms, when not null, asks for the text in UTF-8 or timed lyrics.
-int RunExtraction(const char* folder, BOOL bSubfolders, OverwriteMode mode, CSongForms* pForms);
+int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, CSongForms* pForms);

@@ -9,6 +9,7 @@
 namespace {
 
 const size_t kStatusFolderWidth = 48;
+const char kCannotWriteList[] = "ERRORE: impossibile scrivere l'elenco dei testi estratti";
 
 // The answer a typed letter gives, or 0 for none.
 int AnswerOf(char c)
@@ -36,8 +37,6 @@ void CTerminalRun::ShowLine(const char* text)
 {
     ClearStatus();
     std::fprintf(stderr, "%s\n", text);
-    if (std::strncmp(text, "ERRORE", 6) == 0)
-        m_bErrorShown = TRUE;
 }
 
 // The boxes of the window become one line, redrawn in place on a terminal.
@@ -69,14 +68,23 @@ int CTerminalRun::AskOverwrite(const CString& outputName)
     for (;;) {
         std::fprintf(stderr, "Sovrascrive il file %s? [s/i/n/o] ", static_cast<const char*>(outputName));
         std::fflush(stderr);
-        char reply[64];
-        if (!std::fgets(reply, sizeof reply, stdin)) {
+        // The whole line is read: only a lone letter answers, whatever its length.
+        int first = EOF;
+        int nChars = 0;
+        int c;
+        while ((c = std::getchar()) != EOF && c != '\n') {
+            if (c == '\r')
+                continue;
+            if (nChars++ == 0)
+                first = c;
+        }
+        if (c == EOF && (nChars == 0 || InterruptRequested())) {
             // End of input answers No; an interrupted question is a closed prompt.
             std::fputc('\n', stderr);
             return InterruptRequested() ? kAnswerCancel : kAnswerNo;
         }
-        int answer = AnswerOf(reply[0]);
-        if (answer != 0 && (reply[1] == '\n' || reply[1] == '\0'))
+        int answer = nChars == 1 ? AnswerOf(static_cast<char>(first)) : 0;
+        if (answer != 0)
             return answer;
     }
 }
@@ -97,6 +105,11 @@ int CTerminalRun::AddFoundLyric(const CString& entry)
     if (m_bListOnTerminal)
         ClearStatus();
     std::fprintf(stdout, "%s\n", static_cast<const char*>(entry));
-    std::fflush(stdout);
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !m_bListFailed) {
+        // The run goes on: the text files are written all the same.
+        m_bListFailed = TRUE;
+        ReportError(kCannotWriteList);
+    }
+    std::clearerr(stdout);
     return ++m_nListed;
 }

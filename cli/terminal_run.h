@@ -7,8 +7,10 @@
 
 class CTerminalRun : public CLyricsRun {
 public:
+    // Ctrl-C gives up a long scan or the collection.
+    CTerminalRun() { m_pfnStopRequested = InterruptRequested; }
+
     BOOL IsRunning() const { return m_bTimer; }
-    BOOL ErrorShown() const { return m_bErrorShown; }
     // Removes the status line, so that what follows starts on a clean line.
     void ClearStatus();
 
@@ -19,10 +21,6 @@ protected:
     int AddFoundLyric(const CString& entry) override;
     void ResetFoundLyrics() override { m_nListed = 0; }
     void ShowFolder(const CString& folder) override { m_strShownFolder = folder; }
-    void SetIdleState(BOOL) override {}
-    void SetCollecting(BOOL) override {}
-    void FocusExtractButton() override {}
-    void FocusStopButton() override {}
     void StartTimer() override { m_bTimer = TRUE; }
     void StopTimer() override { m_bTimer = FALSE; }
     void ShowMessage(const CString& text, const char* caption, MessageIcon icon) override;
@@ -33,7 +31,7 @@ private:
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);
     BOOL m_bTimer = FALSE;
-    BOOL m_bErrorShown = FALSE;
+    BOOL m_bListFailed = FALSE;   // writing the list failed once; said once
     int m_nListed = 0;
     CString m_strShownFolder;
     size_t m_nStatusLen = 0;   // characters of the status line now on the terminal

@@ -1,29 +1,21 @@
 // The extraction job: names the text file, applies the overwrite policy, scans,
-// and keeps and lists the text file or removes it.
+// and keeps and lists the text file or throws it away.
 //
-// A text file that is there already is replaced through a temporary file beside
-// it, put in its place only once the new text is kept and completely written: a
-// replaced text file is never lost to a scan that yields too little or a full disk.
+// Every text, new or replacing, is written beside its final name first and
+// given that name only when it is kept and completely written (text_output.h):
+// a kill, a full disk or a scan that yields too little never costs the user a
+// text file, and a name that another program takes meanwhile is not clobbered.
 #include "extract/extraction_job.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "extract/lyric_scanner.h"
 #include "platform/fs.h"
-
-namespace {
+#include "platform/text_output.h"
 
 const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
+const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
 const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
-
-// Stream buffers of the one file read and the one file written at a time; set
-// by hand, they spare the library a query of each file's block size.
-char s_readBuffer[16384];
-char s_writeBuffer[4096];
-
-}  // namespace
-
 const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
 
 CString CExtractionJob::MakeOutputName(const char* name)
@@ -44,11 +36,17 @@ CString CExtractionJob::MakeLrcName(const char* name)
     return lrc;
 }
 
+void CExtractionJob::ReportError(const CString& text)
+{
+    m_bErrorShown = TRUE;
+    ShowRunError(text);
+}
+
 void CExtractionJob::ShowFileError(const char* format, const char* name)
 {
     CString text;
     text.Format(format, name);
-    ShowRunError(text);
+    ReportError(text);
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -57,12 +55,16 @@ void CExtractionJob::ShowCurrentFile(const char* name)
     UpdateBoxes();
 }
 
-BOOL CExtractionJob::MayWrite(const CString& outputName)
+BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
 {
+    // Replacing all: whatever bears the name is replaced, and the text output
+    // finds out itself whether anything does.
+    *pbReplace = TRUE;
     if (!m_bAskOverwrite && !m_bSkipExisting)
         return TRUE;
     // Existence by the name alone: a text file we cannot read is still the user's.
-    if (!fs::Exists(outputName))
+    *pbReplace = fs::Exists(outputName);
+    if (!*pbReplace)
         return TRUE;
     if (!m_bAskOverwrite)
         return FALSE;
@@ -92,64 +94,61 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
     }
 
     CString outputName = MakeOutputName(name);
-    if (!MayWrite(outputName)) {
+    BOOL bReplace = FALSE;
+    if (!MayWrite(outputName, &bReplace)) {
         std::fclose(in);
         return FALSE;
     }
 
-    CString tempName;
-    FILE* out = OpenOutput(outputName, tempName);
-    if (!out) {
+    CTextOutput out;
+    if (out.Open(outputName, bReplace) != kTextOpened) {
         std::fclose(in);
         ShowFileError(kCannotWrite, outputName);
         return FALSE;
     }
 
-    std::setvbuf(in, s_readBuffer, _IOFBF, sizeof s_readBuffer);
+    // The scanner reads in blocks of its own; a stream buffer would only copy them.
+    std::setvbuf(in, nullptr, _IONBF, 0);
     ScanResult result;
     if (m_pForms) {
-        result = m_pForms->Scan(in);
-        std::fwrite(m_pForms->Text().data(), 1, m_pForms->Text().size(), out);
+        result = m_pForms->Scan(in, m_pfnStopRequested);
+        std::fwrite(m_pForms->Text().data(), 1, m_pForms->Text().size(), out.Stream());
     } else {
-        result = ScanLyrics(in, out);
+        result = ScanLyrics(in, out.Stream(), m_pfnStopRequested);
     }
     std::fclose(in);
-
-    BOOL bKeep = result.bLineWritten && result.nCharsWritten >= kMinChars;
-    if (!CloseOutput(out, outputName, tempName, bKeep))
+    if (result.bStopped)
         return FALSE;
-    ReportKeptFile(outputName);
+    if (result.bReadError) {
+        ShowFileError(kCannotRead, name);
+        return FALSE;
+    }
+    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
+        return FALSE;
+
+    if (!KeepOutput(out, outputName))
+        return FALSE;
     if (m_pForms && m_pForms->m_bLrc)
         WriteLrc(name);
     return TRUE;
 }
 
-FILE* CExtractionJob::OpenOutput(const CString& outputName, CString& tempName)
+BOOL CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
 {
-    BOOL bExists = FALSE;
-    tempName.Empty();
-    FILE* out = fs::CreateNewFile(outputName, &bExists);
-    if (!out && bExists)
-        out = fs::CreateTempFile(tempName);
-    if (out)
-        std::setvbuf(out, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
-    return out;
-}
-
-BOOL CExtractionJob::CloseOutput(FILE* out, const CString& outputName, const CString& tempName, BOOL bKeep)
-{
-    const char* written = tempName.IsEmpty() ? static_cast<const char*>(outputName) : static_cast<const char*>(tempName);
-    BOOL bWriteFailed = std::ferror(out) != 0;
-    if (std::fclose(out) != 0)
-        bWriteFailed = TRUE;
-    BOOL bInPlace = bKeep && !bWriteFailed && (tempName.IsEmpty() || fs::PutInPlace(tempName, outputName));
-    if (!bInPlace) {
-        std::remove(written);
-        if (bWriteFailed || bKeep)
+    switch (out.Keep()) {
+    case kTextKept:
+        ReportKeptFile(outputName);
+        return TRUE;
+    case kTextNameTaken:
+        // Another program wrote this text file meanwhile. It stays; under
+        // "leave existing files alone" that is what the user asked for anyway.
+        if (!m_bSkipExisting)
             ShowFileError(kCannotWrite, outputName);
         return FALSE;
+    default:
+        ShowFileError(kCannotWrite, outputName);
+        return FALSE;
     }
-    return TRUE;
 }
 
 // Timed lyrics go through the same overwrite policy and the same writing as
@@ -163,17 +162,16 @@ void CExtractionJob::WriteLrc(const char* name)
         return;
     }
     CString lrcName = MakeLrcName(name);
-    if (!MayWrite(lrcName))
+    BOOL bReplace = FALSE;
+    if (!MayWrite(lrcName, &bReplace))
         return;
-    CString tempName;
-    FILE* out = OpenOutput(lrcName, tempName);
-    if (!out) {
+    CTextOutput out;
+    if (out.Open(lrcName, bReplace) != kTextOpened) {
         ShowFileError(kCannotWrite, lrcName);
         return;
     }
-    std::fwrite(m_pForms->Lrc().data(), 1, m_pForms->Lrc().size(), out);
-    if (CloseOutput(out, lrcName, tempName, TRUE))
-        ReportKeptFile(lrcName);
+    std::fwrite(m_pForms->Lrc().data(), 1, m_pForms->Lrc().size(), out.Stream());
+    KeepOutput(out, lrcName);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)

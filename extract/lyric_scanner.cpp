@@ -10,9 +10,80 @@
 
 #include "extract/lyric_filter.h"
 #include "extract/utf8.h"
-#include "platform/byte_read.h"
 
 namespace {
+
+// Characters a line holds; the buffer keeps one more for the NUL.
+const int kLineCapacity = 159;
+
+// End-of-track body followed directly by the next track's tag.
+const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
+
+// Bytes read from the input at a time.
+const size_t kReadBlock = 32768;
+
+struct ScanState {
+    char szLine[kLineCapacity + 1];
+    int nLen;
+    int nLeft;           // event text bytes still to read; event-text mode while above 0
+    int nTrackEnd;       // bytes of kTrackEnd matched in a row
+    BOOL bMeta;          // previous byte was an FF between events
+    BOOL bTextLen;       // FF 01 seen: the next byte is a text event's length
+    BOOL bLyricLen;      // FF 05 seen: the next byte is a lyric event's length
+    BOOL bCheckMark;     // the next event byte must be a line mark or the event is skipped
+    BOOL bMarksSeen;     // a text event opened with a line mark; text events are read from then on
+    BOOL bAngleMode;     // a '<' was read as event text in this file
+    BOOL bDollar;        // '$' read between events with an empty line
+    BOOL bDollarNul;     // ... and followed by a NUL
+    BOOL bRawRun;        // collecting a raw run of printable bytes
+    uint64_t nPos;       // offset in the file of the byte read last
+    uint64_t nLineStart; // offset of the byte that began szLine
+    ScanChars chars;
+};
+
+// The input, read a block at a time. Between two blocks the stop request is
+// asked, so a huge file gives way within a fraction of a second. A file held
+// in memory is one block, and no stream.
+struct Input {
+    FILE* in;
+    StopRequest pfnStop;
+    const unsigned char* base;   // the block's first byte
+    const unsigned char* p;
+    const unsigned char* end;
+    uint64_t nBase;              // the file offset of base
+    BOOL bError;
+    BOOL bStopped;
+    unsigned char block[kReadBlock];
+};
+
+// FALSE at the end of the data: end of file, a read error or a stop.
+BOOL LoadBlock(Input& r)
+{
+    if (!r.in)
+        return FALSE;
+    if (r.pfnStop && r.pfnStop()) {
+        r.bStopped = TRUE;
+        return FALSE;
+    }
+    size_t n = std::fread(r.block, 1, sizeof r.block, r.in);
+    if (n == 0) {
+        // Some runtimes fail a read without setting the error indicator; a
+        // read that ends short of the end of the file is an error all the same.
+        r.bError = std::ferror(r.in) != 0 || !std::feof(r.in);
+        return FALSE;
+    }
+    r.nBase += static_cast<uint64_t>(r.end - r.base);
+    r.base = r.p = r.block;
+    r.end = r.block + n;
+    return TRUE;
+}
+
+inline int ReadByte(Input& r)
+{
+    if (r.p == r.end && !LoadBlock(r))
+        return EOF;
+    return *r.p++;
+}
 
 const int kLineMark = 0x5C;    // backslash: new paragraph in karaoke files
 const int kLineMark2 = 0x2F;   // slash: new line
@@ -36,16 +107,10 @@ void ClearLine(ScanState& s)
     s.nLen = 0;
 }
 
-// The offset of the byte just read.
-uint64_t BytePos(const ScanState& s)
-{
-    return s.nPos - 1;
-}
-
 void AppendByte(ScanState& s, int c)
 {
     if (s.nLen == 0)
-        s.nLineStart = BytePos(s);
+        s.nLineStart = s.nPos;
     s.szLine[s.nLen++] = static_cast<char>(c);
     s.szLine[s.nLen] = '\0';
 }
@@ -70,7 +135,7 @@ void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL 
 {
     if (IsLyricLine(s.szLine)) {
         // An empty line begins where the byte that ends it is.
-        out.PutLine(s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : BytePos(s));
+        out.PutLine(s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : s.nPos);
         r.nCharsWritten += s.nLen;
         if (bCounts)
             r.bLineWritten = TRUE;
@@ -115,7 +180,7 @@ void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c)
         AppendByte(s, static_cast<unsigned char>(carried[i]));
     AppendByte(s, c);
     // A character of one event lies in one run of bytes, its first before this one.
-    s.nLineStart = BytePos(s) - static_cast<uint64_t>(nOpen);
+    s.nLineStart = s.nPos - static_cast<uint64_t>(nOpen);
     r.bCharKeptWhole = TRUE;
 }
 
@@ -208,84 +273,60 @@ inline BOOL IsQuiet(const ScanState& s)
            && s.nTrackEnd == 0;
 }
 
-BOOL IsNoteworthy(int c)
+// Whether any byte of v is b: some byte of v ^ b...b is zero.
+inline bool HasByte(uint64_t v, unsigned b)
 {
-    return c == 0xFF || c == kDollar || c == kTrackEnd[0];
+    const uint64_t kOnes = 0x0101010101010101ull;
+    uint64_t x = v ^ (kOnes * b);
+    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
 }
 
-// The bytes of a stream, counted as they are read.
-struct StreamInput {
-    FILE* in;
-    uint64_t nPos;
-    int Next()
-    {
-        nPos++;
-        return ReadByte(in);
-    }
-    // In the quiet state only FF, '$' and the first byte of kTrackEnd change
-    // anything; every other byte is read and handled as nothing, here in a
-    // tight loop (most of a file is note data). Returns the first byte that
-    // matters, or EOF.
-    int NextNoteworthy()
-    {
-        int c;
-        do
-            c = Next();
-        while (c != EOF && !IsNoteworthy(c));
-        return c;
-    }
-};
-
-// The bytes of a file held in memory.
-struct MemoryInput {
-    const unsigned char* begin;
-    const unsigned char* p;
-    const unsigned char* end;
-    uint64_t nPos;
-    int Next()
-    {
-        if (p == end)
-            return EOF;
-        nPos = static_cast<uint64_t>(p - begin) + 1;
-        return *p++;
-    }
-    // Eight bytes at a time while none of them is FF, '$' or 2F.
-    int NextNoteworthy()
-    {
-        while (end - p >= 8) {
+// In the quiet state only FF, '$' and the first byte of kTrackEnd change
+// anything; every other byte is read and handled as nothing, here in a tight
+// loop that passes eight bytes at a time (most of a file is note data).
+// Returns the first byte that matters, or EOF.
+int ReadUntilNoteworthy(Input& r)
+{
+    for (;;) {
+        while (r.end - r.p >= 8) {
             uint64_t v;
-            std::memcpy(&v, p, 8);
+            std::memcpy(&v, r.p, 8);
             if (HasByte(v, 0xFF) || HasByte(v, kDollar) || HasByte(v, kTrackEnd[0]))
                 break;
-            p += 8;
+            r.p += 8;
         }
-        while (p != end && !IsNoteworthy(*p))
-            p++;
-        return Next();
+        while (r.p != r.end) {
+            int c = *r.p++;
+            if (c == 0xFF || c == kDollar || c == kTrackEnd[0])
+                return c;
+        }
+        if (!LoadBlock(r))
+            return EOF;
     }
-    // Whether any byte of v is b: a byte of v ^ b...b is zero.
-    static bool HasByte(uint64_t v, unsigned b)
-    {
-        const uint64_t kOnes = 0x0101010101010101ull;
-        uint64_t x = v ^ (kOnes * b);
-        return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-    }
-};
+}
 
-template <typename Input>
+// Leaves the stream just after the last byte handled, as a byte-wise read would.
+void GiveBackUnread(Input& r)
+{
+    if (r.in && r.end != r.p)
+        std::fseek(r.in, -static_cast<long>(r.end - r.p), SEEK_CUR);
+}
+
 ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
 {
     ScanState s;
     std::memset(&s, 0, sizeof s);
     s.chars = chars;
-    ScanResult r = {0, FALSE, FALSE};
+    ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
+    input.bError = input.bStopped = FALSE;
 
     for (;;) {
-        int c = IsQuiet(s) ? input.NextNoteworthy() : input.Next();
-        s.nPos = input.nPos;
+        int c = IsQuiet(s) ? ReadUntilNoteworthy(input) : ReadByte(input);
         if (c == EOF)
             break;
+        s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
         if (MatchTrackEnd(s, r, c)) {
+            GiveBackUnread(input);
             if (s.nLen > 0)
                 WriteLine(s, r, out, TRUE, TRUE);
             return r;
@@ -299,25 +340,36 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
     }
     if (s.nLen > 0)
         WriteLine(s, r, out, TRUE, FALSE);
+    r.bReadError = input.bError;
+    r.bStopped = input.bStopped;
     return r;
 }
 
 }  // namespace
 
-ScanResult ScanLyrics(FILE* in, FILE* out)
+ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
 {
     CStreamSink sink(out);
-    return ScanLyrics(in, sink, kScanBytes);
+    return ScanLyrics(in, sink, kScanBytes, pfnStop);
 }
 
-ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars)
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop)
 {
-    StreamInput input = {in, 0};
+    Input input;
+    input.in = in;
+    input.pfnStop = pfnStop;
+    input.base = input.p = input.end = input.block;
+    input.nBase = 0;
     return Scan(input, out, chars);
 }
 
 ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars)
 {
-    MemoryInput input = {data, data, data + size, 0};
+    Input input;
+    input.in = nullptr;
+    input.pfnStop = nullptr;
+    input.base = input.p = data;
+    input.end = data + size;
+    input.nBase = 0;
     return Scan(input, out, chars);
 }

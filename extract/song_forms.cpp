@@ -12,15 +12,20 @@ namespace {
 const size_t kReadRoom = 65536;
 }
 
-ScanResult CSongForms::Scan(FILE* in)
+ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop)
 {
     // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
-    if (m_bLrc)
-        ReadWhole(in);
-    ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes);
-    if (r.bCharKeptWhole && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
+    if (m_bLrc) {
+        ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
+        ReadWhole(in, pfnStop, r);
+        if (r.bReadError || r.bStopped)
+            return r;
+    }
+    ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes, pfnStop);
+    if (r.bCharKeptWhole && !r.bReadError && !r.bStopped
+        && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
         std::rewind(in);
-        r = ScanOnce(in, kScanBytes);
+        r = ScanOnce(in, kScanBytes, pfnStop);
     }
     if (m_bUtf8)
         m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
@@ -28,26 +33,33 @@ ScanResult CSongForms::Scan(FILE* in)
     return r;
 }
 
-ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars)
+ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
 {
     m_text.Clear();
     if (m_bLrc)
         return ScanLyrics(m_file.data(), m_nFileSize, m_text, chars);
-    return ScanLyrics(in, m_text, chars);
+    return ScanLyrics(in, m_text, chars, pfnStop);
 }
 
-// A read error keeps what came before it, as the end of the file would.
-void CSongForms::ReadWhole(FILE* in)
+// Read as the scanner reads: the stop request is asked between blocks, and a
+// read that ends short of the end of the file is an error.
+void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, ScanResult& r)
 {
     m_nFileSize = 0;
     for (;;) {
+        if (pfnStop && pfnStop()) {
+            r.bStopped = TRUE;
+            return;
+        }
         if (m_file.size() - m_nFileSize < kReadRoom)
             m_file.resize(m_nFileSize + kReadRoom * 2);
         size_t room = m_file.size() - m_nFileSize;
         size_t n = std::fread(m_file.data() + m_nFileSize, 1, room, in);
         m_nFileSize += n;
-        if (n < room)
-            break;
+        if (n < room) {
+            r.bReadError = std::ferror(in) != 0 || !std::feof(in);
+            return;
+        }
     }
 }
 

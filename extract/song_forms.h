@@ -20,8 +20,9 @@ public:
     BOOL m_bLrc = FALSE;    // timed lyrics beside every text file kept
 
     // Scans a song file from its start; the text file's bytes are then in
-    // Text(), and with timed lyrics the song file's own bytes are kept for MakeLrc.
-    ScanResult Scan(FILE* in);
+    // Text(), and with timed lyrics the song file's own bytes are kept for
+    // MakeLrc. The stop request and read errors end it as they end a scan.
+    ScanResult Scan(FILE* in, StopRequest pfnStop = nullptr);
     const std::string& Text() const { return m_strText; }
 
     // Makes the timed-lyrics file's bytes of the song scanned last, in the
@@ -30,8 +31,8 @@ public:
     const std::string& Lrc() const { return m_strLrc; }
 
 private:
-    void ReadWhole(FILE* in);
-    ScanResult ScanOnce(FILE* in, ScanChars chars);
+    void ReadWhole(FILE* in, StopRequest pfnStop, ScanResult& r);
+    ScanResult ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop);
 
     CSongText m_text;
     CSongDecoder m_decoder;

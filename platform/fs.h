@@ -58,10 +58,13 @@ const FindHandle kNoSearch = nullptr;
 // Starts a search for a pattern: "*.mid", "*.kar" or "*" in the working
 // directory, or a folder path, a separator and "*.*". Names match without
 // regard to ASCII case. Entries come in the file system's order, "." and ".."
-// among them. Returns kNoSearch when nothing matches or the folder can't be read.
-FindHandle FindFirst(const char* pattern, FindData* data);
-// TRUE with the next entry; FALSE when none is left.
+// among them. Returns kNoSearch when nothing matches or the folder can't be
+// read; *pbFailed, when given, tells the second from the first.
+FindHandle FindFirst(const char* pattern, FindData* data, BOOL* pbFailed = nullptr);
+// TRUE with the next entry; FALSE when none is left or the folder could not be read on.
 BOOL FindNext(FindHandle search, FindData* data);
+// TRUE when the search ended on a read error rather than after the last entry.
+BOOL FindFailed(FindHandle search);
 void FindClose(FindHandle search);
 
 // TRUE for a path that names the same folder whatever the working directory.
@@ -76,22 +79,12 @@ CString GetCurrentDir();
 // elsewhere the kind of file system the folder lies on.
 int GetFolderDriveType(const char* folder);
 
-// Opens an existing file for reading as raw bytes; a folder does not open.
+// Opens an existing plain file for reading as raw bytes. Folders, pipes and
+// devices do not open, and opening never waits on them.
 FILE* OpenForReading(const char* name);
 
 // TRUE when anything at all bears the name, readable or not.
 BOOL Exists(const char* name);
-
-// Creates the file `name`, which must not exist yet, and opens it for writing
-// raw bytes. Null when it cannot; *pbExists tells whether something bears the name.
-FILE* CreateNewFile(const char* name, BOOL* pbExists);
-
-// Creates a new file of a unique name in the working directory and opens it
-// for writing raw bytes; the name goes to tempName. Null when none can be made.
-FILE* CreateTempFile(CString& tempName);
-
-// Puts the file `from` in the place of `to`, replacing any file of that name.
-BOOL PutInPlace(const char* from, const char* to);
 
 // What identifies a folder however it is reached (through links too).
 struct FolderId {

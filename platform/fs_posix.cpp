@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -20,6 +21,7 @@ struct Search {
     DIR* dir;
     std::string folder;   // "" for the working directory, else ending in '/'
     std::string mask;
+    BOOL bFailed;         // readdir stopped on an error
 };
 
 char Lower(char c)
@@ -61,6 +63,8 @@ bool IsFolder(const Search& s, const dirent* entry)
 
 BOOL NextMatch(Search& s, FindData* data)
 {
+    // readdir tells its end from an error only through errno.
+    errno = 0;
     while (const dirent* entry = readdir(s.dir)) {
         if (!Matches(s.mask.c_str(), entry->d_name))
             continue;
@@ -71,14 +75,17 @@ BOOL NextMatch(Search& s, FindData* data)
         data->dwFileAttributes = IsFolder(s, entry) ? kAttrDirectory : 0;
         return TRUE;
     }
+    if (errno != 0)
+        s.bFailed = TRUE;
     return FALSE;
 }
 
 }  // namespace
 
-FindHandle FindFirst(const char* pattern, FindData* data)
+FindHandle FindFirst(const char* pattern, FindData* data, BOOL* pbFailed)
 {
     Search* s = new Search;
+    s->bFailed = FALSE;
     const char* slash = std::strrchr(pattern, '/');
     if (slash) {
         s->folder.assign(pattern, static_cast<size_t>(slash - pattern + 1));
@@ -92,6 +99,8 @@ FindHandle FindFirst(const char* pattern, FindData* data)
     s->dir = opendir(s->folder.empty() ? "." : s->folder.c_str());
     if (s->dir && NextMatch(*s, data))
         return s;
+    if (pbFailed)
+        *pbFailed = !s->dir || s->bFailed;
     FindClose(s);
     return kNoSearch;
 }
@@ -99,6 +108,11 @@ FindHandle FindFirst(const char* pattern, FindData* data)
 BOOL FindNext(FindHandle search, FindData* data)
 {
     return NextMatch(*static_cast<Search*>(search), data);
+}
+
+BOOL FindFailed(FindHandle search)
+{
+    return static_cast<Search*>(search)->bFailed;
 }
 
 void FindClose(FindHandle search)
@@ -156,14 +170,20 @@ int GetFolderDriveType(const char* folder)
 
 FILE* OpenForReading(const char* name)
 {
-    FILE* f = std::fopen(name, "rb");
-    if (!f)
+    // A pipe would block the open until a writer comes; a device could be read
+    // for ever. Neither is waited on, and only a plain file is taken.
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
+    // F_SETFL changes only the status flags, of which O_NONBLOCK is the one set.
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
         return nullptr;
     }
+    FILE* f = fdopen(fd, "rb");
+    if (!f)
+        close(fd);
     return f;
 }
 
@@ -171,31 +191,6 @@ BOOL Exists(const char* name)
 {
     struct stat st;
     return lstat(name, &st) == 0;
-}
-
-// "x" creates the file only if it is not there yet, with the usual permissions.
-FILE* CreateNewFile(const char* name, BOOL* pbExists)
-{
-    FILE* f = std::fopen(name, "wbx");
-    *pbExists = !f && errno == EEXIST;
-    return f;
-}
-
-FILE* CreateTempFile(CString& tempName)
-{
-    for (int attempt = 0; attempt < 100; attempt++) {
-        tempName.Format(".versaro-%ld-%d.tmp", static_cast<long>(getpid()), attempt);
-        if (FILE* f = std::fopen(tempName, "wbx"))
-            return f;
-        if (errno != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-BOOL PutInPlace(const char* from, const char* to)
-{
-    return std::rename(from, to) == 0;
 }
 
 BOOL GetFolderId(const char* path, FolderId* id)

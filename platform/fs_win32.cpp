@@ -22,15 +22,25 @@ void CopyEntry(const WIN32_FIND_DATAA& from, FindData* to)
 struct Search {
     HANDLE handle;
     WIN32_FIND_DATAA entry;
+    BOOL bFailed;   // the search stopped on an error
 };
+
+// Nothing matching, an empty drive root and the end of the entries are no errors.
+BOOL IsSearchError(DWORD error)
+{
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES;
+}
 
 }  // namespace
 
-FindHandle FindFirst(const char* pattern, FindData* data)
+FindHandle FindFirst(const char* pattern, FindData* data, BOOL* pbFailed)
 {
     Search* s = new Search;
+    s->bFailed = FALSE;
     s->handle = FindFirstFileA(pattern, &s->entry);
     if (s->handle == INVALID_HANDLE_VALUE) {
+        if (pbFailed)
+            *pbFailed = IsSearchError(GetLastError());
         delete s;
         return kNoSearch;
     }
@@ -41,10 +51,17 @@ FindHandle FindFirst(const char* pattern, FindData* data)
 BOOL FindNext(FindHandle search, FindData* data)
 {
     Search* s = static_cast<Search*>(search);
-    if (!FindNextFileA(s->handle, &s->entry))
+    if (!FindNextFileA(s->handle, &s->entry)) {
+        s->bFailed = IsSearchError(GetLastError());
         return FALSE;
+    }
     CopyEntry(s->entry, data);
     return TRUE;
+}
+
+BOOL FindFailed(FindHandle search)
+{
+    return static_cast<Search*>(search)->bFailed;
 }
 
 void FindClose(FindHandle search)
@@ -91,43 +108,29 @@ int GetFolderDriveType(const char* folder)
 
 FILE* OpenForReading(const char* name)
 {
-    return std::fopen(name, "rb");
+    // Only a file on a disk: a pipe, a console or a device named like a song is refused.
+    HANDLE h = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    FILE* f = _fdopen(fd, "rb");
+    if (!f)
+        _close(fd);
+    return f;
 }
 
 BOOL Exists(const char* name)
 {
     return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
-}
-
-FILE* CreateNewFile(const char* name, BOOL* pbExists)
-{
-    int fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    *pbExists = fd < 0 && errno == EEXIST;
-    if (fd < 0)
-        return nullptr;
-    FILE* f = _fdopen(fd, "wb");
-    if (!f) {
-        _close(fd);
-        DeleteFileA(name);
-    }
-    return f;
-}
-
-FILE* CreateTempFile(CString& tempName)
-{
-    char name[MAX_PATH];
-    if (!GetTempFileNameA(".", "vsr", 0, name))
-        return nullptr;
-    tempName = name;
-    FILE* f = std::fopen(name, "wb");
-    if (!f)
-        DeleteFileA(name);
-    return f;
-}
-
-BOOL PutInPlace(const char* from, const char* to)
-{
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
 }
 
 BOOL GetFolderId(const char* path, FolderId* id)

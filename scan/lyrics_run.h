@@ -3,6 +3,8 @@
 // window operations below and delivers the ticks of its timer.
 #pragma once
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "extract/extraction_job.h"
@@ -17,9 +19,10 @@ enum MessageIcon {
 
 class CLyricsRun : public CExtractionJob {
 public:
-    // Sets a run up from the folder as typed, and starts the timer.
-    // FALSE when the start was refused (optical drive, folder not valid).
-    BOOL StartRun(const CString& folderText, BOOL bSubfolders);
+    // Sets a run up from the folder as typed, with the policy for existing text
+    // files, and starts the timer. FALSE when the start was refused (optical
+    // drive, folder not valid).
+    BOOL StartRun(const CString& folderText, BOOL bSubfolders, OverwritePolicy policy);
 
     // One tick of the run's timer: at most one directory entry is examined.
     void ScanTick();
@@ -41,10 +44,11 @@ protected:
     // Window operations, besides those of the job.
     virtual void ShowFolder(const CString& folder) = 0;     // the folder box's text
     virtual void ResetFoundLyrics() = 0;                    // empties the found-lyrics list
-    virtual void SetIdleState(BOOL bIdle) = 0;              // controls idle, or running
-    virtual void SetCollecting(BOOL bCollecting) = 0;       // stop and help buttons off while collecting
-    virtual void FocusExtractButton() = 0;
-    virtual void FocusStopButton() = 0;
+    // Those a front end without controls may leave as they are.
+    virtual void SetIdleState(BOOL) {}                      // controls idle, or running
+    virtual void SetCollecting(BOOL) {}                     // stop and help buttons off while collecting
+    virtual void FocusExtractButton() {}
+    virtual void FocusStopButton() {}
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;
     virtual void ShowMessage(const CString& text, const char* caption, MessageIcon icon) = 0;
@@ -52,8 +56,13 @@ protected:
     void ShowNotice(const CString& text) override { ShowMessage(text, "Avviso", kIconInformation); }
 
 private:
+    // Folders by identity (volume, index), each collected at most once per run.
+    typedef std::set<std::pair<unsigned long long, unsigned long long>> FolderSet;
+
     void ExamineEntry();
     void TakeNextFolder();
     void EndRun();
-    void CollectBelow(const CString& path, std::vector<fs::FolderId>& ancestors);
+    // Reports a folder that cannot be entered or listed.
+    void ReportBadFolder(const CString& folder, BOOL bCollecting);
+    void CollectBelow(const CString& path, FolderSet& seen);
 };

@@ -3,7 +3,7 @@
 
 #include "platform/text_code.h"
 
-BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders)
+BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, OverwritePolicy policy)
 {
     CString folder = folderText;
     if (!folder.IsEmpty() && !fs::EndsWithSep(folder))
@@ -38,6 +38,7 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders)
     }
 
     SetIdleState(FALSE);
+    m_bErrorShown = FALSE;
     m_subfolders.RemoveAll();
     if (bSubfolders) {
         SetCollecting(TRUE);
@@ -49,8 +50,8 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders)
     m_hFind = fs::kNoSearch;
     m_nExamined = 0;
     m_nPattern = 0;
-    m_bAskOverwrite = TRUE;
-    m_bSkipExisting = FALSE;
+    m_bAskOverwrite = policy == kPolicyAsk;
+    m_bSkipExisting = policy == kPolicySkipAll;
     // The collection leaves the working directory in the last folder it entered.
     fs::SetCurrentDir(folder);
     StartTimer();

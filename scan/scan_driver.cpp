@@ -5,6 +5,20 @@
 
 namespace {
 const char* const kFilePatterns[2] = {"*.mid", "*.kar"};
+const char kBadFolder[] = "ERRORE: Sottocartella \"%s\" non valida!";
+}  // namespace
+
+// The collection has no timer to stop, so its message goes straight to a box.
+void CLyricsRun::ReportBadFolder(const CString& folder, BOOL bCollecting)
+{
+    CString text;
+    text.Format(kBadFolder, static_cast<const char*>(folder));
+    if (bCollecting) {
+        m_bErrorShown = TRUE;
+        ShowMessage(text, "Errore", kIconWarning);
+    } else {
+        ReportError(text);
+    }
 }
 
 void CLyricsRun::ScanTick()
@@ -14,6 +28,8 @@ void CLyricsRun::ScanTick()
             ExamineEntry();
             return;
         }
+        if (fs::FindFailed(m_hFind))
+            ReportBadFolder(m_strCurFolder, FALSE);
         fs::FindClose(m_hFind);
         m_hFind = fs::kNoSearch;
         m_nPattern++;
@@ -21,10 +37,16 @@ void CLyricsRun::ScanTick()
     }
 
     if (m_nPattern < 2) {
-        m_hFind = fs::FindFirst(kFilePatterns[m_nPattern], &m_findData);
+        BOOL bFailed = FALSE;
+        m_hFind = fs::FindFirst(kFilePatterns[m_nPattern], &m_findData, &bFailed);
         if (m_hFind != fs::kNoSearch) {
             ExamineEntry();
             return;
+        }
+        // A folder that cannot be listed is reported once, and left.
+        if (bFailed) {
+            ReportBadFolder(m_strCurFolder, FALSE);
+            m_nPattern = 1;
         }
     }
 
@@ -54,9 +76,7 @@ void CLyricsRun::TakeNextFolder()
     BOOL bEntered = fs::SetCurrentDir(m_strCurFolder);
     ShowFolder(m_strCurFolder);
     if (!bEntered) {
-        CString text;
-        text.Format("ERRORE: Sottocartella \"%s\" non valida!", static_cast<const char*>(m_strCurFolder));
-        ShowRunError(text);
+        ReportBadFolder(m_strCurFolder, FALSE);
         m_nPattern = 2;
     }
     m_subfolders.RemoveAt(last);

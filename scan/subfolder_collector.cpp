@@ -6,57 +6,59 @@
 
 namespace {
 
-BOOL SameFolder(const fs::FolderId& a, const fs::FolderId& b)
+std::pair<unsigned long long, unsigned long long> KeyOf(const fs::FolderId& id)
 {
-    return a.volume == b.volume && a.index == b.index;
+    return std::make_pair(id.volume, id.index);
 }
 
 }  // namespace
 
 void CLyricsRun::CollectSubfolders(CString path)
 {
-    std::vector<fs::FolderId> ancestors;
-    CollectBelow(path, ancestors);
+    FolderSet seen;
+    fs::FolderId id;
+    if (fs::GetFolderId(path, &id))
+        seen.insert(KeyOf(id));
+    CollectBelow(path, seen);
 }
 
-// `ancestors` holds the folders of the walk from the start folder down to the
-// parent of `path`. A folder link that leads back to one of them would make the
-// walk endless; such a link is neither listed nor entered.
-void CLyricsRun::CollectBelow(const CString& path, std::vector<fs::FolderId>& ancestors)
+// Folder links are followed, but a folder reached again, through whatever
+// path, is neither listed nor entered a second time: links between folders
+// would otherwise multiply the walk, and a link back up would make it endless.
+// Each folder's entries are read and its search closed before the walk goes
+// down, so a deep tree needs no more open files than a flat one.
+void CLyricsRun::CollectBelow(const CString& path, FolderSet& seen)
 {
     if (!fs::SetCurrentDir(path)) {
-        CString text;
-        text.Format("ERRORE: Sottocartella \"%s\" non valida!", static_cast<const char*>(path));
-        ShowMessage(text, "Errore", kIconWarning);
+        ReportBadFolder(path, TRUE);
         return;
     }
-    fs::FolderId self;
-    BOOL bKnown = fs::GetFolderId(".", &self);
-    if (bKnown)
-        ancestors.push_back(self);
 
+    std::vector<CString> children;
+    BOOL bFailed = FALSE;
     fs::FindData entry;
-    fs::FindHandle search = fs::FindFirst("*", &entry);
+    fs::FindHandle search = fs::FindFirst("*", &entry, &bFailed);
     if (search != fs::kNoSearch) {
         do {
             if (!(entry.dwFileAttributes & fs::kAttrDirectory))
                 continue;
             if (std::strcmp(entry.cFileName, ".") == 0 || std::strcmp(entry.cFileName, "..") == 0)
                 continue;
-            CString child = fs::JoinPath(path, entry.cFileName);
-
-            fs::FolderId id;
-            BOOL bLoop = FALSE;
-            if (fs::GetFolderId(child, &id))
-                for (const fs::FolderId& a : ancestors)
-                    bLoop = bLoop || SameFolder(a, id);
-            if (bLoop)
-                continue;
-            m_subfolders.Add(child);
-            CollectBelow(child, ancestors);
+            children.push_back(fs::JoinPath(path, entry.cFileName));
         } while (fs::FindNext(search, &entry));
+        bFailed = fs::FindFailed(search);
         fs::FindClose(search);
     }
-    if (bKnown)
-        ancestors.pop_back();
+    if (bFailed)
+        ReportBadFolder(path, TRUE);
+
+    for (const CString& child : children) {
+        if (StopRequested())
+            return;
+        fs::FolderId id;
+        if (fs::GetFolderId(child, &id) && !seen.insert(KeyOf(id)).second)
+            continue;
+        m_subfolders.Add(child);
+        CollectBelow(child, seen);
+    }
 }

@@ -13,6 +13,8 @@
 #if !defined(_WIN32)
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using midi::Lyric;
@@ -76,6 +78,7 @@ TEST_F(ExtractionJob, KeepsAtLeastMinCharsOfCountingText)
     }
     EXPECT_TRUE(run.errors.empty());
     EXPECT_TRUE(run.prompts.empty());
+    EXPECT_FALSE(run.ErrorShown());
 }
 
 TEST_F(ExtractionJob, InputThatCannotBeOpened)
@@ -89,6 +92,7 @@ TEST_F(ExtractionJob, InputThatCannotBeOpened)
         EXPECT_EQ(std::string(run.m_strCurFile), name);
     }
     EXPECT_EQ(tree.CountEntries(""), 1);
+    EXPECT_TRUE(run.ErrorShown());
 }
 
 // Two songs whose text files exist; the answers decide what becomes of them.
@@ -206,7 +210,152 @@ TEST_F(ExtractionJob, EntriesAreRelativeToTheStartFolder)
     EXPECT_EQ(run.list, std::vector<std::string>{std::string("Rock") + fs::kSep + "song.txt"});
 }
 
+// A stop request that first plays another program writing song.txt while the
+// scan runs, then asks nothing.
+BOOL g_bStopNow = FALSE;
+BOOL g_bWriteMeanwhile = FALSE;
+BOOL Meanwhile()
+{
+    if (g_bWriteMeanwhile) {
+        g_bWriteMeanwhile = FALSE;
+        if (FILE* f = std::fopen("song.txt", "wb")) {
+            std::fputs("altrui", f);
+            std::fclose(f);
+        }
+    }
+    return g_bStopNow;
+}
+
+struct AppearCase {
+    const char* name;
+    OverwritePolicy policy;
+    std::vector<std::string> errors;
+};
+
+TEST_F(ExtractionJob, TextFileThatAppearsMeanwhileIsNotClobbered)
+{
+    const AppearCase cases[] = {
+        {"ask", kPolicyAsk, {"ERRORE: impossibile scrivere il file song.txt"}},
+        {"replace all", kPolicyReplaceAll, {"ERRORE: impossibile scrivere il file song.txt"}},
+        {"skip all: left alone as any existing file", kPolicySkipAll, {}},
+    };
+    for (const AppearCase& c : cases) {
+        tree.File("song.mid", songs::Kept());
+        CFakeRun fresh;
+        fresh.m_strStartFolder = fresh.m_strCurFolder = tree.Root().c_str();
+        fresh.m_bAskOverwrite = c.policy == kPolicyAsk;
+        fresh.m_bSkipExisting = c.policy == kPolicySkipAll;
+        fresh.m_pfnStopRequested = Meanwhile;
+        g_bWriteMeanwhile = TRUE;
+        EXPECT_FALSE(fresh.ExtractLyrics("song.mid")) << c.name;
+        EXPECT_EQ(tree.Read("song.txt"), "altrui") << c.name;
+        EXPECT_EQ(fresh.errors, c.errors) << c.name;
+        EXPECT_TRUE(fresh.list.empty()) << c.name;
+        EXPECT_TRUE(fresh.prompts.empty()) << c.name;
+        EXPECT_EQ(tree.CountEntries(""), 2) << c.name;
+        std::remove("song.txt");
+    }
+}
+
+TEST_F(ExtractionJob, StoppedScanThrowsItsTextAway)
+{
+    tree.File("song.mid", songs::Kept());
+    tree.File("song.txt", "il testo di prima");
+    run.m_bAskOverwrite = FALSE;
+    run.m_pfnStopRequested = Meanwhile;
+    g_bStopNow = TRUE;
+    BOOL bKept = run.ExtractLyrics("song.mid");
+    g_bStopNow = FALSE;
+    EXPECT_FALSE(bKept);
+    EXPECT_EQ(tree.Read("song.txt"), "il testo di prima");
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_TRUE(run.list.empty());
+    EXPECT_EQ(tree.CountEntries(""), 2);
+}
+
+TEST_F(ExtractionJob, ReadOnlyTextFileIsNotReplaced)
+{
 #if !defined(_WIN32)
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+#endif
+    tree.File("song.mid", songs::Kept());
+    tree.File("song.txt", "protetto");
+    std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_read);
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_FALSE(run.ExtractLyrics("song.mid"));
+    std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.txt"});
+    EXPECT_EQ(tree.Read("song.txt"), "protetto");
+    EXPECT_TRUE(run.list.empty());
+    EXPECT_TRUE(run.ErrorShown());
+}
+
+#if !defined(_WIN32)
+// Gives a scan up after a few blocks, so that an endless input ends the test.
+int g_nBlocks = 0;
+BOOL StopAfterAFewBlocks()
+{
+    return ++g_nBlocks > 100;
+}
+
+struct SpecialCase {
+    const char* name;
+    const char* entry;
+    const char* linkTo;   // null: a named pipe
+};
+
+TEST_F(ExtractionJob, OnlyPlainFilesAreRead)
+{
+    // None of these may block the job or feed it for ever.
+    const SpecialCase cases[] = {
+        {"named pipe", "pipe.mid", nullptr},
+        {"link to an endless device", "zero.kar", "/dev/zero"},
+        {"link to a random device", "caso.mid", "/dev/urandom"},
+        {"link to a terminal device", "tty.mid", "/dev/tty"},
+    };
+    for (const SpecialCase& c : cases) {
+        ASSERT_EQ(c.linkTo ? symlink(c.linkTo, c.entry) : mkfifo(c.entry, 0644), 0) << c.name;
+        run.errors.clear();
+        run.m_pfnStopRequested = StopAfterAFewBlocks;
+        g_nBlocks = 0;
+        EXPECT_FALSE(run.ExtractLyrics(c.entry)) << c.name;
+        EXPECT_EQ(run.errors, std::vector<std::string>{std::string("ERRORE: impossibile aprire il file ") + c.entry})
+            << c.name;
+        EXPECT_FALSE(tree.Exists(static_cast<const char*>(CExtractionJob::MakeOutputName(c.entry)))) << c.name;
+    }
+}
+
+TEST_F(ExtractionJob, ReadErrorPartWayIsReportedAndKeepsTheOldFile)
+{
+    // Reading the process's own memory from offset 0 fails at once with EIO.
+    ASSERT_EQ(symlink("/proc/self/mem", "memoria.mid"), 0);
+    tree.File("memoria.txt", "il testo di prima");
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_FALSE(run.ExtractLyrics("memoria.mid"));
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile leggere il file memoria.mid"});
+    EXPECT_EQ(tree.Read("memoria.txt"), "il testo di prima");
+    EXPECT_TRUE(run.list.empty());
+    EXPECT_EQ(tree.CountEntries(""), 2);
+}
+
+TEST_F(ExtractionJob, ReplacedTextFileKeepsItsModeAndLink)
+{
+    tree.File("song.mid", songs::Kept());
+    tree.File("testi/song.txt", "vecchio");
+    ASSERT_EQ(chmod(tree.Path("testi/song.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("testi/song.txt", "song.txt"), 0);
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_TRUE(run.ExtractLyrics("song.mid"));
+    struct stat st;
+    ASSERT_EQ(lstat("song.txt", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("song.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(tree.Read("testi/song.txt"), songs::KeptText());
+    EXPECT_EQ(tree.CountEntries("testi"), 1);
+}
+
 TEST_F(ExtractionJob, FailedWriteIsReportedAndKeepsTheOldFile)
 {
     // A file-size limit makes the text file's writes fail, as a full disk would.

@@ -54,9 +54,6 @@ protected:
     void ResetFoundLyrics() override { list.clear(); }
     void ShowFolder(const CString& folder) override { folders.push_back(static_cast<const char*>(folder)); }
     void SetIdleState(BOOL bIdleState) override { bIdle = bIdleState; }
-    void SetCollecting(BOOL) override {}
-    void FocusExtractButton() override {}
-    void FocusStopButton() override {}
     void StartTimer() override { bTimer = TRUE; }
     void StopTimer() override { bTimer = FALSE; }
     void ShowMessage(const CString& text, const char* caption, MessageIcon) override

@@ -2,6 +2,10 @@
 // that hold for a whole file, and the three ways a scan stops.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
+#include <type_traits>
+
 #include "tests/midi_bytes.h"
 #include "tests/scan_bytes.h"
 
@@ -16,9 +20,30 @@ struct ScanCase {
     const char* name;
     std::string input;
     std::string expected;
-    int nChars;
+    long long nChars;
     BOOL bLineWritten;
 };
+
+std::string Escaped(const std::string& bytes)
+{
+    std::string s;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            s += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            s += hex;
+        }
+    }
+    return s;
+}
+
+// A failing row reads as its name and its bytes.
+void PrintTo(const ScanCase& c, std::ostream* os)
+{
+    *os << c.name << ": \"" << Escaped(c.input) << "\"";
+}
 
 std::string Nul(const std::string& s) { return s + std::string(1, '\0'); }
 
@@ -27,6 +52,23 @@ std::string SixCountedLines()
     std::string s;
     for (int i = 0; i < 6; i++)
         s += Lyric(Repeat(static_cast<char>('a' + i), 19) + "\r");
+    return s;
+}
+
+// Short raw runs: 100 characters written that do not set the line-written flag.
+std::string TwentyShortRawRuns()
+{
+    std::string s;
+    for (int i = 0; i < 20; i++)
+        s += Bytes({'$', 0, 0x04}) + Nul("abcde");
+    return s;
+}
+
+std::string TwentyShortRawRunsOut()
+{
+    std::string s;
+    for (int i = 0; i < 20; i++)
+        s += "abcde\r\n";
     return s;
 }
 
@@ -84,6 +126,27 @@ const ScanCase kCases[] = {
     {"track end stop writes the pending line once",
      SixCountedLines() + Lyric("pending") + midi::TrackEnd() + Lyric("further track\r"),
      SixCountedLinesOut() + "pending\r\n", 121, TRUE},
+    {"NUL-ended event in angle mode ends its line", Lyric("<") + Lyric(Nul("Hello")) + Lyric("World\r"),
+     "Hello\r\nWorld\r\n", 10, TRUE},
+    {"no line for an empty event end", Lyric("<") + Lyric(Nul("")), "", 0, FALSE},
+    {"dollar opens a raw run only on an empty line", Lyric("ab") + Bytes({'$', 0, 0x04}) + Nul("Hello world"),
+     "ab\r\n", 2, FALSE},
+    {"raw run of six does not count", Bytes({'$', 0, 0x04}) + Nul("abcdef"), "abcdef\r\n", 6, FALSE},
+    {"z belongs to a raw run", Bytes({'$', 0, 0x04}) + Nul("abcdefgz"), "abcdefgz\r\n", 8, TRUE},
+    {"03 opens no raw run", Bytes({'$', 0, 0x03}) + Nul("Hello world"), "", 0, FALSE},
+    {"08 opens no raw run", Bytes({'$', 0, 0x08}) + Nul("Hello world"), "", 0, FALSE},
+    {"06 opens a raw run", Bytes({'$', 0, 0x06}) + Nul("Hello world"), "Hello world\r\n", 11, TRUE},
+    {"track end stops at exactly 100",
+     Lyric(Repeat('x', 50) + "\r") + Lyric(Repeat('y', 50) + "\r") + midi::TrackEnd() + Lyric("further\r"),
+     Repeat('x', 50) + "\r\n" + Repeat('y', 50) + "\r\n", 100, TRUE},
+    {"track end write counts", TwentyShortRawRuns() + Lyric("pending") + midi::TrackEnd() + Lyric("more\r"),
+     TwentyShortRawRunsOut() + "pending\r\n", 107, TRUE},
+    {"1F ends a line", Lyric("ab\x1F" "cd\r"), "ab\r\ncd\r\n", 4, TRUE},
+    {"FF 01 FF 05 is a lyric event", Bytes({0xFF, 0x01, 0xFF, 0x05, 0x03}) + "abc", "abc\r\n", 3, FALSE},
+    {"full line ends before a percent sign", Lyric(Repeat('x', 159) + "%abc\r"),
+     Repeat('x', 159) + "\r\nabc\r\n", 162, TRUE},
+    {"full line ends before a less-than sign", Lyric(Repeat('x', 159) + "<abc\r"),
+     Repeat('x', 159) + "\r\nabc\r\n", 162, TRUE},
     {"track end matcher restarts on a second 2F",
      SixCountedLines() + Bytes({0x2F, 0x2F, 0x00}) + "MTrk" + Lyric("further\r"), SixCountedLinesOut(), 114,
      TRUE},
@@ -122,7 +185,10 @@ TEST(Scanner, TrackEndStopReadsNoFurther)
     std::fclose(out);
 }
 
-TEST(Scanner, ReadErrorEndsTheScanQuietly)
+// A file of 2 GB and more counts its characters past the range of an int.
+static_assert(std::is_same<decltype(ScanResult::nCharsWritten), long long>::value, "64-bit count");
+
+TEST(Scanner, ReadErrorEndsTheScanAndIsFlagged)
 {
     // Reading from a stream that is open for writing only fails at once.
     const char* name = "scanner_read_error.tmp";
@@ -131,10 +197,35 @@ TEST(Scanner, ReadErrorEndsTheScanQuietly)
     FILE* out = std::tmpfile();
     ScanResult r = ScanLyrics(writeOnly, out);
     EXPECT_EQ(r.nCharsWritten, 0);
+    EXPECT_TRUE(r.bReadError);
+    EXPECT_FALSE(r.bStopped);
     EXPECT_EQ(ReadAll(out), "");
     std::fclose(writeOnly);
     std::fclose(out);
     std::remove(name);
+}
+
+int g_nStopQuestions = 0;
+BOOL StopAtSecondBlock()
+{
+    return ++g_nStopQuestions > 1;
+}
+
+TEST(Scanner, StopRequestIsAskedBeforeEachBlock)
+{
+    // Far more than one block of note data, then a lyric that is never reached.
+    std::string input = Lyric("Hello\r") + Repeat('\x40', 200000) + Lyric("never\r");
+    FILE* in = std::tmpfile();
+    FILE* out = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    ScanResult r = ScanLyrics(in, out, StopAtSecondBlock);
+    EXPECT_TRUE(r.bStopped);
+    EXPECT_FALSE(r.bReadError);
+    EXPECT_EQ(g_nStopQuestions, 2);
+    EXPECT_EQ(ReadAll(out), "Hello\r\n");
+    std::fclose(in);
+    std::fclose(out);
 }
 
 }  // namespace

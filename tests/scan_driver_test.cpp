@@ -10,6 +10,10 @@
 
 #include "platform/fs.h"
 #include "platform/text_code.h"
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include "tests/fake_window.h"
 #include "tests/songs.h"
 #include "tests/temp_tree.h"
@@ -67,7 +71,7 @@ TEST(ScanDriver, TicksPerFolder)
             for (const std::string& f : c.files)
                 tree.File(f, songs::Short());
             CFakeRun run;
-            ASSERT_TRUE(run.StartRun(tree.Root().c_str(), bSubfolders));
+            ASSERT_TRUE(run.StartRun(tree.Root().c_str(), bSubfolders, kPolicyAsk));
             EXPECT_EQ(run.RunToEnd(), c.ticks) << c.name;
             EXPECT_EQ(run.m_nExamined, c.examined) << c.name;
             EXPECT_EQ(std::string(run.m_strFilesExamined), std::to_string(c.examined)) << c.name;
@@ -89,7 +93,7 @@ TEST(ScanDriver, NestedTreeIsScannedDeepestLastCollectedFirst)
         tree.File(rel, songs::Kept());
     tree.File("B/file.mid.txt", "not a folder");
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
 
     std::vector<std::string> collected;
     PreOrder(tree.Path(""), "", collected);
@@ -118,7 +122,7 @@ TEST(ScanDriver, SubfolderGoneAfterCollectionIsReportedAndSkipped)
     tree.File("uno/a.mid", songs::Kept());
     tree.File("due/b.mid", songs::Kept());
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     ASSERT_EQ(run.m_subfolders.GetSize(), 2);
     std::string gone = static_cast<const char*>(run.m_subfolders[1]);
     std::string other = static_cast<const char*>(run.m_subfolders[0]);
@@ -135,7 +139,7 @@ TEST(ScanDriver, LastSubfolderGoneEndsTheRunOnTheNextTick)
     TempTree tree;
     tree.Folder("via");
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     std::filesystem::remove_all(tree.Path("via"));
     // Two ticks for the empty start folder (the second takes "via"), one more to end.
     EXPECT_EQ(run.RunToEnd(), 3);
@@ -148,7 +152,7 @@ TEST(ScanDriver, FolderMatchingAPatternIsExaminedAndReported)
     TempTree tree;
     tree.Folder("cartella.mid");
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
     run.RunToEnd();
     EXPECT_EQ(run.m_nExamined, 1);
     EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile aprire il file cartella.mid"});
@@ -176,7 +180,16 @@ TEST(SubfolderCollector, JoinsWithOneSeparator)
     EXPECT_EQ(std::string(run.m_subfolders[1]), tree.Root() + "Rock" + kSep + "Live");
 }
 
-TEST(SubfolderCollector, LinkBackToAnAncestorIsNotFollowed)
+// The identity of a folder, as a string to compare.
+std::string FolderKey(const std::string& path)
+{
+    fs::FolderId id;
+    if (!fs::GetFolderId(path.c_str(), &id))
+        return "?" + path;
+    return std::to_string(id.volume) + ":" + std::to_string(id.index);
+}
+
+TEST(SubfolderCollector, EachRealFolderIsCollectedOnce)
 {
     TempTree tree;
     tree.Folder("A/B");
@@ -190,13 +203,95 @@ TEST(SubfolderCollector, LinkBackToAnAncestorIsNotFollowed)
 
     CFakeRun run;
     run.CollectSubfolders(tree.Root().c_str());
+    // The link back to the start is not followed; C is reached through the
+    // link or by its own name, whichever the walk meets first, but only once.
     std::vector<std::string> got;
     for (int i = 0; i < run.m_subfolders.GetSize(); i++)
-        got.push_back(std::string(run.m_subfolders[i]).substr(tree.Root().size()));
+        got.push_back(FolderKey(static_cast<const char*>(run.m_subfolders[i])));
     std::sort(got.begin(), got.end());
-    // The link to the sibling C is collected; the link back to the start is not.
-    EXPECT_EQ(got, (std::vector<std::string>{"A", "A" + kSep + "B", "A" + kSep + "verso-C", "C"}));
+    std::vector<std::string> expected = {FolderKey(tree.Path("A")), FolderKey(tree.Path("A/B")),
+                                         FolderKey(tree.Path("C"))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
 }
+
+TEST(SubfolderCollector, LinksDoNotMultiplyTheWalk)
+{
+    // Twelve folders, each with two links to the next: 2^12 walk paths, 12 folders.
+    TempTree tree;
+    const int kFolders = 12;
+    for (int i = 0; i < kFolders; i++)
+        tree.Folder("f" + std::to_string(i));
+    std::error_code ec;
+    for (int i = 0; i + 1 < kFolders && !ec; i++) {
+        std::string next = tree.Path("f" + std::to_string(i + 1));
+        std::filesystem::create_directory_symlink(next, tree.Path("f" + std::to_string(i) + "/a"), ec);
+        if (!ec)
+            std::filesystem::create_directory_symlink(next, tree.Path("f" + std::to_string(i) + "/b"), ec);
+    }
+    if (ec)
+        GTEST_SKIP() << "folder links cannot be made here: " << ec.message();
+    CFakeRun run;
+    run.CollectSubfolders(tree.Root().c_str());
+    std::vector<std::string> keys;
+    for (int i = 0; i < run.m_subfolders.GetSize(); i++)
+        keys.push_back(FolderKey(static_cast<const char*>(run.m_subfolders[i])));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys.size(), static_cast<size_t>(kFolders));
+    EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
+BOOL StopAlways()
+{
+    return TRUE;
+}
+
+TEST(SubfolderCollector, StopRequestEndsTheCollection)
+{
+    TempTree tree;
+    tree.Folder("A/A1");
+    tree.Folder("B");
+    CFakeRun run;
+    run.m_pfnStopRequested = StopAlways;
+    run.CollectSubfolders(tree.Root().c_str());
+    EXPECT_TRUE(run.m_subfolders.IsEmpty());
+    EXPECT_TRUE(run.messages.empty());
+}
+
+#if !defined(_WIN32)
+struct ClosedCase {
+    const char* name;
+    mode_t mode;
+};
+
+TEST(SubfolderCollector, FolderThatCannotBeEnteredOrListedIsReportedTwice)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root enters and lists any folder";
+    const ClosedCase cases[] = {{"cannot be entered", 0600}, {"can be entered, not listed", 0300}};
+    for (const ClosedCase& c : cases) {
+        TempTree tree;
+        tree.File("chiusa/dentro/a.mid", songs::Kept());
+        tree.File("aperta/b.mid", songs::Kept());
+        std::string closed = tree.Root() + "chiusa";
+        ASSERT_EQ(chmod(closed.c_str(), c.mode), 0);
+        CFakeRun run;
+        ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk)) << c.name;
+        std::string text = "ERRORE: Sottocartella \"" + closed + "\" non valida!";
+        EXPECT_EQ(run.messages, std::vector<std::string>{"Errore: " + text}) << c.name << ": during the collection";
+        std::vector<std::string> listed;
+        for (int i = 0; i < run.m_subfolders.GetSize(); i++)
+            listed.push_back(static_cast<const char*>(run.m_subfolders[i]));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{tree.Root() + "aperta", closed})) << c.name << ": no children";
+        run.RunToEnd();
+        EXPECT_EQ(run.errors, std::vector<std::string>{text}) << c.name << ": again in its turn";
+        EXPECT_EQ(run.list, std::vector<std::string>{"aperta/b.txt"}) << c.name;
+        EXPECT_TRUE(run.ErrorShown()) << c.name;
+        chmod(closed.c_str(), 0755);
+    }
+}
+#endif
 
 TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
 {
@@ -205,7 +300,7 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
     run.list = {"vecchio.txt"};
     run.m_strLyricsFound = "5";
     std::string missing = tree.Path("manca");
-    EXPECT_FALSE(run.StartRun(missing.c_str(), TRUE));
+    EXPECT_FALSE(run.StartRun(missing.c_str(), TRUE, kPolicyAsk));
     EXPECT_FALSE(run.bTimer);
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(std::string(run.m_strLyricsFound), "0");
@@ -224,7 +319,7 @@ TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
     CFakeRun run;
     run.list = {"vecchio.txt"};
     run.m_strLyricsFound = "5";
-    EXPECT_FALSE(run.StartRun(cdrom, FALSE));
+    EXPECT_FALSE(run.StartRun(cdrom, FALSE, kPolicyAsk));
     EXPECT_EQ(run.messages, std::vector<std::string>{"Avviso: Impossibile creare i file di testo nel CDROM!"});
     EXPECT_EQ(run.list, std::vector<std::string>{"vecchio.txt"});
     EXPECT_EQ(std::string(run.m_strLyricsFound), "5");
@@ -234,7 +329,7 @@ TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
 TEST(RunSetup, EmptyFolderTextIsRefused)
 {
     CFakeRun run;
-    EXPECT_FALSE(run.StartRun("", FALSE));
+    EXPECT_FALSE(run.StartRun("", FALSE, kPolicyAsk));
     EXPECT_EQ(run.messages, std::vector<std::string>{"Versaro: Il percorso \"\" non " TEXT_E_GRAVE " valido!"});
 }
 
@@ -247,7 +342,7 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     tree.File("sub/b.txt", "old");
     CFakeRun run;
     run.answers = {kAnswerNoAll};
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     run.ScanTick();   // the first "*.mid" entry: a.mid, its text file left alone
     EXPECT_TRUE(run.m_bSkipExisting);
     run.StopRun();
@@ -258,7 +353,7 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     EXPECT_EQ(run.m_nExamined, 1);
 
     run.answers = {kAnswerYes, kAnswerYes};
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     EXPECT_TRUE(run.m_bAskOverwrite);
     EXPECT_FALSE(run.m_bSkipExisting);
     EXPECT_EQ(run.m_nExamined, 0);
@@ -269,6 +364,54 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     EXPECT_EQ(std::string(run.m_strFilesExamined), "2");
 }
 
+struct PolicyStartCase {
+    const char* name;
+    OverwritePolicy policy;
+    BOOL bAsk, bSkip;
+    std::vector<std::string> prompts;
+    const char* after;
+};
+
+TEST(RunSetup, OverwritePolicyIsGivenAtTheStart)
+{
+    const PolicyStartCase cases[] = {
+        {"ask", kPolicyAsk, TRUE, FALSE, {"a.txt"}, "old"},
+        {"replace all", kPolicyReplaceAll, FALSE, FALSE, {}, nullptr},
+        {"skip all", kPolicySkipAll, FALSE, TRUE, {}, "old"},
+    };
+    for (const PolicyStartCase& c : cases) {
+        TempTree tree;
+        tree.File("a.mid", songs::Kept());
+        tree.File("a.txt", "old");
+        CFakeRun run;
+        ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, c.policy)) << c.name;
+        EXPECT_EQ(!!run.m_bAskOverwrite, !!c.bAsk) << c.name;
+        EXPECT_EQ(!!run.m_bSkipExisting, !!c.bSkip) << c.name;
+        run.RunToEnd();
+        EXPECT_EQ(run.prompts, c.prompts) << c.name;
+        EXPECT_EQ(tree.Read("a.txt"), c.after ? std::string(c.after) : songs::KeptText()) << c.name;
+    }
+}
+
+TEST(RunSetup, InterruptionLeavesTheFolderBoxOnTheSubfolder)
+{
+    TempTree tree;
+    tree.File("sub/b.mid", songs::Kept());
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
+    std::string sub = tree.Root() + "sub";
+    // Two ticks finish the empty start folder and take "sub"; the third examines b.mid.
+    for (int i = 0; i < 3; i++)
+        run.ScanTick();
+    ASSERT_EQ(run.m_nExamined, 1);
+    run.StopRun();
+    EXPECT_EQ(run.folders.back(), sub);
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_TRUE(run.bIdle);
+    EXPECT_FALSE(run.bTimer);
+}
+
 TEST(RunSetup, RelativeFolderIsMadeAbsolute)
 {
     TempTree tree;
@@ -276,7 +419,7 @@ TEST(RunSetup, RelativeFolderIsMadeAbsolute)
     tree.File("musica/sub/b.mid", songs::Kept());
     ASSERT_TRUE(fs::SetCurrentDir(tree.Path("").c_str()));
     CFakeRun run;
-    ASSERT_TRUE(run.StartRun("musica", TRUE));
+    ASSERT_TRUE(run.StartRun("musica", TRUE, kPolicyAsk));
     EXPECT_EQ(std::string(run.m_strStartFolder), tree.Root() + "musica" + kSep);
     run.RunToEnd();
     EXPECT_TRUE(run.errors.empty());

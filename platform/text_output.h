@@ -1,0 +1,55 @@
+// A text file written beside its final name and given that name only once it
+// is complete and kept (implemented in text_output_posix.cpp and text_output_win32.cpp).
+#pragma once
+
+#include <cstdio>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+enum TextOpenResult {
+    kTextOpened,
+    kTextNotWritable,   // the file that bears the name may not be written
+    kTextOpenFailed,    // no temporary file could be made beside it
+};
+
+enum TextKeepResult {
+    kTextKept,
+    kTextNameTaken,     // a new name was wanted and something took it meanwhile
+    kTextKeepFailed,    // a write failed, or the name could not be given
+};
+
+// Until Keep the text lives in a temporary file in the folder of its final
+// name (on Linux one without a name, where the file system allows it), so a
+// kill or a failed write never leaves a partial text under the final name.
+class CTextOutput {
+public:
+    CTextOutput() = default;
+    ~CTextOutput() { Discard(); }
+    CTextOutput(const CTextOutput&) = delete;
+    CTextOutput& operator=(const CTextOutput&) = delete;
+
+    // Starts the text for `finalName`. With bReplace a file that bears the name
+    // now may be replaced: it keeps its permission bits, and its owner where
+    // the process may set it; a link keeps being a link and its target is
+    // replaced. Otherwise, and when nothing bears the name yet, the text only
+    // ever takes a name that nothing bears.
+    TextOpenResult Open(const char* finalName, BOOL bReplace);
+
+    // Where the text is written; raw bytes.
+    FILE* Stream() const { return m_pStream; }
+
+    // Completes the text and gives it its final name. Afterwards nothing is
+    // open, and on failure nothing of the text is left.
+    TextKeepResult Keep();
+
+    // Throws the text away; the final name is not touched.
+    void Discard();
+
+private:
+    FILE* m_pStream = nullptr;
+    CString m_strTarget;     // the name the text gets: the final name or, for a link, its target
+    CString m_strTemp;       // the temporary file's name; empty while it has none
+    BOOL m_bReplace = FALSE;
+    char m_buffer[4096];     // the stream's buffer, spared a query of the file's block size
+};

@@ -1,0 +1,203 @@
+// Text files on Linux (implements text_output.h): an unnamed temporary file
+// (O_TMPFILE) linked in under its name once kept, or a named one where the file
+// system refuses unnamed files; new names are taken without replacing anything.
+#include "platform/text_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const int kMaxLinks = 40;
+
+// The file a name leads to through any chain of links; the name itself when
+// it is no link (or nothing bears it yet).
+std::string FollowLinks(const char* name)
+{
+    std::string path = name;
+    for (int i = 0; i < kMaxLinks; i++) {
+        char target[4096];
+        ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n < 0)
+            break;
+        target[n] = '\0';
+        size_t slash = path.rfind('/');
+        if (target[0] == '/' || slash == std::string::npos)
+            path = target;
+        else
+            path = path.substr(0, slash + 1) + target;
+    }
+    return path;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// A name for a temporary file in `folder`, not used by this process before.
+std::string TempName(const std::string& folder)
+{
+    static unsigned s_nNext = 0;
+    std::string prefix = folder == "." ? std::string() : folder;
+    return prefix + ".versaro-" + std::to_string(getpid()) + "-" + std::to_string(s_nNext++) + ".tmp";
+}
+
+// The mode a new file gets: 0666 less the process's umask, read once.
+mode_t NewFileMode()
+{
+    static const mode_t s_mode = [] {
+        mode_t mask = umask(022);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return s_mode;
+}
+
+// Unnamed files are linked in through /proc, so they need it mounted.
+bool CanLinkUnnamed()
+{
+    static const bool s_bProc = access("/proc/self/fd", X_OK) == 0;
+    return s_bProc;
+}
+
+// Gives the unnamed file of `fd` the name `to`; fails with EEXIST when taken.
+int LinkUnnamed(int fd, const char* to)
+{
+    std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, path.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
+// Renames without replacing: EEXIST when `to` is taken.
+int RenameNew(const char* from, const char* to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the flag: a hard link never replaces either.
+    if (link(from, to) != 0)
+        return -1;
+    unlink(from);
+    return 0;
+}
+
+}  // namespace
+
+TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
+{
+    Discard();
+    std::string target = finalName;
+    struct stat st;
+    BOOL bThere = bReplace && lstat(finalName, &st) == 0;
+    if (bThere && S_ISLNK(st.st_mode)) {
+        target = FollowLinks(finalName);
+        bThere = lstat(target.c_str(), &st) == 0;
+    }
+    if (bThere && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0))
+        return kTextNotWritable;
+    // Nothing to replace: the text takes the name only if it is still free then.
+    m_bReplace = bThere;
+
+    std::string folder = FolderOf(target);
+    int fd = -1;
+    if (CanLinkUnnamed()) {
+        fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return kTextOpenFailed;
+    }
+    if (fd < 0) {
+        for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+            std::string name = TempName(folder);
+            fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                m_strTemp = name.c_str();
+            else if (errno != EEXIST)
+                return kTextOpenFailed;
+        }
+        if (fd < 0)
+            return kTextOpenFailed;
+    }
+    // The calls are spared when the new file has the old one's owner and mode
+    // already, as it mostly does. Owner first: a change of owner may clear the
+    // set-id bits of the mode.
+    BOOL bOwnerChanged = FALSE;
+    if (bThere && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+        bOwnerChanged = TRUE;
+        if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Only root gives files away: the text stays the process's own.
+        }
+    }
+    if (bThere && (bOwnerChanged || (st.st_mode & 07777) != NewFileMode()))
+        fchmod(fd, st.st_mode & 07777);
+    m_pStream = fdopen(fd, "wb");
+    if (!m_pStream) {
+        close(fd);
+        Discard();
+        return kTextOpenFailed;
+    }
+    std::setvbuf(m_pStream, m_buffer, _IOFBF, sizeof m_buffer);
+    m_strTarget = target.c_str();
+    return kTextOpened;
+}
+
+TextKeepResult CTextOutput::Keep()
+{
+    if (!m_pStream)
+        return kTextKeepFailed;
+    if (std::fflush(m_pStream) != 0 || std::ferror(m_pStream)) {
+        Discard();
+        return kTextKeepFailed;
+    }
+    int result = 0;
+    int error = 0;
+    if (m_strTemp.IsEmpty()) {
+        int fd = fileno(m_pStream);
+        if (!m_bReplace) {
+            result = LinkUnnamed(fd, m_strTarget);
+        } else {
+            // A name beside the target first, then over it in one step.
+            std::string name;
+            do {
+                name = TempName(FolderOf(static_cast<const char*>(m_strTarget)));
+                result = LinkUnnamed(fd, name.c_str());
+            } while (result != 0 && errno == EEXIST);
+            if (result == 0)
+                m_strTemp = name.c_str();
+        }
+        error = errno;
+    }
+    if (std::fclose(m_pStream) != 0 && result == 0) {
+        result = -1;
+        error = EIO;
+    }
+    m_pStream = nullptr;
+    if (result == 0 && !m_strTemp.IsEmpty()) {
+        result = m_bReplace ? std::rename(m_strTemp, m_strTarget) : RenameNew(m_strTemp, m_strTarget);
+        error = errno;
+    }
+    if (result == 0) {
+        m_strTemp.Empty();
+        return kTextKept;
+    }
+    Discard();
+    return error == EEXIST && !m_bReplace ? kTextNameTaken : kTextKeepFailed;
+}
+
+void CTextOutput::Discard()
+{
+    if (m_pStream) {
+        std::fclose(m_pStream);
+        m_pStream = nullptr;
+    }
+    if (!m_strTemp.IsEmpty()) {
+        unlink(m_strTemp);
+        m_strTemp.Empty();
+    }
+}
