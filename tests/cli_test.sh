@@ -171,6 +171,24 @@ check "lrc ask: no leaves it, the text is written" "vecchio volare.txt" "$(cat s
 run --overwrite=all --lrc --utf8 songs </dev/null >out.txt 2>err.txt
 check "lrc all: replaced, in UTF-8" "$(karaoke_lrc | iconv -f WINDOWS-1252 -t UTF-8 | hex)" "$(hex <songs/volare.lrc)"
 check "lrc all: no temporary file left" "volare.kar volare.lrc volare.txt" "$(ls songs | tr '\n' ' ' | sed 's/ $//')"
+# The same safe writing as for the text: a linked .lrc keeps its link and gets
+# a new target; a read-only one (root may write any, so only under Windows)
+# stays as it is, with an error.
+if [ "$wine" != --wine ]; then
+    mkdir songs/tempi && printf 'vecchio' >songs/tempi/volare.lrc && rm songs/volare.lrc
+    ln -s tempi/volare.lrc songs/volare.lrc
+    run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
+    check "lrc link: still a link" yes "$([ -L songs/volare.lrc ] && echo yes)"
+    check "lrc link: its target replaced" "$(karaoke_lrc | hex)" "$(hex <songs/tempi/volare.lrc)"
+    rm -r songs/tempi songs/volare.lrc
+else
+    printf 'protetto' >songs/volare.lrc && chmod 444 songs/volare.lrc
+    run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
+    check "lrc read-only: exit status 1" 1 $?
+    check "lrc read-only: message" "ERRORE: impossibile scrivere il file volare.lrc" "$(normal <err.txt | head -n 1)"
+    check "lrc read-only: untouched, the text written" "protetto volare.txt" "$(cat songs/volare.lrc) $(normal <out.txt)"
+    chmod 644 songs/volare.lrc
+fi
 printf 'MTrx' >songs/rotto.kar; tail -c +5 songs/volare.kar >>songs/rotto.kar
 run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
 check "no readable track: exit status 0" 0 $?

@@ -2,6 +2,8 @@
 // the .txt, its lines and times, and the overwrite policy for it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,12 @@
 using smf::File;
 using smf::Header;
 using smf::Track;
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -141,6 +149,98 @@ TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
     EXPECT_FALSE(tree.Exists("poco.txt"));
     EXPECT_FALSE(tree.Exists("poco.lrc"));
 }
+
+TEST_F(ExtractionForms, ReadOnlyTimedLyricsAreNotReplaced)
+{
+#if !defined(_WIN32)
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+#endif
+    tree.File("song.lrc", "protetto");
+    std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_read);
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.lrc"});
+    EXPECT_EQ(tree.Read("song.lrc"), "protetto");
+    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_TRUE(run.ErrorShown());
+}
+
+// Stops the scan as soon as it asks.
+BOOL StopNow()
+{
+    return TRUE;
+}
+
+TEST_F(ExtractionForms, StoppedScanLeavesBothFilesAlone)
+{
+    tree.File("song.txt", "testo di prima");
+    tree.File("song.lrc", "tempi di prima");
+    run.m_bAskOverwrite = FALSE;
+    run.m_pfnStopRequested = StopNow;
+    EXPECT_FALSE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(tree.Read("song.txt"), "testo di prima");
+    EXPECT_EQ(tree.Read("song.lrc"), "tempi di prima");
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(tree.CountEntries(""), 3);
+}
+
+#if !defined(_WIN32)
+TEST_F(ExtractionForms, ReadErrorPartWayLeavesBothFilesAlone)
+{
+    // Reading the process's own memory from offset 0 fails at once with EIO.
+    ASSERT_EQ(symlink("/proc/self/mem", "memoria.mid"), 0);
+    tree.File("memoria.txt", "testo di prima");
+    tree.File("memoria.lrc", "tempi di prima");
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_FALSE(run.ExtractLyrics("memoria.mid"));
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile leggere il file memoria.mid"});
+    EXPECT_EQ(tree.Read("memoria.txt"), "testo di prima");
+    EXPECT_EQ(tree.Read("memoria.lrc"), "tempi di prima");
+}
+
+TEST_F(ExtractionForms, ReplacedTimedLyricsKeepTheirModeAndLink)
+{
+    tree.File("tempi/song.lrc", "vecchio");
+    ASSERT_EQ(chmod(tree.Path("tempi/song.lrc").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("tempi/song.lrc", "song.lrc"), 0);
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    struct stat st;
+    ASSERT_EQ(lstat("song.lrc", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("song.lrc", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(tree.Read("tempi/song.lrc"), LrcOf(kLines));
+    EXPECT_EQ(tree.CountEntries("tempi"), 1);
+}
+
+TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
+{
+    // A file-size limit that the text file stays under and the timed lyrics
+    // do not: their write fails, as on a full disk.
+    ASSERT_LT(TextOf(kLines).size(), 200u);
+    ASSERT_GT(LrcOf(kLines).size(), 200u);
+    tree.File("song.lrc", "old");
+    run.m_bAskOverwrite = FALSE;
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 200;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    BOOL bKept = run.ExtractLyrics("song.kar");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(bKept);
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.lrc"});
+    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_EQ(tree.Read("song.lrc"), "old");
+    EXPECT_EQ(tree.CountEntries(""), 3);
+}
+#endif
 
 // An existing song.lrc (and maybe song.txt) meets each policy.
 enum PolicyState { kAsk, kReplaceAll, kSkipAll };
