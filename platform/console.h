@@ -12,7 +12,8 @@ void SetBinaryOutput(FILE* stream);
 // TRUE when the stream is attached to a terminal.
 BOOL IsTerminal(FILE* stream);
 
-// Makes a console show the program's texts in their own code (Windows-1252).
+// Makes a console show the program's texts and names in the process's code
+// (see text_code.h).
 void UseProgramTextCode();
 
 // Ctrl-C only raises a flag, read between two steps of a run.

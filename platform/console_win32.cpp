@@ -29,7 +29,7 @@ BOOL IsTerminal(FILE* stream)
 
 void UseProgramTextCode()
 {
-    SetConsoleOutputCP(1252);
+    SetConsoleOutputCP(GetACP());
 }
 
 void CatchInterrupt()

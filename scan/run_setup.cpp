@@ -32,7 +32,7 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     UpdateBoxes();
     if (!bEntered) {
         CString text;
-        text.Format("Il percorso \"%s\" non " TEXT_E_GRAVE " valido!", static_cast<const char*>(folder));
+        text.Format(ProgramText("Il percorso \"%s\" non è valido!"), static_cast<const char*>(folder));
         ShowMessage(text, "Versaro", kIconInformation);
         return FALSE;
     }

@@ -39,8 +39,6 @@ song() {
 song_text() {
     for l in a b c d e f; do printf '%s\r\n' "$(printf "%019d" 0 | tr 0 "$l")"; done
 }
-# The program's texts are Windows-1252 on Windows and UTF-8 elsewhere.
-utf8() { if [ "$wine" = --wine ]; then iconv -f WINDOWS-1252 -t UTF-8; else cat; fi; }
 # Keeps output comparable: Windows writes CR LF and backslashes on the terminal.
 normal() { tr -d '\r' | tr '\\' /; }
 
@@ -80,10 +78,24 @@ check "ask: the questions" \
     "$(printf 'Sovrascrive il file %s? [s/i/n/o] ' uno.txt tre.txt due.txt)" \
     "$(normal <err.txt | grep -o 'Sovrascrive.*\] ' | tr -d '\n')"
 
+# Names in any script: each song is examined, and its text file is named and
+# listed after it (on Windows too, where the program speaks UTF-8).
+mkdir names
+song >names/東京.kar
+song >names/Ωmega.mid
+song >names/città.kar
+run --overwrite=all names </dev/null >out.txt 2>err.txt
+check "names: exit status 0" 0 $?
+check "names: all examined, all kept" "$(printf 'Totale file esaminati: 3\nTotale testi estratti: 3')" "$(normal <err.txt)"
+check "names: listed as they are" "$(printf '%s\n' Ωmega.txt città.txt 東京.txt | sort)" "$(normal <out.txt | sort)"
+check "names: text files named after the songs" "$(printf '%s\n' Ωmega.txt città.txt 東京.txt | sort)" \
+    "$(cd names && ls -- *.txt | sort)"
+check "names: the text file's bytes" "$(song_text | od -An -tx1)" "$(od -An -tx1 <names/東京.txt)"
+
 # Refused starts and bad usage.
 run manca </dev/null >out.txt 2>err.txt
 check "missing folder: exit status 2" 2 $?
-check "missing folder: message" 'Il percorso "manca/" non è valido!' "$(normal <err.txt | utf8)"
+check "missing folder: message" 'Il percorso "manca/" non è valido!' "$(normal <err.txt)"
 run --nonsense >/dev/null 2>err.txt
 check "unknown option: exit status 2" 2 $?
 check "unknown option: usage on standard error" yes "$(grep -q '^uso:' err.txt && echo yes)"

@@ -306,8 +306,8 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
     EXPECT_EQ(std::string(run.m_strLyricsFound), "0");
     EXPECT_EQ(std::string(run.m_strFilesExamined), "0");
     EXPECT_EQ(std::string(run.m_strStartFolder), missing + kSep);
-    EXPECT_EQ(run.messages,
-              std::vector<std::string>{"Versaro: Il percorso \"" + missing + kSep + "\" non " TEXT_E_GRAVE " valido!"});
+    std::string text = "Il percorso \"" + missing + kSep + "\" non è valido!";
+    EXPECT_EQ(run.messages, std::vector<std::string>{std::string("Versaro: ") + ProgramText(text.c_str())});
 }
 
 TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
@@ -330,7 +330,8 @@ TEST(RunSetup, EmptyFolderTextIsRefused)
 {
     CFakeRun run;
     EXPECT_FALSE(run.StartRun("", FALSE, kPolicyAsk));
-    EXPECT_EQ(run.messages, std::vector<std::string>{"Versaro: Il percorso \"\" non " TEXT_E_GRAVE " valido!"});
+    EXPECT_EQ(run.messages,
+              std::vector<std::string>{std::string("Versaro: ") + ProgramText("Il percorso \"\" non è valido!")});
 }
 
 TEST(RunSetup, InterruptedRunRestartsFromScratch)

@@ -31,6 +31,8 @@ public:
     // The root as the program writes folders: with the platform's separator at the end.
     std::string Root() const { return m_root.string() + fs::kSep; }
     std::string Path(const std::string& rel) const { return (m_root / rel).string(); }
+    // The root as a path, for names outside the narrow code (wide on Windows).
+    const std::filesystem::path& Base() const { return m_root; }
 
     void Folder(const std::string& rel) { std::filesystem::create_directories(m_root / rel); }
     void File(const std::string& rel, const std::string& bytes)

@@ -1,0 +1,43 @@
+// ProgramText: the program's texts, kept in UTF-8, in the code the process speaks.
+#include "platform/text_code.h"
+
+#include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    const char* utf8;
+    const char* windows1252;
+};
+
+const TextCase kTexts[] = {
+    {"plain ASCII", "Totale file esaminati", "Totale file esaminati"},
+    {"e grave", "Il percorso \"%s\" non è valido!", "Il percorso \"%s\" non \xE8 valido!"},
+    {"a grave and u grave", "verrà, più", "verr\xE0, pi\xF9"},
+};
+
+// Windows-1252 where the process speaks it (Windows without the program's
+// manifest, as this test program runs); UTF-8 everywhere else.
+const char* InCodeInForce(const TextCase& text)
+{
+#if defined(_WIN32)
+    if (GetACP() != CP_UTF8)
+        return text.windows1252;
+#endif
+    return text.utf8;
+}
+
+TEST(ProgramText, IsInTheCodeInForce)
+{
+    for (const TextCase& text : kTexts) {
+        SCOPED_TRACE(text.name);
+        EXPECT_STREQ(ProgramText(text.utf8), InCodeInForce(text));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The main window: its controls, the handlers of its buttons and system menu,
+// timer 1, and the run's window operations served with its controls.
+#include "ui/lyrics_dlg.h"
+
+#include <cstring>
+
+#include "platform/fs.h"
+#include "platform/text_code.h"
+#include "ui/about_box.h"
+#include "ui/overwrite_dlg.h"
+#include "ui/resource.h"
+
+namespace {
+
+const char kExitCaption[] = "&Esci";
+const char kStopCaption[] = "&Interrompi";
+const UINT_PTR kRunTimer = 1;
+
+// Timer messages come at most every 10 ms or so, whatever period is asked
+// for; one directory entry per message would hold a run near 100 files a
+// second. Each message runs the run for this long instead, one entry at a
+// time, and the window handles its input between two messages.
+const LONGLONG kRunSliceMs = 8;
+// How often a run shows its progress (see ShowProgress).
+const LONGLONG kShowEveryMs = 200;
+
+const char kHelpText[] =
+    "                  Informazioni su Versaro 2.0\n\n"
+    "Versaro è un programma che permette l'estrazione del testo della canzone dai file .mid e/o .kar "
+    "(quando questo è presente).\n\n"
+    "Indicare nella casella \"Cartella corrente\" la cartella che contiene i file da cui si vuole estrarre il "
+    "testo. Se \"Ricerca nelle Sottocartelle\" è spuntata, la ricerca verrà effettuata in tutte le cartelle "
+    "sottostanti.\n\n"
+    "Per ogni testo trovato, viene creato un file .txt con lo stesso nome del file .mid o .kar da cui è stato "
+    "estratto.\n\n"
+    "Il team di Versaro\n"
+    "versaro@example.org\n"
+    "http://www.example.org/versaro";
+
+}  // namespace
+
+CLyricsDlg::CLyricsDlg(CWnd* pParent)
+    : CDialog(IDD_VERSARO_DIALOG, pParent),
+      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+{
+}
+
+POINT CLyricsDlg::IconOrigin(int cxClient, int cyClient, int cxIcon, int cyIcon)
+{
+    return POINT{(cxClient - cxIcon + 1) / 2, (cyClient - cyIcon + 1) / 2};
+}
+
+void CLyricsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_BROWSE, m_btnBrowse);
+    DDX_Control(pDX, IDC_HELP_BUTTON, m_btnHelp);
+    DDX_Control(pDX, IDC_FOLDER, m_editFolder);
+    DDX_Control(pDX, IDC_SUBFOLDERS, m_chkSubfolders);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_EXTRACT, m_btnExtract);
+    DDX_Control(pDX, IDC_LYRICS_LIST, m_listLyrics);
+    DDX_Text(pDX, IDC_FILES_EXAMINED, m_strFilesExamined);
+    DDX_Text(pDX, IDC_LYRICS_FOUND, m_strLyricsFound);
+    DDX_Text(pDX, IDC_CUR_FILE, m_strCurFile);
+}
+
+BOOL CLyricsDlg::OnCommand(UINT nID, UINT nCode)
+{
+    if (nCode == BN_CLICKED) {
+        switch (nID) {
+        case IDC_EXTRACT: OnExtract(); return TRUE;
+        case IDCANCEL: OnExitOrStop(); return TRUE;
+        case IDC_HELP_BUTTON: OnHelpButton(); return TRUE;
+        }
+    }
+    return CDialog::OnCommand(nID, nCode);
+}
+
+INT_PTR CLyricsDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SYSCOMMAND: return OnSysCommand(static_cast<UINT>(wParam));
+    case WM_PAINT: return OnPaint();
+    case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+    case WM_TIMER: OnTimer(); return TRUE;
+    }
+    return CDialog::OnMessage(message, wParam, lParam);
+}
+
+BOOL CLyricsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    char about[64] = "";
+    LoadStringA(GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof about);
+    HMENU hSysMenu = GetSystemMenu(FALSE);
+    if (hSysMenu && about[0] != '\0') {
+        AppendMenuA(hSysMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(hSysMenu, MF_STRING, IDM_ABOUTBOX, about);
+    }
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    m_editFolder.SetWindowText(fs::GetCurrentDir());
+    m_strLyricsFound = "0";
+    m_strFilesExamined = "0";
+    m_chkSubfolders.SetCheck(BST_UNCHECKED);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+// Enter with the default button disabled, during a run, may come as IDOK: the
+// window has no OK button and closes only through IDCANCEL, from its idle state.
+void CLyricsDlg::OnOK() {}
+
+void CLyricsDlg::OnExtract()
+{
+    CString folder;
+    m_editFolder.GetWindowText(folder);
+    StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
+}
+
+// The button's caption is the window's record of whether a run is under way.
+void CLyricsDlg::OnExitOrStop()
+{
+    CString caption;
+    m_btnCancel.GetWindowText(caption);
+    if (std::strcmp(caption, kExitCaption) == 0) {
+        CDialog::OnCancel();
+        return;
+    }
+    StopRun();
+    ShowProgress();
+}
+
+void CLyricsDlg::OnHelpButton()
+{
+    MessageBox(ProgramText(kHelpText), "Aiuto", MB_OK | MB_ICONINFORMATION);
+}
+
+void CLyricsDlg::OnTimer()
+{
+    // A timer message left in the queue while a tick shows a box must not start another.
+    if (m_bInTick)
+        return;
+    m_bInTick = TRUE;
+    LARGE_INTEGER start, now;
+    QueryPerformanceCounter(&start);
+    m_bBatching = TRUE;
+    do {
+        ScanTick();
+        QueryPerformanceCounter(&now);
+    } while (m_bTimer && now.QuadPart - start.QuadPart < CountsPerSecond() * kRunSliceMs / 1000);
+    m_bBatching = FALSE;
+    if (!m_bTimer || now.QuadPart - m_nShownAt >= CountsPerSecond() * kShowEveryMs / 1000)
+        ShowProgress();
+    m_bInTick = FALSE;
+}
+
+// Showing every file as it is done costs more than the file itself under Wine:
+// each text set is a round trip, each new entry scrolls the list, and drawing
+// the list costs more the longer it grows. Within a timer message the boxes'
+// texts and the new entries wait; they are shown together every kShowEveryMs,
+// at the end of the run and before a box opens, with the last new entry
+// selected as if it alone had been added.
+void CLyricsDlg::ShowProgress()
+{
+    if (!m_pendingLyrics.empty()) {
+        // Each entry added to a list that draws itself sets its scroll bar anew.
+        m_listLyrics.SendMessage(WM_SETREDRAW, FALSE);
+        for (const CString& entry : m_pendingLyrics)
+            m_listLyrics.AddString(entry);
+        SelectFoundLyric(m_pendingLyrics.back());
+        m_pendingLyrics.clear();
+        m_listLyrics.SendMessage(WM_SETREDRAW, TRUE);
+        RedrawWindow(m_listLyrics.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+    if (m_bBoxesStale) {
+        m_bBoxesStale = FALSE;
+        UpdateData(FALSE);
+    }
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    m_nShownAt = now.QuadPart;
+}
+
+LONGLONG CLyricsDlg::CountsPerSecond()
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
+}
+
+BOOL CLyricsDlg::OnSysCommand(UINT nID)
+{
+    // The system keeps the lowest four bits of a command id for itself.
+    if ((nID & 0xFFF0) != IDM_ABOUTBOX)
+        return FALSE;
+    CAboutBox dlgAbout;
+    dlgAbout.DoModal();
+    return TRUE;
+}
+
+BOOL CLyricsDlg::OnPaint()
+{
+    if (!IsIconic())
+        return FALSE;
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(m_hWnd, &ps);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(hdc));
+    RECT rect;
+    GetClientRect(m_hWnd, &rect);
+    POINT at = IconOrigin(rect.right - rect.left, rect.bottom - rect.top, GetSystemMetrics(SM_CXICON),
+                          GetSystemMetrics(SM_CYICON));
+    DrawIcon(hdc, at.x, at.y, m_hIcon);
+    EndPaint(m_hWnd, &ps);
+    return TRUE;
+}
+
+void CLyricsDlg::UpdateBoxes()
+{
+    if (m_bBatching)
+        m_bBoxesStale = TRUE;
+    else
+        UpdateData(FALSE);
+}
+
+int CLyricsDlg::AskOverwrite(const CString& outputName)
+{
+    COverwriteDlg dlg;
+    dlg.m_strMessage.Format("Sovrascrive il file %s?", static_cast<const char*>(outputName));
+    ShowProgress();
+    StopTimer();
+    int answer = static_cast<int>(dlg.DoModal());
+    StartTimer();
+    return answer;
+}
+
+void CLyricsDlg::ShowRunError(const CString& text)
+{
+    ShowProgress();
+    StopTimer();
+    MessageBox(text, "Errore", MB_OK | MB_ICONWARNING);
+    StartTimer();
+}
+
+int CLyricsDlg::AddFoundLyric(const CString& entry)
+{
+    if (m_bBatching) {
+        m_pendingLyrics.push_back(entry);
+        return m_listLyrics.GetCount() + static_cast<int>(m_pendingLyrics.size());
+    }
+    m_listLyrics.AddString(entry);
+    SelectFoundLyric(entry);
+    return m_listLyrics.GetCount();
+}
+
+// Selects the first item, searching from the second and then the first, that
+// begins with the entry's text.
+void CLyricsDlg::SelectFoundLyric(const CString& entry)
+{
+    m_listLyrics.SetCurSel(m_listLyrics.FindString(0, entry));
+}
+
+void CLyricsDlg::ResetFoundLyrics()
+{
+    m_pendingLyrics.clear();
+    m_listLyrics.ResetContent();
+}
+
+void CLyricsDlg::ShowFolder(const CString& folder)
+{
+    m_editFolder.SetWindowText(folder);
+}
+
+void CLyricsDlg::SetIdleState(BOOL bIdle)
+{
+    m_btnExtract.EnableWindow(bIdle);
+    m_chkSubfolders.EnableWindow(bIdle);
+    m_btnBrowse.EnableWindow(bIdle);
+    // Read-only, not disabled: the folder can still be selected and copied.
+    m_editFolder.SetReadOnly(!bIdle);
+    m_btnCancel.SetWindowText(bIdle ? kExitCaption : kStopCaption);
+}
+
+// The walk cannot be stopped, and a box opened meanwhile would wait for its end.
+void CLyricsDlg::SetCollecting(BOOL bCollecting)
+{
+    m_btnCancel.EnableWindow(!bCollecting);
+    m_btnHelp.EnableWindow(!bCollecting);
+}
+
+void CLyricsDlg::FocusExtractButton()
+{
+    GotoDlgCtrl(m_btnExtract);
+}
+
+void CLyricsDlg::FocusStopButton()
+{
+    GotoDlgCtrl(m_btnCancel);
+}
+
+void CLyricsDlg::StartTimer()
+{
+    SetTimer(kRunTimer, 1);
+    m_bTimer = TRUE;
+}
+
+void CLyricsDlg::StopTimer()
+{
+    KillTimer(kRunTimer);
+    m_bTimer = FALSE;
+}
+
+void CLyricsDlg::ShowMessage(const CString& text, const char* caption, MessageIcon icon)
+{
+    ShowProgress();
+    MessageBox(text, caption, MB_OK | (icon == kIconWarning ? MB_ICONWARNING : MB_ICONINFORMATION));
+}

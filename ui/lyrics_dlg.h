@@ -1,0 +1,70 @@
+// CLyricsDlg: the main window. It shows a run (CLyricsRun holds all of its
+// logic and state) by serving the run's window operations with its controls,
+// and drives it with timer 1.
+#pragma once
+
+#include <vector>
+
+#include "scan/lyrics_run.h"
+#include "winui/controls.h"
+#include "winui/dialog.h"
+
+class CLyricsDlg : public CDialog, public CLyricsRun {
+public:
+    explicit CLyricsDlg(CWnd* pParent = nullptr);
+
+    // Where OnPaint draws the icon of the minimised window in a client area of
+    // the given size: centred, for an icon of cxIcon by cyIcon.
+    static POINT IconOrigin(int cxClient, int cyClient, int cxIcon, int cyIcon);
+
+    CButton m_btnBrowse;
+    CButton m_btnHelp;
+    CEdit m_editFolder;
+    CButton m_chkSubfolders;
+    CButton m_btnCancel;
+    CButton m_btnExtract;
+    CListBox m_listLyrics;
+    HICON m_hIcon;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL OnCommand(UINT nID, UINT nCode) override;
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Window operations of the run.
+    void UpdateBoxes() override;
+    int AskOverwrite(const CString& outputName) override;
+    void ShowRunError(const CString& text) override;
+    int AddFoundLyric(const CString& entry) override;
+    void ResetFoundLyrics() override;
+    void ShowFolder(const CString& folder) override;
+    void SetIdleState(BOOL bIdle) override;
+    void SetCollecting(BOOL bCollecting) override;
+    void FocusExtractButton() override;
+    void FocusStopButton() override;
+    void StartTimer() override;
+    void StopTimer() override;
+    void ShowMessage(const CString& text, const char* caption, MessageIcon icon) override;
+
+private:
+    void OnExtract();
+    void OnExitOrStop();
+    void OnHelpButton();
+    void OnTimer();
+    void ShowProgress();
+    static LONGLONG CountsPerSecond();
+    void SelectFoundLyric(const CString& entry);
+    BOOL OnSysCommand(UINT nID);
+    BOOL OnPaint();
+    HICON OnQueryDragIcon() const { return m_hIcon; }
+
+    BOOL m_bTimer = FALSE;   // timer 1 is set
+    BOOL m_bInTick = FALSE;  // OnTimer is running the run
+    // Progress waiting to be shown (see ShowProgress).
+    BOOL m_bBatching = FALSE;       // within a timer message
+    BOOL m_bBoxesStale = FALSE;     // the boxes wait for the texts of the last files
+    std::vector<CString> m_pendingLyrics;   // entries not yet in the list
+    LONGLONG m_nShownAt = 0;        // performance counter when progress was last shown
+};
