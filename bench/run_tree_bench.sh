@@ -8,7 +8,7 @@
 # RUNS (default 5) timed runs per command after one warm-up, median kept;
 # MIDO_RUNS (default 3, no warm-up: a run takes half a minute); FILES
 # (default 10000); KEEP=1 keeps the generated trees.
-# Every .txt is deleted before each run, so each run does the same work.
+# Every .txt and .lrc is deleted before each run, so each run does the same work.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,7 +56,7 @@ if [[ ${KEEP:-0} != 1 ]]; then
 fi
 
 clean_txt() {
-    find "$1" -type f -name '*.txt' -delete
+    find "$1" -type f \( -name '*.txt' -o -name '*.lrc' \) -delete
 }
 
 count_midi() {
@@ -118,6 +118,11 @@ row "versaro-cli -r" "$cli_s" "$(rate "$n" "$cli_s")" "$cli_kb"
 # The last run's output stays until the next clean: check it did the work.
 written=$(find "$tree" -type f -name '*.txt' | wc -l)
 
+measure "$runs" 1 "$tree" "$cli" -r --overwrite=all --lrc --utf8 "$tree"
+forms_s=$SECS
+row "versaro-cli -r --lrc --utf8" "$forms_s" "$(rate "$n" "$forms_s")" "$PEAK_KB"
+timed=$(find "$tree" -type f -name '*.lrc' | wc -l)
+
 if ((have_psmf)); then
     measure "$runs" 1 "$tree" "$psmf" "$tree"
     psmf_s=$SECS
@@ -140,6 +145,7 @@ if ((written == 0)); then
     echo "warning: no .txt written; its times above are not a folder run" >&2
 fi
 echo "versaro-cli time / walk_read time       = $(ratio "$cli_s" "$walk_s")"
+echo "--lrc --utf8 time / plain time          = $(ratio "$forms_s" "$cli_s") ($timed .lrc written)"
 if ((have_psmf)); then
     echo "versaro-cli files/s / portsmf files/s   = $(ratio "$psmf_s" "$cli_s")"
 else

@@ -4,13 +4,15 @@
 
 #include "cli/print_command.h"
 #include "cli/run_command.h"
+#include "extract/song_code.h"
 #include "platform/console.h"
 
 namespace {
 
 const char kShortUsage[] =
-    "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--] [CARTELLA]\n"
-    "     versaro-cli --print [--] FILE...\n";
+    "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
+    "                 [--lrc] [--] [CARTELLA]\n"
+    "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc] [--] FILE...\n";
 
 const char kHelp[] =
     "\n"
@@ -22,8 +24,17 @@ const char kHelp[] =
     "                       (predefinito quando l'input viene da un terminale)\n"
     "  --overwrite=all      sovrascrive senza chiedere\n"
     "  --overwrite=none     non sovrascrive mai (predefinito senza terminale)\n"
+    "  --utf8               scrive i testi in UTF-8: le parole di una canzone gi\xC3\xA0\n"
+    "                       in UTF-8 restano come sono, le altre sono decodificate\n"
+    "  --from=CODICE        il codice delle parole non UTF-8: un nome che iconv\n"
+    "                       conosce (su Windows una code page, come 1251), o auto\n"
+    "                       (predefinito): indovinato per ogni canzone, Windows-1252\n"
+    "                       quando incerto (su Windows sempre Windows-1252)\n"
+    "  --lrc                scrive anche, accanto a ogni file .txt tenuto, un file\n"
+    "                       .lrc con il tempo di ogni riga\n"
     "  --print FILE...      scrive su standard output il testo che il file .txt\n"
-    "                       di ciascun FILE riceverebbe (nessun file creato)\n"
+    "                       di ciascun FILE riceverebbe (nessun file creato);\n"
+    "                       con --lrc il file .lrc\n"
     "  --                   fine delle opzioni: quel che segue sono nomi\n"
     "  --help               mostra questo aiuto\n"
     "\n"
@@ -35,6 +46,8 @@ const char kUnknownOption[] = "versaro-cli: opzione sconosciuta: %s\n";
 const char kExtraArgument[] = "versaro-cli: argomento di troppo: %s\n";
 const char kNotWithPrint[] = "versaro-cli: %s non si usa con --print\n";
 const char kPrintWithoutFile[] = "versaro-cli: --print vuole almeno un FILE\n";
+const char kUnknownCode[] = "versaro-cli: codice sconosciuto: %s\n";
+const char kFromOption[] = "--from=";
 
 // Bad usage: what was wrong in one line, then the short usage.
 int BadUsage(const char* format, const char* arg)
@@ -54,6 +67,9 @@ int main(int argc, char** argv)
     const char* runOption = nullptr;   // the first option that only a run takes
     OverwritePolicy policy = IsTerminal(stdin) ? kPolicyAsk : kPolicySkipAll;
     BOOL bOptionsEnded = FALSE;
+    // The text options go with a run and with --print alike.
+    CSongForms forms;
+    const char* code = kAutoCode;
     // The operands are gathered in order at the front of argv, over the options.
     int nNames = 0;
     for (int i = 1; i < argc; i++) {
@@ -67,6 +83,12 @@ int main(int argc, char** argv)
                 return 0;
             } else if (std::strcmp(arg, "--print") == 0) {
                 bPrint = TRUE;
+            } else if (std::strcmp(arg, "--utf8") == 0) {
+                forms.m_bUtf8 = TRUE;
+            } else if (std::strcmp(arg, "--lrc") == 0) {
+                forms.m_bLrc = TRUE;
+            } else if (std::strncmp(arg, kFromOption, std::strlen(kFromOption)) == 0) {
+                code = arg + std::strlen(kFromOption);
             } else if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--subfolders") == 0) {
                 bSubfolders = TRUE;
                 runOption = runOption ? runOption : arg;
@@ -87,15 +109,18 @@ int main(int argc, char** argv)
         argv[1 + nNames++] = arg;
     }
     char** names = argv + 1;
+    if (!forms.SetFromCode(code))
+        return BadUsage(kUnknownCode, code);
+    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc ? &forms : nullptr;
 
     if (bPrint) {
         if (runOption)
             return BadUsage(kNotWithPrint, runOption);
         if (nNames == 0)
             return BadUsage(kPrintWithoutFile, "");
-        return PrintLyrics(nNames, names);
+        return PrintLyrics(nNames, names, pForms);
     }
     if (nNames > 1)
         return BadUsage(kExtraArgument, names[1]);
-    return RunExtraction(nNames == 1 ? names[0] : nullptr, bSubfolders, policy);
+    return RunExtraction(nNames == 1 ? names[0] : nullptr, bSubfolders, policy, pForms);
 }

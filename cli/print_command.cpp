@@ -2,6 +2,7 @@
 #include "cli/print_command.h"
 
 #include <cstdio>
+#include <string>
 
 #include "extract/extraction_job.h"
 #include "platform/console.h"
@@ -16,9 +17,29 @@ void ShowFileError(const char* format, const char* name)
     std::fputc('\n', stderr);
 }
 
+void Print(const std::string& bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+// Prints the text or the timed lyrics of one song, and gives the scan's result.
+ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
+{
+    ScanResult result = forms.Scan(in);
+    if (result.bReadError)
+        return result;
+    if (!forms.m_bLrc)
+        Print(forms.Text());
+    else if (forms.MakeLrc())
+        Print(forms.Lrc());
+    else
+        ShowFileError(kNoTimes, name);
+    return result;
+}
+
 }  // namespace
 
-int PrintLyrics(int nFiles, char** files)
+int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
 {
     SetBinaryOutput(stdout);
     int status = 0;
@@ -30,7 +51,7 @@ int PrintLyrics(int nFiles, char** files)
             continue;
         }
         std::setvbuf(in, nullptr, _IONBF, 0);
-        ScanResult result = ScanLyrics(in, stdout);
+        ScanResult result = pForms ? PrintForms(in, files[i], *pForms) : ScanLyrics(in, stdout);
         std::fclose(in);
         if (result.bReadError) {
             ShowFileError(kCannotRead, files[i]);

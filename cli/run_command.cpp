@@ -6,10 +6,11 @@
 #include "cli/terminal_run.h"
 #include "platform/console.h"
 
-int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy)
+int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, CSongForms* pForms)
 {
     CatchInterrupt();
     CTerminalRun run;
+    run.m_pForms = pForms;
     CString start = folder ? CString(folder) : fs::GetCurrentDir();
     if (!run.StartRun(start, bSubfolders, policy))
         return 2;

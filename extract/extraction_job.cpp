@@ -16,6 +16,7 @@
 const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
 const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
 const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
+const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
 
 CString CExtractionJob::MakeOutputName(const char* name)
 {
@@ -25,6 +26,14 @@ CString CExtractionJob::MakeOutputName(const char* name)
     CString output = CString(name).Left(static_cast<int>(dot - name));
     output += ".txt";
     return output;
+}
+
+CString CExtractionJob::MakeLrcName(const char* name)
+{
+    CString output = MakeOutputName(name);
+    CString lrc = output.Left(output.GetLength() - 4);
+    lrc += ".lrc";
+    return lrc;
 }
 
 void CExtractionJob::ReportError(const CString& text)
@@ -100,7 +109,13 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
 
     // The scanner reads in blocks of its own; a stream buffer would only copy them.
     std::setvbuf(in, nullptr, _IONBF, 0);
-    ScanResult result = ScanLyrics(in, out.Stream(), m_pfnStopRequested);
+    ScanResult result;
+    if (m_pForms) {
+        result = m_pForms->Scan(in, m_pfnStopRequested);
+        std::fwrite(m_pForms->Text().data(), 1, m_pForms->Text().size(), out.Stream());
+    } else {
+        result = ScanLyrics(in, out.Stream(), m_pfnStopRequested);
+    }
     std::fclose(in);
     if (result.bStopped)
         return FALSE;
@@ -111,6 +126,15 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
     if (!result.bLineWritten || result.nCharsWritten < kMinChars)
         return FALSE;
 
+    if (!KeepOutput(out, outputName))
+        return FALSE;
+    if (m_pForms && m_pForms->m_bLrc)
+        WriteLrc(name);
+    return TRUE;
+}
+
+BOOL CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
+{
     switch (out.Keep()) {
     case kTextKept:
         ReportKeptFile(outputName);
@@ -125,6 +149,29 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         ShowFileError(kCannotWrite, outputName);
         return FALSE;
     }
+}
+
+// Timed lyrics go through the same overwrite policy and the same writing as
+// the text file they come with.
+void CExtractionJob::WriteLrc(const char* name)
+{
+    if (!m_pForms->MakeLrc()) {
+        CString text;
+        text.Format(kNoTimes, name);
+        ShowNotice(text);
+        return;
+    }
+    CString lrcName = MakeLrcName(name);
+    BOOL bReplace = FALSE;
+    if (!MayWrite(lrcName, &bReplace))
+        return;
+    CTextOutput out;
+    if (out.Open(lrcName, bReplace) != kTextOpened) {
+        ShowFileError(kCannotWrite, lrcName);
+        return;
+    }
+    std::fwrite(m_pForms->Lrc().data(), 1, m_pForms->Lrc().size(), out.Stream());
+    KeepOutput(out, lrcName);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)

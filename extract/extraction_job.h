@@ -2,8 +2,11 @@
 #pragma once
 
 #include "extract/lyric_scanner.h"
+#include "extract/song_forms.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
+
+class CTextOutput;
 
 // Answers of the overwrite prompt.
 enum OverwriteAnswer {
@@ -25,6 +28,7 @@ enum OverwritePolicy {
 extern const char kCannotOpen[];    // the input cannot be opened, or is no plain file
 extern const char kCannotRead[];    // reading the input failed part-way
 extern const char kCannotWrite[];   // the text file cannot be written or may not be replaced
+extern const char kNoTimes[];       // a song file without times gets no timed lyrics (a notice)
 
 // The job and the state it shares with the window. The window operations are
 // left to whatever shows the run: the dialog, the command line, the tests.
@@ -38,6 +42,8 @@ public:
 
     // "song.kar" gives "song.txt"; a name without a full stop gives "Error.txt".
     static CString MakeOutputName(const char* name);
+    // The timed-lyrics file beside it: "song.lrc", or "Error.lrc".
+    static CString MakeLrcName(const char* name);
 
     // TRUE once the run has shown an error message.
     BOOL ErrorShown() const { return m_bErrorShown; }
@@ -51,6 +57,9 @@ public:
     // Asked during a long scan and the subfolder collection; TRUE gives them
     // up, and the text of the file under way is thrown away.
     StopRequest m_pfnStopRequested = nullptr;
+    // The text in UTF-8 and timed lyrics, when the command line asks for them;
+    // without, the text file is the scanner's bytes as they are.
+    CSongForms* m_pForms = nullptr;
 
 protected:
     // Window operations.
@@ -62,6 +71,8 @@ protected:
     virtual void ShowRunError(const CString& text) = 0;
     // Adds an entry to the sorted found-lyrics list, selects it, and returns the list's count.
     virtual int AddFoundLyric(const CString& entry) = 0;
+    // Shows a notice that is no error; the run goes on after it.
+    virtual void ShowNotice(const CString& text) = 0;
 
     void ShowCurrentFile(const char* name);
     // Lists a kept text file by its path relative to the start folder.
@@ -78,4 +89,8 @@ private:
     // Applies the overwrite policy to an output name; FALSE leaves an existing
     // file alone. *pbReplace tells whether a file bearing the name may be replaced.
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
+    // Gives a complete output its name and lists it; FALSE (errors shown) when it was not kept.
+    BOOL KeepOutput(CTextOutput& out, const CString& outputName);
+    // Writes and lists the timed lyrics of the song just kept as text.
+    void WriteLrc(const char* name);
 };

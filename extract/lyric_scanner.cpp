@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "extract/lyric_filter.h"
+#include "extract/utf8.h"
 
 namespace {
 
@@ -35,15 +36,21 @@ struct ScanState {
     BOOL bDollar;        // '$' read between events with an empty line
     BOOL bDollarNul;     // ... and followed by a NUL
     BOOL bRawRun;        // collecting a raw run of printable bytes
+    uint64_t nPos;       // offset in the file of the byte read last
+    uint64_t nLineStart; // offset of the byte that began szLine
+    ScanChars chars;
 };
 
 // The input, read a block at a time. Between two blocks the stop request is
-// asked, so a huge file gives way within a fraction of a second.
+// asked, so a huge file gives way within a fraction of a second. A file held
+// in memory is one block, and no stream.
 struct Input {
     FILE* in;
     StopRequest pfnStop;
+    const unsigned char* base;   // the block's first byte
     const unsigned char* p;
     const unsigned char* end;
+    uint64_t nBase;              // the file offset of base
     BOOL bError;
     BOOL bStopped;
     unsigned char block[kReadBlock];
@@ -52,6 +59,8 @@ struct Input {
 // FALSE at the end of the data: end of file, a read error or a stop.
 BOOL LoadBlock(Input& r)
 {
+    if (!r.in)
+        return FALSE;
     if (r.pfnStop && r.pfnStop()) {
         r.bStopped = TRUE;
         return FALSE;
@@ -63,7 +72,8 @@ BOOL LoadBlock(Input& r)
         r.bError = std::ferror(r.in) != 0 || !std::feof(r.in);
         return FALSE;
     }
-    r.p = r.block;
+    r.nBase += static_cast<uint64_t>(r.end - r.base);
+    r.base = r.p = r.block;
     r.end = r.block + n;
     return TRUE;
 }
@@ -99,17 +109,33 @@ void ClearLine(ScanState& s)
 
 void AppendByte(ScanState& s, int c)
 {
+    if (s.nLen == 0)
+        s.nLineStart = s.nPos;
     s.szLine[s.nLen++] = static_cast<char>(c);
     s.szLine[s.nLen] = '\0';
 }
 
+// Lines written straight to a stream.
+class CStreamSink : public CLineSink {
+public:
+    explicit CStreamSink(FILE* out) : m_out(out) {}
+    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    {
+        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
+        if (bLineEnd)
+            std::fwrite("\r\n", 1, 2, m_out);
+    }
+
+private:
+    FILE* m_out;
+};
+
 // Filters the line, writes it if accepted, and empties it either way.
-void WriteLine(ScanState& s, ScanResult& r, FILE* out, BOOL bLineEnd, BOOL bCounts)
+void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL bCounts)
 {
     if (IsLyricLine(s.szLine)) {
-        std::fwrite(s.szLine, 1, static_cast<size_t>(s.nLen), out);
-        if (bLineEnd)
-            std::fwrite("\r\n", 1, 2, out);
+        // An empty line begins where the byte that ends it is.
+        out.PutLine(s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : s.nPos);
         r.nCharsWritten += s.nLen;
         if (bCounts)
             r.bLineWritten = TRUE;
@@ -117,7 +143,7 @@ void WriteLine(ScanState& s, ScanResult& r, FILE* out, BOOL bLineEnd, BOOL bCoun
     ClearLine(s);
 }
 
-void WriteRawRun(ScanState& s, ScanResult& r, FILE* out)
+void WriteRawRun(ScanState& s, ScanResult& r, CLineSink& out)
 {
     if (s.nLen >= kRawRunMinLen)
         WriteLine(s, r, out, TRUE, s.nLen >= kRawRunCountingLen);
@@ -139,7 +165,26 @@ BOOL MatchTrackEnd(ScanState& s, const ScanResult& r, int c)
     return FALSE;
 }
 
-void HandleEventText(ScanState& s, ScanResult& r, FILE* out, int c)
+// A byte of a UTF-8 character meets a full line: the line is written without
+// the bytes it holds of that character, which begin the next line with this
+// byte, where byte by byte this byte would be dropped and the character cut.
+void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c)
+{
+    int nOpen = IsUtf8Continuation(c) ? Utf8OpenTail(s.szLine, s.nLen) : 0;
+    char carried[4];
+    std::memcpy(carried, s.szLine + s.nLen - nOpen, static_cast<size_t>(nOpen));
+    s.nLen -= nOpen;
+    s.szLine[s.nLen] = '\0';
+    WriteLine(s, r, out, TRUE, TRUE);
+    for (int i = 0; i < nOpen; i++)
+        AppendByte(s, static_cast<unsigned char>(carried[i]));
+    AppendByte(s, c);
+    // A character of one event lies in one run of bytes, its first before this one.
+    s.nLineStart = s.nPos - static_cast<uint64_t>(nOpen);
+    r.bCharKeptWhole = TRUE;
+}
+
+void HandleEventText(ScanState& s, ScanResult& r, CLineSink& out, int c)
 {
     if (s.bCheckMark) {
         // The first byte of a text event decides: a line mark makes the file a
@@ -154,7 +199,9 @@ void HandleEventText(ScanState& s, ScanResult& r, FILE* out, int c)
         return;
     }
 
-    if ((c >= 0x01 && c <= 0x1F) || IsLineMark(c) || s.nLen == kLineCapacity) {
+    if (s.nLen == kLineCapacity && c >= 0x80 && s.chars == kScanUtf8) {
+        BreakBeforeCharacter(s, r, out, c);
+    } else if ((c >= 0x01 && c <= 0x1F) || IsLineMark(c) || s.nLen == kLineCapacity) {
         WriteLine(s, r, out, TRUE, TRUE);
     } else if (c == kPercent) {
         ClearLine(s);
@@ -174,7 +221,7 @@ void HandleEventText(ScanState& s, ScanResult& r, FILE* out, int c)
     }
 }
 
-void HandleRawRun(ScanState& s, ScanResult& r, FILE* out, int c)
+void HandleRawRun(ScanState& s, ScanResult& r, CLineSink& out, int c)
 {
     if (c >= 0x20 && c <= 0x7A) {
         // A full line is written and the byte dropped, as in event text.
@@ -220,18 +267,34 @@ void HandleBetweenEvents(ScanState& s, int c)
 }
 
 // Between events, with no meta event, dollar run or track end under way.
-BOOL IsQuiet(const ScanState& s)
+inline BOOL IsQuiet(const ScanState& s)
 {
     return s.nLeft == 0 && !s.bRawRun && !s.bMeta && !s.bLyricLen && !s.bTextLen && !s.bDollar && !s.bDollarNul
            && s.nTrackEnd == 0;
 }
 
+// Whether any byte of v is b: some byte of v ^ b...b is zero.
+inline bool HasByte(uint64_t v, unsigned b)
+{
+    const uint64_t kOnes = 0x0101010101010101ull;
+    uint64_t x = v ^ (kOnes * b);
+    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+
 // In the quiet state only FF, '$' and the first byte of kTrackEnd change
 // anything; every other byte is read and handled as nothing, here in a tight
-// loop (most of a file is note data). Returns the first byte that matters, or EOF.
+// loop that passes eight bytes at a time (most of a file is note data).
+// Returns the first byte that matters, or EOF.
 int ReadUntilNoteworthy(Input& r)
 {
     for (;;) {
+        while (r.end - r.p >= 8) {
+            uint64_t v;
+            std::memcpy(&v, r.p, 8);
+            if (HasByte(v, 0xFF) || HasByte(v, kDollar) || HasByte(v, kTrackEnd[0]))
+                break;
+            r.p += 8;
+        }
         while (r.p != r.end) {
             int c = *r.p++;
             if (c == 0xFF || c == kDollar || c == kTrackEnd[0])
@@ -245,27 +308,23 @@ int ReadUntilNoteworthy(Input& r)
 // Leaves the stream just after the last byte handled, as a byte-wise read would.
 void GiveBackUnread(Input& r)
 {
-    if (r.end != r.p)
+    if (r.in && r.end != r.p)
         std::fseek(r.in, -static_cast<long>(r.end - r.p), SEEK_CUR);
 }
 
-}  // namespace
-
-ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
+ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
 {
     ScanState s;
     std::memset(&s, 0, sizeof s);
-    ScanResult r = {0, FALSE, FALSE, FALSE};
-    Input input;
-    input.in = in;
-    input.pfnStop = pfnStop;
-    input.p = input.end = input.block;
+    s.chars = chars;
+    ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
     input.bError = input.bStopped = FALSE;
 
     for (;;) {
         int c = IsQuiet(s) ? ReadUntilNoteworthy(input) : ReadByte(input);
         if (c == EOF)
             break;
+        s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
         if (MatchTrackEnd(s, r, c)) {
             GiveBackUnread(input);
             if (s.nLen > 0)
@@ -284,4 +343,33 @@ ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
     r.bReadError = input.bError;
     r.bStopped = input.bStopped;
     return r;
+}
+
+}  // namespace
+
+ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
+{
+    CStreamSink sink(out);
+    return ScanLyrics(in, sink, kScanBytes, pfnStop);
+}
+
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop)
+{
+    Input input;
+    input.in = in;
+    input.pfnStop = pfnStop;
+    input.base = input.p = input.end = input.block;
+    input.nBase = 0;
+    return Scan(input, out, chars);
+}
+
+ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars)
+{
+    Input input;
+    input.in = nullptr;
+    input.pfnStop = nullptr;
+    input.base = input.p = data;
+    input.end = data + size;
+    input.nBase = 0;
+    return Scan(input, out, chars);
 }

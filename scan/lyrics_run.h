@@ -52,6 +52,8 @@ protected:
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;
     virtual void ShowMessage(const CString& text, const char* caption, MessageIcon icon) = 0;
+    // A notice of the job is an information box.
+    void ShowNotice(const CString& text) override { ShowMessage(text, "Avviso", kIconInformation); }
 
 private:
     // Folders by identity (volume, index), each collected at most once per run.

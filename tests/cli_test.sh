@@ -107,6 +107,107 @@ check "unreadable entry: exit status 1" 1 $?
 check "unreadable entry: message" "ERRORE: impossibile aprire il file cartella.mid" "$(normal <err.txt | head -n 1)"
 rmdir tree/cartella.mid
 
+# ---- The text in UTF-8 and timed lyrics ----
+# A karaoke song: two title lines, then six lines of words 480 ticks apart at
+# 600,000 us per quarter note (480 ticks), so line i begins at 0.6 (i + 1) s.
+lines=('Nel blu dipinto di blu' 'felice di stare lass\371' 'e volavo volavo felice'
+       'pi\371 in alto del sole' 'ed ancora pi\371 su' 'mentre il mondo pian piano')
+stamps=('00:00.60' '00:01.20' '00:01.80' '00:02.40' '00:03.00' '00:03.60')
+be32() { printf "\\$(printf %03o $(($1 >> 24 & 255)))\\$(printf %03o $(($1 >> 16 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\$(printf %03o $(($1 & 255)))"; }
+text_event() {   # text_event DELTA_ESCAPES TEXT_ESCAPES: a text event with a one-byte length
+    printf "$2" >"$work/event.bin"
+    printf "$1\\377\\001\\$(printf %03o "$(wc -c <"$work/event.bin")")"
+    cat "$work/event.bin"
+}
+karaoke() {
+    printf 'MThd\000\000\000\006\000\001\000\002\001\340'
+    printf 'MTrk\000\000\000\013\000\377\121\003\011\047\300\000\377\057\000'
+    {
+        text_event '\000' '@KMIDI KARAOKE FILE'
+        text_event '\000' '@TVolare'
+        text_event '\000' '@TDomenico Modugno'
+        for i in 0 1 2 3 4 5; do
+            if [ $i -eq 0 ]; then mark='\\'; else mark=/; fi
+            text_event '\203\140' "$mark${lines[$i]}"
+        done
+        text_event '\203\140' /
+        printf '\000\377\057\000'
+    } >"$work/words.bin"
+    printf 'MTrk'; be32 "$(wc -c <"$work/words.bin")"; cat "$work/words.bin"
+}
+karaoke_text() { for i in 0 1 2 3 4 5; do printf "${lines[$i]}\r\n"; done; }
+karaoke_lrc() {
+    printf '[ti:Volare]\r\n[ar:Domenico Modugno]\r\n'
+    for i in 0 1 2 3 4 5; do printf "[${stamps[$i]}]${lines[$i]}\r\n"; done
+}
+hex() { od -An -tx1 | tr -s ' \n' ' '; }
+
+mkdir -p songs
+karaoke >songs/volare.kar
+run --print songs/volare.kar >out.bin 2>err.txt
+check "text: without --utf8 the file's own bytes" "$(karaoke_text | hex)" "$(hex <out.bin)"
+run --print --utf8 songs/volare.kar >out.bin 2>err.txt
+check "utf8: Windows-1252 words decoded" "$(karaoke_text | iconv -f WINDOWS-1252 -t UTF-8 | hex)" "$(hex <out.bin)"
+run --print --utf8 --from=windows-1251 songs/volare.kar >out.bin 2>err.txt
+check "utf8: --from names the code" "$(karaoke_text | iconv -f WINDOWS-1251 -t UTF-8 | hex)" "$(hex <out.bin)"
+karaoke_text | iconv -f WINDOWS-1252 -t UTF-8 >utf8.txt
+printf 'MThd\000\000\000\006\000\000\000\001\000\140MTrk\000\000\000\000' >songs/utf8.mid
+while IFS= read -r line; do
+    printf '\000\377\005'; printf "\\$(printf %03o "$(printf '%s\r' "${line%$'\r'}" | wc -c)")"; printf '%s\r' "${line%$'\r'}"
+done <utf8.txt >>songs/utf8.mid
+run --print --utf8 --from=windows-1251 songs/utf8.mid >out.bin 2>err.txt
+check "utf8: UTF-8 words kept as they are" "$(hex <utf8.txt)" "$(hex <out.bin)"
+rm songs/utf8.mid
+run --print --lrc songs/volare.kar >out.bin 2>err.txt
+check "lrc: printed with its times" "$(karaoke_lrc | hex)" "$(hex <out.bin)"
+run --print --lrc --utf8 songs/volare.kar >out.bin 2>err.txt
+check "lrc: printed in UTF-8" "$(karaoke_lrc | iconv -f WINDOWS-1252 -t UTF-8 | hex)" "$(hex <out.bin)"
+run --print --utf8 --from=no-such-code songs/volare.kar >out.bin 2>err.txt
+check "unknown code: exit status 2" 2 $?
+check "unknown code: named" "versaro-cli: codice sconosciuto: no-such-code" "$(normal <err.txt | head -n 1)"
+
+# A run: the .lrc beside the .txt, listed on its own; the policy decides for an existing one.
+run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
+check "lrc run: exit status 0" 0 $?
+check "lrc run: both listed" "$(printf 'volare.txt\nvolare.lrc')" "$(normal <out.txt)"
+check "lrc run: totals count both" "Totale testi estratti: 2" "$(normal <err.txt | tail -n 1)"
+check "lrc run: the lines of the text" "$(karaoke_lrc | hex)" "$(hex <songs/volare.lrc)"
+printf 'vecchio' >songs/volare.lrc
+run --overwrite=none --lrc songs </dev/null >out.txt 2>err.txt
+check "lrc none: existing .lrc untouched" vecchio "$(cat songs/volare.lrc)"
+rm songs/volare.txt
+printf 'n\n' | run --overwrite=ask --lrc songs >out.txt 2>err.txt
+check "lrc ask: the question names the .lrc" "Sovrascrive il file volare.lrc? [s/i/n/o] " \
+    "$(normal <err.txt | grep -o 'Sovrascrive.*\] ')"
+check "lrc ask: no leaves it, the text is written" "vecchio volare.txt" "$(cat songs/volare.lrc) $(normal <out.txt)"
+run --overwrite=all --lrc --utf8 songs </dev/null >out.txt 2>err.txt
+check "lrc all: replaced, in UTF-8" "$(karaoke_lrc | iconv -f WINDOWS-1252 -t UTF-8 | hex)" "$(hex <songs/volare.lrc)"
+check "lrc all: no temporary file left" "volare.kar volare.lrc volare.txt" "$(ls songs | tr '\n' ' ' | sed 's/ $//')"
+# The same safe writing as for the text: a linked .lrc keeps its link and gets
+# a new target; a read-only one (root may write any, so only under Windows)
+# stays as it is, with an error.
+if [ "$wine" != --wine ]; then
+    mkdir songs/tempi && printf 'vecchio' >songs/tempi/volare.lrc && rm songs/volare.lrc
+    ln -s tempi/volare.lrc songs/volare.lrc
+    run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
+    check "lrc link: still a link" yes "$([ -L songs/volare.lrc ] && echo yes)"
+    check "lrc link: its target replaced" "$(karaoke_lrc | hex)" "$(hex <songs/tempi/volare.lrc)"
+    rm -r songs/tempi songs/volare.lrc
+else
+    printf 'protetto' >songs/volare.lrc && chmod 444 songs/volare.lrc
+    run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
+    check "lrc read-only: exit status 1" 1 $?
+    check "lrc read-only: message" "ERRORE: impossibile scrivere il file volare.lrc" "$(normal <err.txt | head -n 1)"
+    check "lrc read-only: untouched, the text written" "protetto volare.txt" "$(cat songs/volare.lrc) $(normal <out.txt)"
+    chmod 644 songs/volare.lrc
+fi
+printf 'MTrx' >songs/rotto.kar; tail -c +5 songs/volare.kar >>songs/rotto.kar
+run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
+check "no readable track: exit status 0" 0 $?
+check "no readable track: a notice" "AVVISO: nessuna traccia leggibile nel file rotto.kar, nessun file .lrc" \
+    "$(normal <err.txt | grep AVVISO)"
+check "no readable track: no .lrc" no "$( [ -e songs/rotto.lrc ] && echo yes || echo no)"
+
 if [ "$wine" != --wine ]; then
     # Ctrl-C at a question stops the run: totals, status 130, nothing half-written.
     mkfifo answers

@@ -1,0 +1,285 @@
+// Standard MIDI File timing: chunks, events with running status, sysex and
+// meta events, the tempo map, and byte offsets matched to their events.
+//
+// Tracks are read in file order. A track is read event by event when it holds
+// an offset to time, a tempo event or a wanted "@T" line; any other track
+// changes no time and is passed over by its chunk length.
+#include "extract/smf_timing.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const uint32_t kDefaultTempo = 500000;     // microseconds per quarter note until the first FF 51
+// Ticks stop growing here (about 2,000 hours at 480 per quarter note), so
+// that the products of ticks and tempos always fit 64 bits.
+const uint64_t kMaxTick = 0xFFFFFFFFull;
+const int kMetaText = 0x01;
+const int kMetaEndOfTrack = 0x2F;
+const int kMetaTempo = 0x51;
+// SMPTE division -29 is 30-frame drop-frame time: 29.97 frames per second.
+const int kDropFrame = 29;
+
+uint32_t Be32(const unsigned char* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+uint32_t Le32(const unsigned char* p)
+{
+    return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
+
+unsigned Be16(const unsigned char* p)
+{
+    return (unsigned(p[0]) << 8) | p[1];
+}
+
+// A variable-length quantity of at most four bytes, all before `end`.
+BOOL ReadVlq(const unsigned char* data, size_t& pos, size_t end, uint32_t& value)
+{
+    value = 0;
+    for (int i = 0; i < 4 && pos < end; i++) {
+        unsigned char b = data[pos++];
+        value = (value << 7) | (b & 0x7Fu);
+        if (!(b & 0x80))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// Chunk tags are four printable ASCII characters; anything else means the
+// previous chunk's length was wrong.
+BOOL IsChunkTag(const unsigned char* p)
+{
+    for (int i = 0; i < 4; i++)
+        if (p[i] < 0x20 || p[i] > 0x7E)
+            return FALSE;
+    return TRUE;
+}
+
+// Where "MThd" starts: at the file's start, or inside a RIFF MIDI (RMID) file's data chunk.
+size_t FindHeader(const unsigned char* data, size_t size)
+{
+    if (size >= 4 && std::memcmp(data, "MThd", 4) == 0)
+        return 0;
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "RMID", 4) != 0)
+        return SIZE_MAX;
+    size_t pos = 12;
+    while (size - pos >= 8) {
+        uint64_t len = Le32(data + pos + 4);
+        if (std::memcmp(data + pos, "data", 4) == 0)
+            return size - pos >= 12 && std::memcmp(data + pos + 8, "MThd", 4) == 0 ? pos + 8 : SIZE_MAX;
+        if (len + (len & 1) > size - pos - 8)
+            break;
+        pos += 8 + static_cast<size_t>(len + (len & 1));
+    }
+    return SIZE_MAX;
+}
+
+}  // namespace
+
+void CSmfTiming::AssignUpTo(uint64_t offset, EventTime at)
+{
+    while (m_nNext < m_nOffsets && m_pOffsets[m_nNext] < offset)
+        m_eventTimes[m_nNext++] = at;
+}
+
+// A track needs reading when it holds an offset still to time, or the bytes of
+// a tempo event, or of an "@T" text event while titles are wanted.
+BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) const
+{
+    if (m_nNext < m_nOffsets && m_pOffsets[m_nNext] < end)
+        return TRUE;
+    const unsigned char* p = data + body;
+    const unsigned char* stop = data + end;
+    while (stop - p >= 2) {
+        p = static_cast<const unsigned char*>(std::memchr(p, 0xFF, static_cast<size_t>(stop - p - 1)));
+        if (!p)
+            return FALSE;
+        if (p[1] == kMetaTempo)
+            return TRUE;
+        if (p[1] == kMetaText && m_nTitles < 2 && stop - p >= 5 && p[3] == '@' && p[4] == 'T')
+            return TRUE;
+        p++;
+    }
+    return FALSE;
+}
+
+// Reads the events of one track body; FALSE where its structure breaks.
+BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, int nTrack)
+{
+    uint64_t tick = 0;
+    int running = 0;
+    while (pos < end) {
+        AssignUpTo(pos, m_last);
+        uint32_t delta;
+        if (!ReadVlq(data, pos, end, delta) || pos >= end)
+            return FALSE;
+        tick = std::min(tick + delta, kMaxTick);
+
+        int status = data[pos];
+        if (status & 0x80) {
+            pos++;
+            // Meta and sysex events leave running status alone: files that
+            // lean on it after a lyric event are common enough.
+            if (status < 0xF0)
+                running = status;
+        } else if (running) {
+            status = running;
+        } else {
+            return FALSE;
+        }
+
+        BOOL bEndOfTrack = FALSE;
+        if (status < 0xF0) {
+            size_t nData = (status & 0xE0) == 0xC0 ? 1 : 2;
+            if (end - pos < nData)
+                return FALSE;
+            pos += nData;
+        } else if (status == 0xFF || status == 0xF0 || status == 0xF7) {
+            int type = -1;
+            if (status == 0xFF) {
+                if (pos >= end)
+                    return FALSE;
+                type = data[pos++];
+            }
+            uint32_t len;
+            if (!ReadVlq(data, pos, end, len) || end - pos < len)
+                return FALSE;
+            const unsigned char* body = data + pos;
+            if (type == kMetaTempo && len >= 3) {
+                uint32_t tempo = (uint32_t(body[0]) << 16) | (uint32_t(body[1]) << 8) | body[2];
+                m_tempos.push_back({m_bFormat2 ? nTrack : 0, tick, static_cast<uint32_t>(m_tempos.size()), tempo, 0});
+            } else if (type == kMetaText && len >= 2 && body[0] == '@' && body[1] == 'T' && m_nTitles < 2) {
+                m_titles[m_nTitles++] = {pos + 2, len - 2};
+            }
+            pos += len;
+            bEndOfTrack = type == kMetaEndOfTrack;
+        } else {
+            return FALSE;
+        }
+
+        EventTime at = {nTrack, tick};
+        AssignUpTo(pos, at);
+        m_last = at;
+        m_nEvents++;
+        if (bEndOfTrack)
+            break;
+    }
+    return TRUE;
+}
+
+int64_t CSmfTiming::TickTime(const EventTime& at) const
+{
+    if (at.nTrack < 0)
+        return 0;
+    if (m_nTicksPerQuarter == 0) {
+        uint64_t perSecond = static_cast<uint64_t>(m_nFramesPerSecond) * m_nTicksPerFrame;
+        if (m_nFramesPerSecond == kDropFrame)
+            return static_cast<int64_t>(at.nTick * 1001 * 100 / (uint64_t(m_nTicksPerFrame) * 3));
+        return static_cast<int64_t>(at.nTick * 1000000 / perSecond);
+    }
+
+    // The last tempo change of the event's map at or before its tick.
+    int key = m_bFormat2 ? at.nTrack : 0;
+    auto after = std::upper_bound(m_tempos.begin(), m_tempos.end(), std::make_pair(key, at.nTick),
+                                  [](const std::pair<int, uint64_t>& k, const TempoChange& t) {
+                                      return k.first != t.nTrack ? k.first < t.nTrack : k.second < t.nTick;
+                                  });
+    uint64_t num;
+    if (after == m_tempos.begin() || (after - 1)->nTrack != key) {
+        num = at.nTick * kDefaultTempo;
+    } else {
+        const TempoChange& t = *(after - 1);
+        num = t.nAcc + (at.nTick - t.nTick) * t.nTempo;
+    }
+    return static_cast<int64_t>(num / m_nTicksPerQuarter);
+}
+
+BOOL CSmfTiming::TimeOffsets(const unsigned char* data, size_t size, const uint64_t* offsets, size_t nOffsets,
+                             int64_t* times)
+{
+    m_tempos.clear();
+    m_eventTimes.assign(nOffsets, EventTime{-1, 0});
+    m_pOffsets = offsets;
+    m_nOffsets = nOffsets;
+    m_nNext = 0;
+    m_last = {-1, 0};
+    m_nEvents = 0;
+    m_nTitles = 0;
+    m_titles[0] = m_titles[1] = {0, 0};
+
+    size_t pos = FindHeader(data, size);
+    if (pos == SIZE_MAX || size - pos < 14)
+        return FALSE;
+    uint64_t headerLen = Be32(data + pos + 4);
+    if (headerLen < 6 || headerLen > size - pos - 8)
+        return FALSE;
+    m_bFormat2 = Be16(data + pos + 8) == 2;
+    unsigned division = Be16(data + pos + 12);
+    if (division & 0x8000) {
+        m_nTicksPerQuarter = 0;
+        m_nFramesPerSecond = 256 - static_cast<int>(division >> 8);
+        m_nTicksPerFrame = static_cast<int>(division & 0xFF);
+        if (m_nTicksPerFrame == 0)
+            return FALSE;
+    } else {
+        m_nTicksPerQuarter = static_cast<int>(division);
+        if (m_nTicksPerQuarter == 0)
+            return FALSE;
+    }
+    pos += 8 + static_cast<size_t>(headerLen);
+
+    int nTrack = 0;
+    int nReadable = 0;
+    while (size - pos >= 8 && IsChunkTag(data + pos)) {
+        size_t body = pos + 8;
+        uint64_t len = Be32(data + pos + 4);
+        BOOL bTruncated = len > size - body;
+        size_t end = bTruncated ? size : body + static_cast<size_t>(len);
+        if (std::memcmp(data + pos, "MTrk", 4) == 0) {
+            BOOL bWhole;
+            if (WantsWalk(data, body, end)) {
+                int nBefore = m_nEvents;
+                bWhole = ReadTrack(data, body, end, nTrack);
+                if (m_nEvents > nBefore)
+                    nReadable++;
+            } else {
+                bWhole = !bTruncated;
+                if (bWhole)
+                    nReadable++;
+            }
+            nTrack++;
+            if (!bWhole)
+                break;
+        }
+        if (bTruncated)
+            break;
+        pos = end;
+    }
+    if (nReadable == 0)
+        return FALSE;
+    AssignUpTo(UINT64_MAX, m_last);
+
+    std::sort(m_tempos.begin(), m_tempos.end(), [](const TempoChange& a, const TempoChange& b) {
+        if (a.nTrack != b.nTrack)
+            return a.nTrack < b.nTrack;
+        return a.nTick != b.nTick ? a.nTick < b.nTick : a.nOrder < b.nOrder;
+    });
+    for (size_t i = 0; i < m_tempos.size(); i++) {
+        TempoChange& t = m_tempos[i];
+        if (i == 0 || m_tempos[i - 1].nTrack != t.nTrack)
+            t.nAcc = t.nTick * kDefaultTempo;
+        else
+            t.nAcc = m_tempos[i - 1].nAcc + (t.nTick - m_tempos[i - 1].nTick) * m_tempos[i - 1].nTempo;
+    }
+
+    int64_t latest = 0;
+    for (size_t i = 0; i < nOffsets; i++) {
+        latest = std::max(latest, TickTime(m_eventTimes[i]));
+        times[i] = latest;
+    }
+    return TRUE;
+}

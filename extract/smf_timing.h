@@ -1,0 +1,67 @@
+// Play times of the bytes of a Standard MIDI File: its tracks read as events,
+// with the tempo map, so that a byte offset gives the time of its event.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+// A KAR information line ("@T..."): where its text lies in the file's bytes.
+struct SmfTextSpan {
+    size_t nStart;   // offset of the text after "@T"
+    size_t nLen;
+};
+
+// Reads a file's structure and times byte offsets in it. One object serves
+// many files; its working arrays keep their room between files.
+class CSmfTiming {
+public:
+    // Gives each of `offsets` (in ascending order) the time in microseconds
+    // from the song's start of the event whose bytes hold it, or of the last
+    // event that starts before it. The times never go backwards. FALSE, and
+    // no times, when the file has no MThd header or no readable track.
+    //
+    // A file whose structure breaks part-way (a truncated track, a chunk
+    // length that does not fit) is read up to the break; offsets after it
+    // take the time of the last event read.
+    BOOL TimeOffsets(const unsigned char* data, size_t size, const uint64_t* offsets, size_t nOffsets,
+                     int64_t* times);
+
+    // The first and second "@T" text events met while reading, in the
+    // file's own code: by karaoke convention the song's title and its artist.
+    // Empty spans when there are fewer.
+    SmfTextSpan m_titles[2] = {};
+    int m_nTitles = 0;
+
+private:
+    struct TempoChange {
+        int nTrack;          // the track whose time it sets; 0 for every track but in format 2
+        uint64_t nTick;
+        uint32_t nOrder;     // reading order, so equal ticks keep the last one read
+        uint32_t nTempo;     // microseconds per quarter note
+        uint64_t nAcc;       // ticks times tempos from the track's start to here
+    };
+    struct EventTime {
+        int nTrack;          // -1 before any event
+        uint64_t nTick;
+    };
+
+    BOOL ReadTrack(const unsigned char* data, size_t body, size_t end, int nTrack);
+    void AssignUpTo(uint64_t offset, EventTime at);
+    BOOL WantsWalk(const unsigned char* data, size_t body, size_t end) const;
+    int64_t TickTime(const EventTime& at) const;
+
+    std::vector<TempoChange> m_tempos;
+    std::vector<EventTime> m_eventTimes;   // per offset, before the ticks become times
+    const uint64_t* m_pOffsets = nullptr;
+    size_t m_nOffsets = 0;
+    size_t m_nNext = 0;                    // first offset not yet given an event
+    EventTime m_last = {-1, 0};            // the last event read
+    int m_nEvents = 0;
+    BOOL m_bFormat2 = FALSE;               // tracks are separate songs, each with its own tempo map
+    int m_nTicksPerQuarter = 0;            // 0 for SMPTE division
+    int m_nFramesPerSecond = 0;
+    int m_nTicksPerFrame = 0;
+};

@@ -1,0 +1,53 @@
+// The text code of a song's words, and their decoding to UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/charset.h"
+#include "platform/types.h"
+
+// The code name that asks for the code of each song to be guessed.
+extern const char kAutoCode[];
+
+// Turns the words of one song after another into UTF-8. Per song: words that
+// are valid UTF-8 as a whole stay as they are; any others are decoded from
+// the code given, or with "auto" from the code the system's detector names,
+// Windows-1252 when it is unsure or names a code implausible for song words.
+class CSongDecoder {
+public:
+    // FALSE when the code is neither "auto" nor one this system decodes.
+    BOOL SetFromCode(const char* code);
+
+    // Chooses the code of a song from all its lyric bytes.
+    void BeginSong(const char* bytes, size_t n);
+    // Appends a piece of the song's words, in UTF-8, to `out`.
+    void Decode(const char* bytes, size_t n, std::string& out);
+
+    // The song's words were valid UTF-8 and are kept as they are.
+    BOOL IsKeptAsIs() const { return m_pSong == nullptr; }
+
+private:
+    // The detector's answer, decoding the words, when it is plausible; else null.
+    charset::CDecoder* PlausibleDecoder(const std::string& code, const char* bytes, size_t n);
+    // The open decoder of a code the detector named, or null when the system
+    // knows no such code. Decoders stay open for the whole run: opening one
+    // loads and unloads the system's conversion module each time.
+    charset::CDecoder* DetectedDecoder(const std::string& code);
+
+    struct Detected {
+        std::string strCode;
+        std::unique_ptr<charset::CDecoder> pDecoder;   // null for a name the system does not know
+    };
+
+    BOOL m_bAuto = TRUE;
+    charset::CDecoder m_named;      // the code of --from
+    std::vector<Detected> m_detected;
+    charset::CDecoder m_western;    // Windows-1252, when the detector gives no answer to trust
+    BOOL m_bWesternOpen = FALSE;
+    charset::CDecoder* m_pSong = nullptr;
+    std::string m_scratch;
+    std::string m_detectInput;
+};

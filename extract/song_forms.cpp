@@ -1,0 +1,70 @@
+// A song's text in UTF-8 and as timed lyrics, for the command line.
+//
+// With UTF-8 the scanner keeps a character whole where a full line would cut
+// it. When the words then turn out not to be UTF-8 after all, the file is
+// scanned again byte by byte, so that their lines are the same as without
+// UTF-8; that happens only for songs where a full line met a high byte.
+#include "extract/song_forms.h"
+
+#include "extract/utf8.h"
+
+namespace {
+const size_t kReadRoom = 65536;
+}
+
+ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop)
+{
+    // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
+    if (m_bLrc) {
+        ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
+        ReadWhole(in, pfnStop, r);
+        if (r.bReadError || r.bStopped)
+            return r;
+    }
+    ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes, pfnStop);
+    if (r.bCharKeptWhole && !r.bReadError && !r.bStopped
+        && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
+        std::rewind(in);
+        r = ScanOnce(in, kScanBytes, pfnStop);
+    }
+    if (m_bUtf8)
+        m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
+    m_text.MakeText(m_bUtf8 ? &m_decoder : nullptr, m_strText);
+    return r;
+}
+
+ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
+{
+    m_text.Clear();
+    if (m_bLrc)
+        return ScanLyrics(m_file.data(), m_nFileSize, m_text, chars);
+    return ScanLyrics(in, m_text, chars, pfnStop);
+}
+
+// Read as the scanner reads: the stop request is asked between blocks, and a
+// read that ends short of the end of the file is an error.
+void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, ScanResult& r)
+{
+    m_nFileSize = 0;
+    for (;;) {
+        if (pfnStop && pfnStop()) {
+            r.bStopped = TRUE;
+            return;
+        }
+        if (m_file.size() - m_nFileSize < kReadRoom)
+            m_file.resize(m_nFileSize + kReadRoom * 2);
+        size_t room = m_file.size() - m_nFileSize;
+        size_t n = std::fread(m_file.data() + m_nFileSize, 1, room, in);
+        m_nFileSize += n;
+        if (n < room) {
+            r.bReadError = std::ferror(in) != 0 || !std::feof(in);
+            return;
+        }
+    }
+}
+
+BOOL CSongForms::MakeLrc()
+{
+    m_strLrc.clear();
+    return m_text.MakeLrc(m_file.data(), m_nFileSize, m_timing, m_bUtf8 ? &m_decoder : nullptr, m_strText, m_strLrc);
+}

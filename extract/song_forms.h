@@ -1,0 +1,44 @@
+// What the command line asks of a song beyond its plain text file: the text
+// in UTF-8, and timed lyrics.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "extract/lyric_scanner.h"
+#include "extract/smf_timing.h"
+#include "extract/song_code.h"
+#include "extract/song_text.h"
+
+class CSongForms {
+public:
+    // FALSE when the code is neither "auto" nor one this system decodes.
+    BOOL SetFromCode(const char* code) { return m_decoder.SetFromCode(code); }
+
+    BOOL m_bUtf8 = FALSE;   // text files in UTF-8
+    BOOL m_bLrc = FALSE;    // timed lyrics beside every text file kept
+
+    // Scans a song file from its start; the text file's bytes are then in
+    // Text(), and with timed lyrics the song file's own bytes are kept for
+    // MakeLrc. The stop request and read errors end it as they end a scan.
+    ScanResult Scan(FILE* in, StopRequest pfnStop = nullptr);
+    const std::string& Text() const { return m_strText; }
+
+    // Makes the timed-lyrics file's bytes of the song scanned last, in the
+    // code of its text file, ready in Lrc(). FALSE when the song file has no times.
+    BOOL MakeLrc();
+    const std::string& Lrc() const { return m_strLrc; }
+
+private:
+    void ReadWhole(FILE* in, StopRequest pfnStop, ScanResult& r);
+    ScanResult ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop);
+
+    CSongText m_text;
+    CSongDecoder m_decoder;
+    CSmfTiming m_timing;
+    std::string m_strText;
+    std::string m_strLrc;
+    std::vector<unsigned char> m_file;
+    size_t m_nFileSize = 0;
+};

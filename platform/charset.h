@@ -1,0 +1,45 @@
+// Text codes of song words (implemented in charset_posix.cpp with iconv and
+// uchardet, and in charset_win32.cpp with MultiByteToWideChar): decoding to
+// UTF-8, and the system's guess at a text's code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+namespace charset {
+
+// Windows-1252, the code of most karaoke files, under this system's name for it.
+extern const char kWindows1252[];
+
+// Decodes one code into UTF-8.
+class CDecoder {
+public:
+    CDecoder() = default;
+    CDecoder(const CDecoder&) = delete;
+    CDecoder& operator=(const CDecoder&) = delete;
+    ~CDecoder();
+
+    // FALSE when this system knows no code of that name. Names as iconv
+    // knows them on Linux; on Windows a code page number or a common name
+    // ("1251", "cp1251", "windows-1251", "shift_jis", "utf-8", ...).
+    BOOL Open(const char* code);
+
+    // Appends the UTF-8 form of the bytes to `out`. A byte that does not
+    // begin a valid character of the code becomes U+FFFD; FALSE when any did.
+    // Not yet opened, it appends the bytes as they are and returns FALSE.
+    BOOL Decode(const char* bytes, size_t n, std::string& out);
+
+private:
+    void Close();
+    uintptr_t m_handle = 0;   // the iconv descriptor, or the code page
+    BOOL m_bOpen = FALSE;
+};
+
+// The code the system's detector names for the bytes, in a name CDecoder
+// opens; empty when it is unsure, or when the system has no detector.
+std::string DetectCode(const char* bytes, size_t n);
+
+}  // namespace charset

@@ -1,0 +1,302 @@
+// The extraction job asked for UTF-8 text and timed lyrics: the .lrc beside
+// the .txt, its lines and times, and the overwrite policy for it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/fake_window.h"
+#include "tests/smf_bytes.h"
+#include "tests/temp_tree.h"
+
+using smf::File;
+using smf::Header;
+using smf::Track;
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Six lines of about twenty letters, two of them with accented letters in
+// Windows-1252, and the same in UTF-8.
+const char* const kLines[6] = {"Nel blu dipinto di blu", "felice di stare lass\xF9", "e volavo volavo felice",
+                               "pi\xF9 in alto del sole", "ed ancora pi\xF9 su", "mentre il mondo pian piano"};
+const char* const kLinesUtf8[6] = {"Nel blu dipinto di blu", "felice di stare lass\xC3\xB9", "e volavo volavo felice",
+                                   "pi\xC3\xB9 in alto del sole", "ed ancora pi\xC3\xB9 su",
+                                   "mentre il mondo pian piano"};
+// 480 ticks per quarter note at 600,000 us per quarter note: line i begins at
+// tick 480 (i + 1), that is 0.6 (i + 1) seconds.
+const char* const kStamps[6] = {"[00:00.60]", "[00:01.20]", "[00:01.80]", "[00:02.40]", "[00:03.00]", "[00:03.60]"};
+
+std::string KaraokeSong()
+{
+    Track words;
+    words.Text(0, "@KMIDI KARAOKE FILE").Text(0, "@TVolare").Text(0, "@TDomenico Modugno");
+    for (int i = 0; i < 6; i++)
+        words.Text(480, std::string(i == 0 ? "\\" : "/") + kLines[i]);
+    words.Text(480, "/").End();
+    File f(Header(1, 2, 480));
+    f.Add(Track().Tempo(0, 600000).End()).Add(words);
+    return f.Bytes();
+}
+
+std::string TextOf(const char* const* lines)
+{
+    std::string s;
+    for (int i = 0; i < 6; i++)
+        s += std::string(lines[i]) + "\r\n";
+    return s;
+}
+
+std::string LrcOf(const char* const* lines)
+{
+    std::string s = "[ti:Volare]\r\n[ar:Domenico Modugno]\r\n";
+    for (int i = 0; i < 6; i++)
+        s += std::string(kStamps[i]) + lines[i] + "\r\n";
+    return s;
+}
+
+// The lines of a text, and of a timed-lyrics text without tags and stamps.
+std::vector<std::string> Lines(const std::string& text, bool bTimed)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (bTimed) {
+            if (line.compare(0, 4, "[ti:") == 0 || line.compare(0, 4, "[ar:") == 0)
+                continue;
+            line = line.substr(line.find(']') + 1);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class ExtractionForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run.m_strStartFolder = run.m_strCurFolder = tree.Root().c_str();
+        ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
+        forms.m_bLrc = TRUE;
+        ASSERT_TRUE(forms.SetFromCode("auto"));
+        run.m_pForms = &forms;
+        tree.File("song.kar", KaraokeSong());
+    }
+    TempTree tree;
+    CFakeRun run;
+    CSongForms forms;
+};
+
+TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
+{
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
+    EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLines));
+    EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(tree.Read("song.txt"), false));
+    EXPECT_EQ(run.kept, (std::vector<std::string>{"song.txt", "song.lrc"}));
+    EXPECT_EQ(std::string(run.m_strLyricsFound), "2");
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(tree.CountEntries(""), 3);
+}
+
+TEST_F(ExtractionForms, Utf8TextAndTimedLyrics)
+{
+    forms.m_bUtf8 = TRUE;
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
+    EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
+}
+
+TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)
+{
+    forms.m_bUtf8 = TRUE;
+    forms.m_bLrc = FALSE;
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
+    EXPECT_FALSE(tree.Exists("song.lrc"));
+    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+}
+
+TEST_F(ExtractionForms, NoTimesWithoutAReadableTrackOnlyANotice)
+{
+    // The same words with no MThd header in front of them.
+    std::string song = KaraokeSong();
+    tree.File("song.kar", "MTrx" + song.substr(4));
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
+    EXPECT_FALSE(tree.Exists("song.lrc"));
+    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(run.messages,
+              std::vector<std::string>{"Avviso: AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"});
+}
+
+TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
+{
+    tree.File("poco.mid", File(Header(0, 1, 96)).Add(Track().Lyric(0, "poco\r").End()).Bytes());
+    EXPECT_FALSE(run.ExtractLyrics("poco.mid"));
+    EXPECT_FALSE(tree.Exists("poco.txt"));
+    EXPECT_FALSE(tree.Exists("poco.lrc"));
+}
+
+TEST_F(ExtractionForms, ReadOnlyTimedLyricsAreNotReplaced)
+{
+#if !defined(_WIN32)
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+#endif
+    tree.File("song.lrc", "protetto");
+    std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_read);
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.lrc"});
+    EXPECT_EQ(tree.Read("song.lrc"), "protetto");
+    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_TRUE(run.ErrorShown());
+}
+
+// Stops the scan as soon as it asks.
+BOOL StopNow()
+{
+    return TRUE;
+}
+
+TEST_F(ExtractionForms, StoppedScanLeavesBothFilesAlone)
+{
+    tree.File("song.txt", "testo di prima");
+    tree.File("song.lrc", "tempi di prima");
+    run.m_bAskOverwrite = FALSE;
+    run.m_pfnStopRequested = StopNow;
+    EXPECT_FALSE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(tree.Read("song.txt"), "testo di prima");
+    EXPECT_EQ(tree.Read("song.lrc"), "tempi di prima");
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(tree.CountEntries(""), 3);
+}
+
+#if !defined(_WIN32)
+TEST_F(ExtractionForms, ReadErrorPartWayLeavesBothFilesAlone)
+{
+    // Reading the process's own memory from offset 0 fails at once with EIO.
+    ASSERT_EQ(symlink("/proc/self/mem", "memoria.mid"), 0);
+    tree.File("memoria.txt", "testo di prima");
+    tree.File("memoria.lrc", "tempi di prima");
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_FALSE(run.ExtractLyrics("memoria.mid"));
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile leggere il file memoria.mid"});
+    EXPECT_EQ(tree.Read("memoria.txt"), "testo di prima");
+    EXPECT_EQ(tree.Read("memoria.lrc"), "tempi di prima");
+}
+
+TEST_F(ExtractionForms, ReplacedTimedLyricsKeepTheirModeAndLink)
+{
+    tree.File("tempi/song.lrc", "vecchio");
+    ASSERT_EQ(chmod(tree.Path("tempi/song.lrc").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("tempi/song.lrc", "song.lrc"), 0);
+    run.m_bAskOverwrite = FALSE;
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    struct stat st;
+    ASSERT_EQ(lstat("song.lrc", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("song.lrc", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(tree.Read("tempi/song.lrc"), LrcOf(kLines));
+    EXPECT_EQ(tree.CountEntries("tempi"), 1);
+}
+
+TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
+{
+    // A file-size limit that the text file stays under and the timed lyrics
+    // do not: their write fails, as on a full disk.
+    ASSERT_LT(TextOf(kLines).size(), 200u);
+    ASSERT_GT(LrcOf(kLines).size(), 200u);
+    tree.File("song.lrc", "old");
+    run.m_bAskOverwrite = FALSE;
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 200;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    BOOL bKept = run.ExtractLyrics("song.kar");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(bKept);
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.lrc"});
+    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_EQ(tree.Read("song.lrc"), "old");
+    EXPECT_EQ(tree.CountEntries(""), 3);
+}
+#endif
+
+// An existing song.lrc (and maybe song.txt) meets each policy.
+enum PolicyState { kAsk, kReplaceAll, kSkipAll };
+
+struct LrcPolicyCase {
+    const char* name;
+    PolicyState policy;
+    bool bOldText;
+    std::vector<int> answers;
+    std::vector<std::string> prompts;
+    bool bTextWritten, bLrcReplaced;
+};
+
+void PrintTo(const LrcPolicyCase& c, std::ostream* os) { *os << c.name; }
+
+class LrcPolicy : public ExtractionForms, public ::testing::WithParamInterface<LrcPolicyCase> {};
+
+TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
+{
+    const LrcPolicyCase& c = GetParam();
+    tree.File("song.lrc", "old lrc");
+    if (c.bOldText)
+        tree.File("song.txt", "old txt");
+    run.m_bAskOverwrite = c.policy == kAsk;
+    run.m_bSkipExisting = c.policy == kSkipAll;
+    run.answers.assign(c.answers.begin(), c.answers.end());
+    run.ExtractLyrics("song.kar");
+    EXPECT_EQ(run.prompts, c.prompts);
+    EXPECT_EQ(tree.Read("song.txt"), c.bTextWritten ? TextOf(kLines) : std::string(c.bOldText ? "old txt" : ""));
+    EXPECT_EQ(tree.Read("song.lrc"), c.bLrcReplaced ? LrcOf(kLines) : "old lrc");
+    std::vector<std::string> kept;
+    if (c.bTextWritten)
+        kept.push_back("song.txt");
+    if (c.bLrcReplaced)
+        kept.push_back("song.lrc");
+    EXPECT_EQ(run.kept, kept);
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(tree.CountEntries(""), 3) << "no temporary file is left";
+}
+
+const LrcPolicyCase kLrcPolicyCases[] = {
+    {"ask and yes", kAsk, false, {kAnswerYes}, {"song.lrc"}, true, true},
+    {"ask and no", kAsk, false, {kAnswerNo}, {"song.lrc"}, true, false},
+    {"yes to all for the text replaces the timed lyrics unasked", kAsk, true, {kAnswerYesAll}, {"song.txt"},
+     true, true},
+    {"a text left alone gets no timed lyrics", kAsk, true, {kAnswerNo}, {"song.txt"}, false, false},
+    {"replace all", kReplaceAll, false, {}, {}, true, true},
+    {"skip all", kSkipAll, false, {}, {}, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(ExtractionForms, LrcPolicy, ::testing::ValuesIn(kLrcPolicyCases),
+                         [](const ::testing::TestParamInfo<LrcPolicyCase>& info) {
+                             std::string n;
+                             for (const char* p = info.param.name; *p; p++)
+                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+}  // namespace
