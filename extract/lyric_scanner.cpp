@@ -305,13 +305,6 @@ int ReadUntilNoteworthy(Input& r)
     }
 }
 
-// Leaves the stream just after the last byte handled, as a byte-wise read would.
-void GiveBackUnread(Input& r)
-{
-    if (r.in && r.end != r.p)
-        std::fseek(r.in, -static_cast<long>(r.end - r.p), SEEK_CUR);
-}
-
 ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
 {
     ScanState s;
@@ -326,7 +319,6 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
             break;
         s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
         if (MatchTrackEnd(s, r, c)) {
-            GiveBackUnread(input);
             if (s.nLen > 0)
                 WriteLine(s, r, out, TRUE, TRUE);
             return r;

@@ -68,8 +68,18 @@ bool CanLinkUnnamed()
 }
 
 // Gives the unnamed file of `fd` the name `to`; fails with EEXIST when taken.
+// Linking the descriptor itself spares a walk through /proc, but the kernel
+// allows it only to privileged processes; the others go through /proc.
 int LinkUnnamed(int fd, const char* to)
 {
+    static bool s_bByDescriptor = true;
+    if (s_bByDescriptor) {
+        if (linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        s_bByDescriptor = false;
+    }
     std::string path = "/proc/self/fd/" + std::to_string(fd);
     return linkat(AT_FDCWD, path.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }

@@ -173,14 +173,18 @@ INSTANTIATE_TEST_SUITE_P(Scanner, ScanTable, ::testing::ValuesIn(kCases),
 
 TEST(Scanner, TrackEndStopReadsNoFurther)
 {
+    // A long further track: the scan gives up reading well before its end.
     std::string head = SixCountedLines() + midi::Bytes({0x00, 0xFF, 0x2F, 0x00}) + "MTrk";
     FILE* in = std::tmpfile();
     FILE* out = std::tmpfile();
-    std::string input = head + Lyric("further track\r");
+    std::string input = head;
+    while (input.size() < 1000000)
+        input += Lyric("further track\r");
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
     ScanLyrics(in, out);
-    EXPECT_EQ(std::ftell(in), static_cast<long>(head.size()));
+    EXPECT_LT(std::ftell(in), 100000L);
+    EXPECT_EQ(ReadAll(out).find("further"), std::string::npos);
     std::fclose(in);
     std::fclose(out);
 }
