@@ -83,10 +83,6 @@ int GetFolderDriveType(const char* folder);
 // Zero where the system has no drive letters.
 unsigned long GetLogicalDrives();
 
-// The type of the drive whose root is given as letter, colon and backslash
-// (not GetDriveType: windows.h makes that name a macro).
-int GetRootDriveType(const char* root);
-
 // Opens an existing plain file for reading as raw bytes. Folders, pipes and
 // devices do not open, and opening never waits on them.
 FILE* OpenForReading(const char* name);

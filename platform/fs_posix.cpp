@@ -173,12 +173,6 @@ unsigned long GetLogicalDrives()
     return 0;
 }
 
-// Without drive letters a root is a folder like any other.
-int GetRootDriveType(const char* root)
-{
-    return GetFolderDriveType(root);
-}
-
 FILE* OpenForReading(const char* name)
 {
     // A pipe would block the open until a writer comes; a device could be read

@@ -111,11 +111,6 @@ unsigned long GetLogicalDrives()
     return ::GetLogicalDrives();
 }
 
-int GetRootDriveType(const char* root)
-{
-    return static_cast<int>(GetDriveTypeA(root));
-}
-
 FILE* OpenForReading(const char* name)
 {
     // Only a file on a disk: a pipe, a console or a device named like a song is refused.

@@ -86,9 +86,8 @@ void CFolderPickDlg::FillDrives()
 // FALSE for a drive of a type the tree does not show.
 BOOL CFolderPickDlg::AddDrive(const CString& strDrive)
 {
-    CString root = strDrive;
-    root += '\\';
-    int type = fs::GetRootDriveType(root);
+    // The drive's root: its text and a backslash.
+    int type = fs::GetFolderDriveType(strDrive);
     int image;
     switch (type) {
     case fs::kDriveRemovable: image = kImageFloppy; break;
