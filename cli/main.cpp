@@ -6,6 +6,7 @@
 #include "cli/run_command.h"
 #include "extract/song_code.h"
 #include "platform/console.h"
+#include "platform/text_code.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
                 bOptionsEnded = TRUE;
             } else if (std::strcmp(arg, "--help") == 0) {
                 std::fputs(kShortUsage, stdout);
-                std::fputs(kHelp, stdout);
+                std::fputs(ProgramText(kHelp), stdout);
                 return 0;
             } else if (std::strcmp(arg, "--print") == 0) {
                 bPrint = TRUE;
