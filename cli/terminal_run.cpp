@@ -33,8 +33,30 @@ void CTerminalRun::ClearStatus()
     m_nStatusLen = 0;
 }
 
+// The list goes out once per examined file, not once per entry: a song with
+// timed lyrics gives two entries, and every write costs a system call.
+void CTerminalRun::FlushList()
+{
+    if (!m_bListPending)
+        return;
+    m_bListPending = FALSE;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !m_bListFailed) {
+        // The run goes on: the text files are written all the same.
+        m_bListFailed = TRUE;
+        ReportError(kCannotWriteList);
+    }
+    std::clearerr(stdout);
+}
+
+void CTerminalRun::StopTimer()
+{
+    FlushList();
+    m_bTimer = FALSE;
+}
+
 void CTerminalRun::ShowLine(const char* text)
 {
+    FlushList();
     ClearStatus();
     std::fprintf(stderr, "%s\n", text);
 }
@@ -42,6 +64,7 @@ void CTerminalRun::ShowLine(const char* text)
 // The boxes of the window become one line, redrawn in place on a terminal.
 void CTerminalRun::UpdateBoxes()
 {
+    FlushList();
     if (!m_bStatusLine)
         return;
     const char* folder = m_strShownFolder.IsEmpty() ? static_cast<const char*>(m_strStartFolder)
@@ -64,6 +87,7 @@ void CTerminalRun::UpdateBoxes()
 
 int CTerminalRun::AskOverwrite(const CString& outputName)
 {
+    FlushList();
     ClearStatus();
     for (;;) {
         std::fprintf(stderr, "Sovrascrive il file %s? [s/i/n/o] ", static_cast<const char*>(outputName));
@@ -104,12 +128,8 @@ int CTerminalRun::AddFoundLyric(const CString& entry)
     // The list shares the screen with the status line only on a terminal.
     if (m_bListOnTerminal)
         ClearStatus();
-    std::fprintf(stdout, "%s\n", static_cast<const char*>(entry));
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !m_bListFailed) {
-        // The run goes on: the text files are written all the same.
-        m_bListFailed = TRUE;
-        ReportError(kCannotWriteList);
-    }
-    std::clearerr(stdout);
+    std::fputs(entry, stdout);
+    std::putc('\n', stdout);
+    m_bListPending = TRUE;
     return ++m_nListed;
 }

@@ -22,16 +22,19 @@ protected:
     void ResetFoundLyrics() override { m_nListed = 0; }
     void ShowFolder(const CString& folder) override { m_strShownFolder = folder; }
     void StartTimer() override { m_bTimer = TRUE; }
-    void StopTimer() override { m_bTimer = FALSE; }
+    void StopTimer() override;
     void ShowMessage(const CString& text, const char* caption, MessageIcon icon) override;
 
 private:
     void ShowLine(const char* text);
+    // Writes out the entries listed since the last time; reports a failure once.
+    void FlushList();
 
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);
     BOOL m_bTimer = FALSE;
     BOOL m_bListFailed = FALSE;   // writing the list failed once; said once
+    BOOL m_bListPending = FALSE;  // entries listed and not yet flushed
     int m_nListed = 0;
     CString m_strShownFolder;
     size_t m_nStatusLen = 0;   // characters of the status line now on the terminal

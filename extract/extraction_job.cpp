@@ -18,6 +18,25 @@ const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
 const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
 const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
 
+namespace {
+
+// The scanner's lines written straight into a text file, each with its CR LF.
+class CTextOutputSink : public CLineSink {
+public:
+    explicit CTextOutputSink(CTextOutput& out) : m_out(out) {}
+    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    {
+        m_out.Write(text, static_cast<size_t>(len));
+        if (bLineEnd)
+            m_out.Write("\r\n", 2);
+    }
+
+private:
+    CTextOutput& m_out;
+};
+
+}  // namespace
+
 CString CExtractionJob::MakeOutputName(const char* name)
 {
     const char* dot = std::strrchr(name, '.');
@@ -87,7 +106,8 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
 {
     ShowCurrentFile(name);
 
-    FILE* in = fs::OpenForReading(name);
+    long long nSize = -1;
+    FILE* in = fs::OpenForReading(name, &nSize);
     if (!in) {
         ShowFileError(kCannotOpen, name);
         return FALSE;
@@ -111,10 +131,11 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
     std::setvbuf(in, nullptr, _IONBF, 0);
     ScanResult result;
     if (m_pForms) {
-        result = m_pForms->Scan(in, m_pfnStopRequested);
-        std::fwrite(m_pForms->Text().data(), 1, m_pForms->Text().size(), out.Stream());
+        result = m_pForms->Scan(in, m_pfnStopRequested, nSize);
+        out.Write(m_pForms->Text().data(), m_pForms->Text().size());
     } else {
-        result = ScanLyrics(in, out.Stream(), m_pfnStopRequested);
+        CTextOutputSink sink(out);
+        result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested);
     }
     std::fclose(in);
     if (result.bStopped)
@@ -170,7 +191,7 @@ void CExtractionJob::WriteLrc(const char* name)
         ShowFileError(kCannotWrite, lrcName);
         return;
     }
-    std::fwrite(m_pForms->Lrc().data(), 1, m_pForms->Lrc().size(), out.Stream());
+    out.Write(m_pForms->Lrc().data(), m_pForms->Lrc().size());
     KeepOutput(out, lrcName);
 }
 

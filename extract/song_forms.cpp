@@ -6,18 +6,23 @@
 // UTF-8; that happens only for songs where a full line met a high byte.
 #include "extract/song_forms.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "extract/utf8.h"
 
 namespace {
 const size_t kReadRoom = 65536;
+// Between two asks of the stop request, for a file of known size.
+const size_t kSizedBlock = 1 << 20;
 }
 
-ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop)
+ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 {
     // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
     if (m_bLrc) {
         ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
-        ReadWhole(in, pfnStop, r);
+        ReadWhole(in, pfnStop, nSize, r);
         if (r.bReadError || r.bStopped)
             return r;
     }
@@ -42,24 +47,35 @@ ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
 }
 
 // Read as the scanner reads: the stop request is asked between blocks, and a
-// read that ends short of the end of the file is an error.
-void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, ScanResult& r)
+// read that ends short of the end of the file is an error. A file of known
+// size is read up to that size, which spares the read that finds the end.
+void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r)
 {
+    const BOOL bSized = nSize > 0 && static_cast<unsigned long long>(nSize) < SIZE_MAX / 2;
+    if (bSized && m_file.size() < static_cast<size_t>(nSize))
+        m_file.resize(static_cast<size_t>(nSize));
     m_nFileSize = 0;
     for (;;) {
         if (pfnStop && pfnStop()) {
             r.bStopped = TRUE;
             return;
         }
-        if (m_file.size() - m_nFileSize < kReadRoom)
-            m_file.resize(m_nFileSize + kReadRoom * 2);
-        size_t room = m_file.size() - m_nFileSize;
+        size_t room;
+        if (bSized) {
+            room = std::min(static_cast<size_t>(nSize) - m_nFileSize, kSizedBlock);
+        } else {
+            if (m_file.size() - m_nFileSize < kReadRoom)
+                m_file.resize(m_nFileSize + kReadRoom * 2);
+            room = m_file.size() - m_nFileSize;
+        }
         size_t n = std::fread(m_file.data() + m_nFileSize, 1, room, in);
         m_nFileSize += n;
         if (n < room) {
             r.bReadError = std::ferror(in) != 0 || !std::feof(in);
             return;
         }
+        if (bSized && m_nFileSize == static_cast<size_t>(nSize))
+            return;
     }
 }
 

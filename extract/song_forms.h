@@ -22,7 +22,9 @@ public:
     // Scans a song file from its start; the text file's bytes are then in
     // Text(), and with timed lyrics the song file's own bytes are kept for
     // MakeLrc. The stop request and read errors end it as they end a scan.
-    ScanResult Scan(FILE* in, StopRequest pfnStop = nullptr);
+    // With nSize, the file's size when it was opened, timed lyrics read that
+    // much and need not read on to find its end; -1 reads to the end.
+    ScanResult Scan(FILE* in, StopRequest pfnStop = nullptr, long long nSize = -1);
     const std::string& Text() const { return m_strText; }
 
     // Makes the timed-lyrics file's bytes of the song scanned last, in the
@@ -31,7 +33,7 @@ public:
     const std::string& Lrc() const { return m_strLrc; }
 
 private:
-    void ReadWhole(FILE* in, StopRequest pfnStop, ScanResult& r);
+    void ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r);
     ScanResult ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop);
 
     CSongText m_text;

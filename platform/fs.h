@@ -84,8 +84,9 @@ int GetFolderDriveType(const char* folder);
 unsigned long GetLogicalDrives();
 
 // Opens an existing plain file for reading as raw bytes. Folders, pipes and
-// devices do not open, and opening never waits on them.
-FILE* OpenForReading(const char* name);
+// devices do not open, and opening never waits on them. *pnSize, when given,
+// is the file's size as it is opened, or -1 when the system does not tell.
+FILE* OpenForReading(const char* name, long long* pnSize = nullptr);
 
 // TRUE when anything at all bears the name, readable or not.
 BOOL Exists(const char* name);

@@ -173,7 +173,7 @@ unsigned long GetLogicalDrives()
     return 0;
 }
 
-FILE* OpenForReading(const char* name)
+FILE* OpenForReading(const char* name, long long* pnSize)
 {
     // A pipe would block the open until a writer comes; a device could be read
     // for ever. Neither is waited on, and only a plain file is taken.
@@ -189,6 +189,8 @@ FILE* OpenForReading(const char* name)
     FILE* f = fdopen(fd, "rb");
     if (!f)
         close(fd);
+    if (pnSize)
+        *pnSize = static_cast<long long>(st.st_size);
     return f;
 }
 

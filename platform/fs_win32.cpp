@@ -111,7 +111,7 @@ unsigned long GetLogicalDrives()
     return ::GetLogicalDrives();
 }
 
-FILE* OpenForReading(const char* name)
+FILE* OpenForReading(const char* name, long long* pnSize)
 {
     // Only a file on a disk: a pipe, a console or a device named like a song is refused.
     HANDLE h = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -122,6 +122,9 @@ FILE* OpenForReading(const char* name)
         CloseHandle(h);
         return nullptr;
     }
+    LARGE_INTEGER size;
+    if (pnSize)
+        *pnSize = GetFileSizeEx(h, &size) ? size.QuadPart : -1;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         CloseHandle(h);

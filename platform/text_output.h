@@ -2,6 +2,7 @@
 // is complete and kept (implemented in text_output_posix.cpp and text_output_win32.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/cstring.h"
@@ -36,8 +37,8 @@ public:
     // ever takes a name that nothing bears.
     TextOpenResult Open(const char* finalName, BOOL bReplace);
 
-    // Where the text is written; raw bytes.
-    FILE* Stream() const { return m_pStream; }
+    // Appends raw bytes to the text; a failure to write shows at Keep.
+    void Write(const char* bytes, size_t n);
 
     // Completes the text and gives it its final name. Afterwards nothing is
     // open, and on failure nothing of the text is left.
@@ -47,9 +48,19 @@ public:
     void Discard();
 
 private:
+#if defined(_WIN32)
     FILE* m_pStream = nullptr;
+    char m_buffer[4096];     // the stream's buffer, spared a query of the file's block size
+#else
+    // Written with plain system calls: a stream would cost a query of the
+    // descriptor's flags for every text, and a text held whole is one write.
+    BOOL Flush();
+    int m_fd = -1;
+    BOOL m_bWriteFailed = FALSE;
+    size_t m_nBuffered = 0;
+    char m_buffer[4096];
+#endif
     CString m_strTarget;     // the name the text gets: the final name or, for a link, its target
     CString m_strTemp;       // the temporary file's name; empty while it has none
     BOOL m_bReplace = FALSE;
-    char m_buffer[4096];     // the stream's buffer, spared a query of the file's block size
 };

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -146,48 +148,92 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     }
     if (bThere && (bOwnerChanged || (st.st_mode & 07777) != NewFileMode()))
         fchmod(fd, st.st_mode & 07777);
-    m_pStream = fdopen(fd, "wb");
-    if (!m_pStream) {
-        close(fd);
-        Discard();
-        return kTextOpenFailed;
-    }
-    std::setvbuf(m_pStream, m_buffer, _IOFBF, sizeof m_buffer);
+    m_fd = fd;
+    m_bWriteFailed = FALSE;
+    m_nBuffered = 0;
     m_strTarget = target.c_str();
     return kTextOpened;
 }
 
+// Writes what the buffer holds; FALSE once any write has failed.
+BOOL CTextOutput::Flush()
+{
+    const char* p = m_buffer;
+    while (m_nBuffered > 0 && !m_bWriteFailed) {
+        ssize_t n = write(m_fd, p, m_nBuffered);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_bWriteFailed = TRUE;
+            break;
+        }
+        p += n;
+        m_nBuffered -= static_cast<size_t>(n);
+    }
+    m_nBuffered = 0;
+    return !m_bWriteFailed;
+}
+
+void CTextOutput::Write(const char* bytes, size_t n)
+{
+    if (m_fd < 0 || m_bWriteFailed)
+        return;
+    while (n > 0) {
+        if (m_nBuffered == sizeof m_buffer && !Flush())
+            return;
+        // Whatever does not fit the buffer goes straight out in one call, once
+        // the buffer is empty.
+        if (m_nBuffered == 0 && n >= sizeof m_buffer) {
+            ssize_t written = write(m_fd, bytes, n);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_bWriteFailed = TRUE;
+                return;
+            }
+            bytes += written;
+            n -= static_cast<size_t>(written);
+            continue;
+        }
+        size_t part = std::min(n, sizeof m_buffer - m_nBuffered);
+        std::memcpy(m_buffer + m_nBuffered, bytes, part);
+        m_nBuffered += part;
+        bytes += part;
+        n -= part;
+    }
+}
+
 TextKeepResult CTextOutput::Keep()
 {
-    if (!m_pStream)
+    if (m_fd < 0)
         return kTextKeepFailed;
-    if (std::fflush(m_pStream) != 0 || std::ferror(m_pStream)) {
+    if (!Flush()) {
         Discard();
         return kTextKeepFailed;
     }
     int result = 0;
     int error = 0;
     if (m_strTemp.IsEmpty()) {
-        int fd = fileno(m_pStream);
         if (!m_bReplace) {
-            result = LinkUnnamed(fd, m_strTarget);
+            result = LinkUnnamed(m_fd, m_strTarget);
         } else {
             // A name beside the target first, then over it in one step.
             std::string name;
             do {
                 name = TempName(FolderOf(static_cast<const char*>(m_strTarget)));
-                result = LinkUnnamed(fd, name.c_str());
+                result = LinkUnnamed(m_fd, name.c_str());
             } while (result != 0 && errno == EEXIST);
             if (result == 0)
                 m_strTemp = name.c_str();
         }
         error = errno;
     }
-    if (std::fclose(m_pStream) != 0 && result == 0) {
+    // A file system may report a failed write only at the close.
+    if (close(m_fd) != 0 && errno != EINTR && result == 0) {
         result = -1;
         error = EIO;
     }
-    m_pStream = nullptr;
+    m_fd = -1;
     if (result == 0 && !m_strTemp.IsEmpty()) {
         result = m_bReplace ? std::rename(m_strTemp, m_strTarget) : RenameNew(m_strTemp, m_strTarget);
         error = errno;
@@ -202,10 +248,11 @@ TextKeepResult CTextOutput::Keep()
 
 void CTextOutput::Discard()
 {
-    if (m_pStream) {
-        std::fclose(m_pStream);
-        m_pStream = nullptr;
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
     }
+    m_nBuffered = 0;
     if (!m_strTemp.IsEmpty()) {
         unlink(m_strTemp);
         m_strTemp.Empty();

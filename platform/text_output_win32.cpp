@@ -42,6 +42,13 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     return kTextOpened;
 }
 
+void CTextOutput::Write(const char* bytes, size_t n)
+{
+    // A failed write sets the stream's error indicator, which Keep reads.
+    if (m_pStream)
+        std::fwrite(bytes, 1, n, m_pStream);
+}
+
 TextKeepResult CTextOutput::Keep()
 {
     if (!m_pStream)

@@ -9,6 +9,8 @@
 #include "tests/temp_tree.h"
 
 #if !defined(_WIN32)
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -59,7 +61,7 @@ TEST_F(TextOutput, LifeOfAText)
         {
             CTextOutput out;
             ASSERT_EQ(out.Open("song.txt", c.bReplace), kTextOpened) << c.name;
-            std::fputs("nuovo", out.Stream());
+            out.Write("nuovo", 5);
             if (c.appears)
                 tree.File("song.txt", c.appears);
             if (c.bKeep) {
@@ -77,7 +79,7 @@ TEST_F(TextOutput, TextIsWrittenInTheFolderOfItsName)
     tree.Folder("sub");
     CTextOutput out;
     ASSERT_EQ(out.Open("sub/song.txt", FALSE), kTextOpened);
-    std::fputs("testo", out.Stream());
+    out.Write("testo", 5);
     EXPECT_EQ(out.Keep(), kTextKept);
     EXPECT_EQ(tree.Read("sub/song.txt"), "testo");
     EXPECT_EQ(tree.CountEntries(""), 1);
@@ -96,6 +98,26 @@ TEST_F(TextOutput, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(tree.CountEntries(""), 1);
 }
 
+TEST_F(TextOutput, TextIsWrittenWholeWhateverItsPieces)
+{
+    // Pieces smaller than, equal to and larger than what is held back at a time.
+    const size_t pieces[][4] = {{1, 4095, 1, 2}, {4096, 4096, 3, 0}, {5, 9000, 4097, 7}, {70000, 0, 0, 0}};
+    for (const auto& sizes : pieces) {
+        CTextOutput out;
+        ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+        std::string whole;
+        char next = 'a';
+        for (size_t n : sizes) {
+            std::string piece(n, next);
+            next = next == 'z' ? 'a' : static_cast<char>(next + 1);
+            out.Write(piece.data(), piece.size());
+            whole += piece;
+        }
+        ASSERT_EQ(out.Keep(), kTextKept);
+        EXPECT_EQ(tree.Read("song.txt"), whole) << sizes[0] << " " << sizes[1];
+    }
+}
+
 TEST_F(TextOutput, FolderBearingTheNameIsNotReplaced)
 {
     tree.Folder("song.txt");
@@ -109,9 +131,40 @@ TEST_F(TextOutput, UnkeptTextHasNoName)
     // Until it is kept the text has no name at all, so a kill leaves nothing.
     CTextOutput out;
     ASSERT_EQ(out.Open("song.txt", FALSE), kTextOpened);
-    std::fputs("testo", out.Stream());
-    std::fflush(out.Stream());
+    // More than is held back in memory, so the bytes are in the file.
+    std::string text(20000, 'x');
+    out.Write(text.data(), text.size());
     EXPECT_EQ(tree.CountEntries(""), 0);
+}
+
+TEST_F(TextOutput, FailedWriteIsNotKept)
+{
+    // A file size limit fails writes as a full disk does.
+    tree.File("song.txt", "vecchio");
+    struct sigaction ignore = {}, old = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &old), 0);
+    struct rlimit limit, small;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small = limit;
+    small.rlim_cur = 10000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const size_t sizes[] = {20000, 9000};   // one write past the limit; pieces crossing it
+    TextKeepResult results[2];
+    for (int i = 0; i < 2; i++) {
+        CTextOutput out;
+        ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+        std::string piece(sizes[i], 'x');
+        out.Write(piece.data(), piece.size());
+        out.Write(piece.data(), piece.size());
+        results[i] = out.Keep();
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(results[0], kTextKeepFailed);
+    EXPECT_EQ(results[1], kTextKeepFailed);
+    EXPECT_EQ(tree.Read("song.txt"), "vecchio");
+    EXPECT_EQ(tree.CountEntries(""), 1);
 }
 
 struct ModeCase {
@@ -127,7 +180,7 @@ TEST_F(TextOutput, ReplacedFileKeepsItsMode)
         ASSERT_EQ(chmod("song.txt", c.mode), 0);
         CTextOutput out;
         ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened) << c.name;
-        std::fputs("nuovo", out.Stream());
+        out.Write("nuovo", 5);
         ASSERT_EQ(out.Keep(), kTextKept) << c.name;
         struct stat st;
         ASSERT_EQ(stat("song.txt", &st), 0);
@@ -142,7 +195,7 @@ TEST_F(TextOutput, LinkKeepsBeingALinkAndItsTargetIsReplaced)
     ASSERT_EQ(symlink("altrove/vero.txt", "song.txt"), 0);
     CTextOutput out;
     ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
-    std::fputs("nuovo", out.Stream());
+    out.Write("nuovo", 5);
     ASSERT_EQ(out.Keep(), kTextKept);
     struct stat st;
     ASSERT_EQ(lstat("song.txt", &st), 0);
