@@ -1,15 +1,28 @@
 // Timed-lyrics stamps and tags, as music players read them.
 #include "extract/lrc_format.h"
 
-#include <cstdio>
-
 void AppendLrcStamp(std::string& out, int64_t us)
 {
     int64_t hundredths = us < 0 ? 0 : (us + 5000) / 10000;
+    // Written from the right by hand: every line of a song has a stamp.
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%02lld:%02d.%02d]", static_cast<long long>(hundredths / 6000),
-                  static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100));
-    out += stamp;
+    char* const end = stamp + sizeof stamp;
+    char* p = end;
+    const int parts[2] = {static_cast<int>(hundredths % 100), static_cast<int>(hundredths / 100 % 60)};
+    const char marks[2] = {']', '.'};
+    for (int i = 0; i < 2; i++) {
+        *--p = marks[i];
+        *--p = static_cast<char>('0' + parts[i] % 10);
+        *--p = static_cast<char>('0' + parts[i] / 10);
+    }
+    *--p = ':';
+    int64_t minutes = hundredths / 6000;
+    for (int digits = 0; digits < 2 || minutes > 0; digits++) {
+        *--p = static_cast<char>('0' + minutes % 10);
+        minutes /= 10;
+    }
+    *--p = '[';
+    out.append(p, static_cast<size_t>(end - p));
 }
 
 std::string LrcTagValue(const char* bytes, size_t n)

@@ -80,6 +80,11 @@ size_t FindHeader(const unsigned char* data, size_t size)
 
 }  // namespace
 
+uint64_t CSmfTiming::NextOffset() const
+{
+    return m_nNext < m_nOffsets ? m_pOffsets[m_nNext] : UINT64_MAX;
+}
+
 void CSmfTiming::AssignUpTo(uint64_t offset, EventTime at)
 {
     while (m_nNext < m_nOffsets && m_pOffsets[m_nNext] < offset)
@@ -108,15 +113,34 @@ BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) c
 }
 
 // Reads the events of one track body; FALSE where its structure breaks.
+//
+// Most events hold no offset still to time, so the next one is kept at hand
+// and compared once per event; the last event and the count live in locals
+// until the track ends.
 BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, int nTrack)
 {
     uint64_t tick = 0;
     int running = 0;
+    EventTime last = m_last;
+    int nEvents = 0;
+    uint64_t next = NextOffset();
+    BOOL bWhole = TRUE;
     while (pos < end) {
-        AssignUpTo(pos, m_last);
+        if (next < pos) {
+            AssignUpTo(pos, last);
+            next = NextOffset();
+        }
         uint32_t delta;
-        if (!ReadVlq(data, pos, end, delta) || pos >= end)
-            return FALSE;
+        if (data[pos] < 0x80) {
+            delta = data[pos++];
+        } else if (!ReadVlq(data, pos, end, delta)) {
+            bWhole = FALSE;
+            break;
+        }
+        if (pos >= end) {
+            bWhole = FALSE;
+            break;
+        }
         tick = std::min(tick + delta, kMaxTick);
 
         int status = data[pos];
@@ -129,25 +153,32 @@ BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, in
         } else if (running) {
             status = running;
         } else {
-            return FALSE;
+            bWhole = FALSE;
+            break;
         }
 
         BOOL bEndOfTrack = FALSE;
         if (status < 0xF0) {
             size_t nData = (status & 0xE0) == 0xC0 ? 1 : 2;
-            if (end - pos < nData)
-                return FALSE;
+            if (end - pos < nData) {
+                bWhole = FALSE;
+                break;
+            }
             pos += nData;
         } else if (status == 0xFF || status == 0xF0 || status == 0xF7) {
             int type = -1;
             if (status == 0xFF) {
-                if (pos >= end)
-                    return FALSE;
+                if (pos >= end) {
+                    bWhole = FALSE;
+                    break;
+                }
                 type = data[pos++];
             }
             uint32_t len;
-            if (!ReadVlq(data, pos, end, len) || end - pos < len)
-                return FALSE;
+            if (!ReadVlq(data, pos, end, len) || end - pos < len) {
+                bWhole = FALSE;
+                break;
+            }
             const unsigned char* body = data + pos;
             if (type == kMetaTempo && len >= 3) {
                 uint32_t tempo = (uint32_t(body[0]) << 16) | (uint32_t(body[1]) << 8) | body[2];
@@ -158,17 +189,22 @@ BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, in
             pos += len;
             bEndOfTrack = type == kMetaEndOfTrack;
         } else {
-            return FALSE;
+            bWhole = FALSE;
+            break;
         }
 
-        EventTime at = {nTrack, tick};
-        AssignUpTo(pos, at);
-        m_last = at;
-        m_nEvents++;
+        last = {nTrack, tick};
+        nEvents++;
+        if (next < pos) {
+            AssignUpTo(pos, last);
+            next = NextOffset();
+        }
         if (bEndOfTrack)
             break;
     }
-    return TRUE;
+    m_last = last;
+    m_nEvents += nEvents;
+    return bWhole;
 }
 
 int64_t CSmfTiming::TickTime(const EventTime& at) const

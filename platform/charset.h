@@ -36,6 +36,14 @@ private:
     void Close();
     uintptr_t m_handle = 0;   // the iconv descriptor, or the code page
     BOOL m_bOpen = FALSE;
+#if !defined(_WIN32)
+    // A code of one byte a character is decoded through a table made once
+    // when it is opened: the system's converter costs far more per byte.
+    BOOL MakeByteTable();
+    BOOL m_bByteTable = FALSE;
+    unsigned char m_byteLen[256] = {};   // UTF-8 length of each byte's character; 0 for none
+    char m_byteUtf8[256][4] = {};
+#endif
 };
 
 // The code the system's detector names for the bytes, in a name CDecoder
