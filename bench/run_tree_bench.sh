@@ -6,6 +6,8 @@
 #   bench/run_tree_bench.sh [BUILD_DIR]        (default: build/native)
 #
 # RUNS (default 5) timed runs per command after one warm-up, median kept;
+# PAIR_RUNS (default 11) pairs of the plain run and the --lrc --utf8 run,
+# taken in turn after a warm-up pair;
 # MIDO_RUNS (default 3, no warm-up: a run takes half a minute); FILES
 # (default 10000); KEEP=1 keeps the generated trees.
 # Every .txt and .lrc is deleted before each run, so each run does the same work.
@@ -15,6 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
 build=${1:-$repo/build/native}
 runs=${RUNS:-5}
+pair_runs=${PAIR_RUNS:-11}
 mido_runs=${MIDO_RUNS:-3}
 nfiles=${FILES:-10000}
 python=/usr/bin/python3   # Debian's, which has python3-mido
@@ -55,8 +58,11 @@ if [[ ${KEEP:-0} != 1 ]]; then
     trap 'rm -rf "$work"' EXIT
 fi
 
+# The deletion is written out before the next run starts, so that a run is
+# not charged with the file system's work for the previous run's texts.
 clean_txt() {
     find "$1" -type f \( -name '*.txt' -o -name '*.lrc' \) -delete
+    sync -f "$1"
 }
 
 count_midi() {
@@ -91,6 +97,8 @@ measure() {
 }
 
 rate() { awk -v n="$1" -v s="$2" 'BEGIN {printf "%.1f", n / s}'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; print m}'; }
+min_max() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo " to " hi}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 row() { printf '%-28s %9s %11s %11s\n' "$1" "$2" "$3" "$4"; }
 
@@ -112,16 +120,27 @@ measure "$runs" 1 "$tree" "$walk" "$tree"
 walk_s=$SECS
 row "walk_read (floor)" "$walk_s" "$(rate "$n" "$walk_s")" "$PEAK_KB"
 
-measure "$runs" 1 "$tree" "$cli" -r --overwrite=all "$tree"
-cli_s=$SECS cli_kb=$PEAK_KB
+# The plain run and the run with UTF-8 and timed lyrics take turns, so that
+# both meet the same drift of the machine's speed; their ratio is the median
+# of the ratios of each pair.
+plain_times=() forms_times=() ratios=() cli_kb=0 forms_kb=0
+for ((i = 0; i <= pair_runs; i++)); do
+    measure 1 0 "$tree" "$cli" -r --overwrite=all "$tree"
+    plain=$SECS
+    ((PEAK_KB > cli_kb)) && cli_kb=$PEAK_KB
+    # The last run's output stays until the next clean: check it did the work.
+    written=$(find "$tree" -type f -name '*.txt' | wc -l)
+    measure 1 0 "$tree" "$cli" -r --overwrite=all --lrc --utf8 "$tree"
+    ((PEAK_KB > forms_kb)) && forms_kb=$PEAK_KB
+    timed=$(find "$tree" -type f -name '*.lrc' | wc -l)
+    ((i == 0)) && continue   # the warm-up pair
+    plain_times+=("$plain") forms_times+=("$SECS") ratios+=("$(awk -v a="$SECS" -v b="$plain" 'BEGIN {printf "%.3f", a / b}')")
+done
+cli_s=$(median "${plain_times[@]}")
+forms_s=$(median "${forms_times[@]}")
+forms_ratio=$(median "${ratios[@]}")
 row "versaro-cli -r" "$cli_s" "$(rate "$n" "$cli_s")" "$cli_kb"
-# The last run's output stays until the next clean: check it did the work.
-written=$(find "$tree" -type f -name '*.txt' | wc -l)
-
-measure "$runs" 1 "$tree" "$cli" -r --overwrite=all --lrc --utf8 "$tree"
-forms_s=$SECS
-row "versaro-cli -r --lrc --utf8" "$forms_s" "$(rate "$n" "$forms_s")" "$PEAK_KB"
-timed=$(find "$tree" -type f -name '*.lrc' | wc -l)
+row "versaro-cli -r --lrc --utf8" "$forms_s" "$(rate "$n" "$forms_s")" "$forms_kb"
 
 if ((have_psmf)); then
     measure "$runs" 1 "$tree" "$psmf" "$tree"
@@ -145,7 +164,7 @@ if ((written == 0)); then
     echo "warning: no .txt written; its times above are not a folder run" >&2
 fi
 echo "versaro-cli time / walk_read time       = $(ratio "$cli_s" "$walk_s")"
-echo "--lrc --utf8 time / plain time          = $(ratio "$forms_s" "$cli_s") ($timed .lrc written)"
+echo "--lrc --utf8 time / plain time          = $forms_ratio, median of $pair_runs pairs (from $(min_max "${ratios[@]}"); $timed .lrc written)"
 if ((have_psmf)); then
     echo "versaro-cli files/s / portsmf files/s   = $(ratio "$psmf_s" "$cli_s")"
 else

@@ -52,8 +52,6 @@ ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
 void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r)
 {
     const BOOL bSized = nSize > 0 && static_cast<unsigned long long>(nSize) < SIZE_MAX / 2;
-    if (bSized && m_file.size() < static_cast<size_t>(nSize))
-        m_file.resize(static_cast<size_t>(nSize));
     m_nFileSize = 0;
     for (;;) {
         if (pfnStop && pfnStop()) {
@@ -62,7 +60,10 @@ void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanR
         }
         size_t room;
         if (bSized) {
+            // The room grows with what is read, not with what the size promises.
             room = std::min(static_cast<size_t>(nSize) - m_nFileSize, kSizedBlock);
+            if (m_file.size() < m_nFileSize + room)
+                m_file.resize(m_nFileSize + room);
         } else {
             if (m_file.size() - m_nFileSize < kReadRoom)
                 m_file.resize(m_nFileSize + kReadRoom * 2);

@@ -54,6 +54,7 @@ private:
 #else
     // Written with plain system calls: a stream would cost a query of the
     // descriptor's flags for every text, and a text held whole is one write.
+    BOOL WriteOut(const char* bytes, size_t n);
     BOOL Flush();
     int m_fd = -1;
     BOOL m_bWriteFailed = FALSE;

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -155,52 +154,44 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     return kTextOpened;
 }
 
-// Writes what the buffer holds; FALSE once any write has failed.
-BOOL CTextOutput::Flush()
+// Writes all the bytes; FALSE, for good, once a write has failed.
+BOOL CTextOutput::WriteOut(const char* bytes, size_t n)
 {
-    const char* p = m_buffer;
-    while (m_nBuffered > 0 && !m_bWriteFailed) {
-        ssize_t n = write(m_fd, p, m_nBuffered);
-        if (n < 0 && errno == EINTR)
+    while (n > 0 && !m_bWriteFailed) {
+        ssize_t written = write(m_fd, bytes, n);
+        if (written < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (written <= 0) {
             m_bWriteFailed = TRUE;
             break;
         }
-        p += n;
-        m_nBuffered -= static_cast<size_t>(n);
+        bytes += written;
+        n -= static_cast<size_t>(written);
     }
-    m_nBuffered = 0;
     return !m_bWriteFailed;
+}
+
+BOOL CTextOutput::Flush()
+{
+    BOOL bWritten = WriteOut(m_buffer, m_nBuffered);
+    m_nBuffered = 0;
+    return bWritten;
 }
 
 void CTextOutput::Write(const char* bytes, size_t n)
 {
     if (m_fd < 0 || m_bWriteFailed)
         return;
-    while (n > 0) {
-        if (m_nBuffered == sizeof m_buffer && !Flush())
+    if (n > sizeof m_buffer - m_nBuffered) {
+        // What does not fit goes out at once, after what the buffer holds.
+        Flush();
+        if (n >= sizeof m_buffer) {
+            WriteOut(bytes, n);
             return;
-        // Whatever does not fit the buffer goes straight out in one call, once
-        // the buffer is empty.
-        if (m_nBuffered == 0 && n >= sizeof m_buffer) {
-            ssize_t written = write(m_fd, bytes, n);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                m_bWriteFailed = TRUE;
-                return;
-            }
-            bytes += written;
-            n -= static_cast<size_t>(written);
-            continue;
         }
-        size_t part = std::min(n, sizeof m_buffer - m_nBuffered);
-        std::memcpy(m_buffer + m_nBuffered, bytes, part);
-        m_nBuffered += part;
-        bytes += part;
-        n -= part;
     }
+    std::memcpy(m_buffer + m_nBuffered, bytes, n);
+    m_nBuffered += n;
 }
 
 TextKeepResult CTextOutput::Keep()

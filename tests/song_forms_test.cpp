@@ -8,6 +8,7 @@
 
 #include "extract/song_forms.h"
 #include "tests/midi_bytes.h"
+#include "tests/smf_bytes.h"
 
 using midi::Lyric;
 using midi::Repeat;
@@ -60,5 +61,57 @@ INSTANTIATE_TEST_SUITE_P(SongForms, FormsTable, ::testing::ValuesIn(kCases),
                                  n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+struct SizedRead {
+    std::string text;
+    std::string lrc;
+    ScanResult result;
+};
+
+// Timed lyrics of a song file read with the size it is said to have.
+SizedRead ReadWithSize(const std::string& file, long long nSize)
+{
+    CSongForms forms;
+    forms.m_bLrc = TRUE;
+    FILE* in = std::tmpfile();
+    std::fwrite(file.data(), 1, file.size(), in);
+    std::rewind(in);
+    SizedRead read;
+    read.result = forms.Scan(in, nullptr, nSize);
+    std::fclose(in);
+    forms.MakeLrc();
+    read.text = forms.Text();
+    read.lrc = forms.Lrc();
+    return read;
+}
+
+TEST(SongForms, FileOfKnownSizeIsReadUpToThatSize)
+{
+    // Two lines of words with sysex data between them, more than the blocks
+    // the file is read in; the size when the file was opened bounds the read.
+    smf::Track words;
+    words.Lyric(0, "\\Prima riga del canto per il test\r")
+        .Event(96, "\xF0" + smf::Vlq(3000000) + std::string(3000000, 0x11))
+        .Lyric(96, "Seconda riga del canto, letta fin qui\r")
+        .End();
+    const std::string file = smf::File(smf::Header(0, 1, 96)).Add(words).Bytes();
+    const long long size = static_cast<long long>(file.size());
+    const SizedRead whole = ReadWithSize(file, -1);
+    ASSERT_NE(whole.text.find("Seconda"), std::string::npos);
+    ASSERT_NE(whole.lrc.find("[00:01.00]Seconda"), std::string::npos);
+
+    const long long sizes[] = {size, size + 1000};
+    for (long long nSize : sizes) {
+        const SizedRead read = ReadWithSize(file, nSize);
+        EXPECT_EQ(read.text, whole.text) << nSize;
+        EXPECT_EQ(read.lrc, whole.lrc) << nSize;
+        EXPECT_FALSE(read.result.bReadError) << nSize;
+    }
+    // A file that grew after it was opened: only what it held then.
+    const SizedRead before = ReadWithSize(file, size - 50);
+    EXPECT_EQ(before.text.find("Seconda"), std::string::npos);
+    EXPECT_NE(before.text.find("Prima"), std::string::npos);
+    EXPECT_FALSE(before.result.bReadError);
+}
 
 }  // namespace
