@@ -33,7 +33,7 @@ ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
     else if (forms.MakeLrc())
         Print(forms.Lrc());
     else
-        ShowFileError(kNoTimes, name);
+        ShowFileError(forms.IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
     return result;
 }
 

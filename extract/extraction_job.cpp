@@ -17,6 +17,7 @@ const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
 const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
 const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
 const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
+const char kTooBigForTimes[] = "AVVISO: file %s troppo grande per i tempi, nessun file .lrc";
 
 namespace {
 
@@ -178,7 +179,7 @@ void CExtractionJob::WriteLrc(const char* name)
 {
     if (!m_pForms->MakeLrc()) {
         CString text;
-        text.Format(kNoTimes, name);
+        text.Format(m_pForms->IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
         ShowNotice(text);
         return;
     }

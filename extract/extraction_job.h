@@ -29,6 +29,7 @@ extern const char kCannotOpen[];    // the input cannot be opened, or is no plai
 extern const char kCannotRead[];    // reading the input failed part-way
 extern const char kCannotWrite[];   // the text file cannot be written or may not be replaced
 extern const char kNoTimes[];       // a song file without times gets no timed lyrics (a notice)
+extern const char kTooBigForTimes[];   // nor does one too big to be held for them (a notice)
 
 // The job and the state it shares with the window. The window operations are
 // left to whatever shows the run: the dialog, the command line, the tests.

@@ -20,11 +20,18 @@ const size_t kSizedBlock = 1 << 20;
 ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 {
     // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
+    m_bHeld = m_bTooBig = FALSE;
     if (m_bLrc) {
         ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
-        ReadWhole(in, pfnStop, nSize, r);
+        if (nSize > static_cast<long long>(kMaxHeldSong))
+            m_bTooBig = TRUE;
+        else
+            ReadWhole(in, pfnStop, nSize, r);
         if (r.bReadError || r.bStopped)
             return r;
+        m_bHeld = !m_bTooBig;
+        if (m_bTooBig)
+            std::rewind(in);
     }
     ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes, pfnStop);
     if (r.bCharKeptWhole && !r.bReadError && !r.bStopped
@@ -41,7 +48,7 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
 {
     m_text.Clear();
-    if (m_bLrc)
+    if (m_bHeld)
         return ScanLyrics(m_file.data(), m_nFileSize, m_text, chars);
     return ScanLyrics(in, m_text, chars, pfnStop);
 }
@@ -49,6 +56,7 @@ ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
 // Read as the scanner reads: the stop request is asked between blocks, and a
 // read that ends short of the end of the file is an error. A file of known
 // size is read up to that size, which spares the read that finds the end.
+// A file that proves larger than kMaxHeldSong is not held.
 void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r)
 {
     const BOOL bSized = nSize > 0 && static_cast<unsigned long long>(nSize) < SIZE_MAX / 2;
@@ -71,6 +79,10 @@ void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanR
         }
         size_t n = std::fread(m_file.data() + m_nFileSize, 1, room, in);
         m_nFileSize += n;
+        if (m_nFileSize > kMaxHeldSong) {
+            m_bTooBig = TRUE;
+            return;
+        }
         if (n < room) {
             r.bReadError = std::ferror(in) != 0 || !std::feof(in);
             return;
@@ -83,5 +95,7 @@ void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanR
 BOOL CSongForms::MakeLrc()
 {
     m_strLrc.clear();
+    if (!m_bHeld)
+        return FALSE;
     return m_text.MakeLrc(m_file.data(), m_nFileSize, m_timing, m_bUtf8 ? &m_decoder : nullptr, m_strText, m_strLrc);
 }

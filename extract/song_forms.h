@@ -2,6 +2,7 @@
 // in UTF-8, and timed lyrics.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "extract/smf_timing.h"
 #include "extract/song_code.h"
 #include "extract/song_text.h"
+
+// Timed lyrics hold the song file in memory; a file larger than this, far
+// beyond any song, gets its text only, read as the plain scan reads it.
+const size_t kMaxHeldSong = size_t(64) << 20;
 
 class CSongForms {
 public:
@@ -28,9 +33,11 @@ public:
     const std::string& Text() const { return m_strText; }
 
     // Makes the timed-lyrics file's bytes of the song scanned last, in the
-    // code of its text file, ready in Lrc(). FALSE when the song file has no times.
+    // code of its text file, ready in Lrc(). FALSE when the song file has no
+    // times, or was too big to be held for them.
     BOOL MakeLrc();
     const std::string& Lrc() const { return m_strLrc; }
+    BOOL IsTooBigForTimes() const { return m_bTooBig; }
 
 private:
     void ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r);
@@ -43,4 +50,6 @@ private:
     std::string m_strLrc;
     std::vector<unsigned char> m_file;
     size_t m_nFileSize = 0;
+    BOOL m_bHeld = FALSE;     // the song file is in m_file, whole
+    BOOL m_bTooBig = FALSE;   // ... it was not: it is larger than kMaxHeldSong
 };

@@ -142,6 +142,19 @@ TEST_F(ExtractionForms, NoTimesWithoutAReadableTrackOnlyANotice)
               std::vector<std::string>{"Avviso: AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"});
 }
 
+TEST_F(ExtractionForms, SongTooBigToHoldOnlyItsTextAndANotice)
+{
+    tree.File("song.kar", KaraokeSong());
+    std::filesystem::resize_file("song.kar", kMaxHeldSong + 1);
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
+    EXPECT_FALSE(tree.Exists("song.lrc"));
+    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(run.messages,
+              std::vector<std::string>{"Avviso: AVVISO: file song.kar troppo grande per i tempi, nessun file .lrc"});
+}
+
 TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
 {
     tree.File("poco.mid", File(Header(0, 1, 96)).Add(Track().Lyric(0, "poco\r").End()).Bytes());

@@ -192,17 +192,22 @@ checks() {
         as_user chmod 700 shut/chiusa
     fi
 
-    # 8. Ctrl-C inside a big file stops at once; its partial text is thrown away.
-    "${as[@]}" "$cli" --overwrite=all big </dev/null >out.txt 2>err.txt &
-    pid=$!
-    sleep 0.5
-    kill -INT $pid
-    timeout 10 tail --pid=$pid -f /dev/null
-    check "Ctrl-C in a big file: stops within seconds" yes "$(yes_no test ! -e /proc/$pid)"
-    wait $pid
-    check "Ctrl-C in a big file: exit status 130" 130 $?
-    check "Ctrl-C in a big file: totals" "Totale file esaminati: 1" "$(grep Totale err.txt | head -n 1)"
-    check "Ctrl-C in a big file: no text, no temporary file" "grande.mid" "$(ls -A big)"
+    # 8. Ctrl-C inside a big file stops at once; its partial text is thrown
+    # away. Timed lyrics do not hold a file that big: it is scanned as without them.
+    for forms in "" "--lrc --utf8"; do
+        what="Ctrl-C in a big file${forms:+ ($forms)}"
+        # shellcheck disable=SC2086
+        "${as[@]}" "$cli" --overwrite=all $forms big </dev/null >out.txt 2>err.txt &
+        pid=$!
+        sleep 0.5
+        kill -INT $pid
+        timeout 10 tail --pid=$pid -f /dev/null
+        check "$what: stops within seconds" yes "$(yes_no test ! -e /proc/$pid)"
+        wait $pid
+        check "$what: exit status 130" 130 $?
+        check "$what: totals" "Totale file esaminati: 1" "$(grep Totale err.txt | head -n 1)"
+        check "$what: no text, no temporary file" "grande.mid" "$(ls -A big)"
+    done
 
     # 9. The list going to a full device: one message, the run goes on, status 1.
     as_user mkdir full

@@ -3,6 +3,8 @@
 // have without --utf8.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -66,20 +68,28 @@ struct SizedRead {
     std::string text;
     std::string lrc;
     ScanResult result;
+    BOOL bTimed;
+    BOOL bTooBig;
 };
 
-// Timed lyrics of a song file read with the size it is said to have.
-SizedRead ReadWithSize(const std::string& file, long long nSize)
+// Timed lyrics of a song file read with the size it is said to have; with
+// padTo, the file is made that long with a hole after its bytes.
+SizedRead ReadWithSize(const std::string& file, long long nSize, long long padTo = 0)
 {
     CSongForms forms;
     forms.m_bLrc = TRUE;
     FILE* in = std::tmpfile();
     std::fwrite(file.data(), 1, file.size(), in);
+    std::fflush(in);
+    if (padTo > 0) {
+        EXPECT_EQ(ftruncate(fileno(in), padTo), 0);
+    }
     std::rewind(in);
     SizedRead read;
     read.result = forms.Scan(in, nullptr, nSize);
     std::fclose(in);
-    forms.MakeLrc();
+    read.bTimed = forms.MakeLrc();
+    read.bTooBig = forms.IsTooBigForTimes();
     read.text = forms.Text();
     read.lrc = forms.Lrc();
     return read;
@@ -112,6 +122,27 @@ TEST(SongForms, FileOfKnownSizeIsReadUpToThatSize)
     EXPECT_EQ(before.text.find("Seconda"), std::string::npos);
     EXPECT_NE(before.text.find("Prima"), std::string::npos);
     EXPECT_FALSE(before.result.bReadError);
+}
+
+TEST(SongForms, SongTooBigToHoldGetsItsTextOnly)
+{
+    smf::Track words;
+    words.Lyric(0, "\\Prima riga del canto per il test\r").End();
+    const std::string file = smf::File(smf::Header(0, 1, 96)).Add(words).Bytes();
+    const SizedRead small = ReadWithSize(file, static_cast<long long>(file.size()));
+    ASSERT_TRUE(small.bTimed);
+    EXPECT_FALSE(small.bTooBig);
+
+    // Its size known when opened, or found by reading.
+    const long long big = static_cast<long long>(kMaxHeldSong) + 1;
+    const long long sizes[] = {big, -1};
+    for (long long nSize : sizes) {
+        const SizedRead read = ReadWithSize(file, nSize, big);
+        EXPECT_EQ(read.text, small.text) << nSize;
+        EXPECT_FALSE(read.bTimed) << nSize;
+        EXPECT_TRUE(read.bTooBig) << nSize;
+        EXPECT_FALSE(read.result.bReadError) << nSize;
+    }
 }
 
 }  // namespace
