@@ -128,31 +128,37 @@ TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)
     EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
 }
 
-TEST_F(ExtractionForms, NoTimesWithoutAReadableTrackOnlyANotice)
+// Song files that give no timed lyrics: the text alone is kept, and a notice
+// (no error) says why.
+TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
 {
-    // The same words with no MThd header in front of them.
-    std::string song = KaraokeSong();
-    tree.File("song.kar", "MTrx" + song.substr(4));
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
-    EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
-    EXPECT_FALSE(tree.Exists("song.lrc"));
-    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
-    EXPECT_TRUE(run.errors.empty());
-    EXPECT_EQ(run.messages,
-              std::vector<std::string>{"Avviso: AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"});
-}
-
-TEST_F(ExtractionForms, SongTooBigToHoldOnlyItsTextAndANotice)
-{
-    tree.File("song.kar", KaraokeSong());
-    std::filesystem::resize_file("song.kar", kMaxHeldSong + 1);
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
-    EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
-    EXPECT_FALSE(tree.Exists("song.lrc"));
-    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
-    EXPECT_TRUE(run.errors.empty());
-    EXPECT_EQ(run.messages,
-              std::vector<std::string>{"Avviso: AVVISO: file song.kar troppo grande per i tempi, nessun file .lrc"});
+    struct NoTimesCase {
+        const char* name;
+        void (*make)(TempTree& tree);
+        const char* notice;
+    };
+    const NoTimesCase cases[] = {
+        {"no readable track",
+         [](TempTree& tree) { tree.File("song.kar", "MTrx" + KaraokeSong().substr(4)); },
+         "Avviso: AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"},
+        {"too big to be held",
+         [](TempTree&) { std::filesystem::resize_file("song.kar", kMaxHeldSong + 1); },
+         "Avviso: AVVISO: file song.kar troppo grande per i tempi, nessun file .lrc"},
+    };
+    for (const NoTimesCase& c : cases) {
+        std::filesystem::remove("song.txt");
+        tree.File("song.kar", KaraokeSong());
+        c.make(tree);
+        CFakeRun fresh;
+        fresh.m_strStartFolder = fresh.m_strCurFolder = run.m_strCurFolder;
+        fresh.m_pForms = &forms;
+        EXPECT_TRUE(fresh.ExtractLyrics("song.kar")) << c.name;
+        EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines)) << c.name;
+        EXPECT_FALSE(tree.Exists("song.lrc")) << c.name;
+        EXPECT_EQ(fresh.kept, std::vector<std::string>{"song.txt"}) << c.name;
+        EXPECT_TRUE(fresh.errors.empty()) << c.name;
+        EXPECT_EQ(fresh.messages, std::vector<std::string>{c.notice}) << c.name;
+    }
 }
 
 TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
