@@ -6,7 +6,8 @@ set -u
 cli=$(realpath "$1")
 wine=${2:-}
 work=$(mktemp -d)
-failures=0
+# shellcheck source=tests/check.sh
+source "$(dirname "$0")/check.sh"
 
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -22,14 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {   # check NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-        failures=$((failures + 1))
-    else
-        printf 'ok   %s\n' "$1"
-    fi
-}
 
 # A song of six counted lines of 19 letters: enough text to keep.
 song() {

@@ -2,7 +2,6 @@
 // the .txt, its lines and times, and the overwrite policy for it.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,9 +16,10 @@ using smf::Header;
 using smf::Track;
 
 #if !defined(_WIN32)
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/file_size_limit.h"
 #endif
 
 namespace {
@@ -243,15 +243,11 @@ TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
     ASSERT_GT(LrcOf(kLines).size(), 200u);
     tree.File("song.lrc", "old");
     run.m_bAskOverwrite = FALSE;
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 200;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    BOOL bKept = run.ExtractLyrics("song.kar");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    BOOL bKept;
+    {
+        FileSizeLimit limit(200);
+        bKept = run.ExtractLyrics("song.kar");
+    }
 
     EXPECT_TRUE(bKept);
     EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.lrc"});

@@ -11,10 +11,10 @@
 #include "tests/temp_tree.h"
 
 #if !defined(_WIN32)
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/file_size_limit.h"
 #endif
 
 using midi::Lyric;
@@ -362,15 +362,11 @@ TEST_F(ExtractionJob, FailedWriteIsReportedAndKeepsTheOldFile)
     tree.File("song.mid", songs::Kept());
     tree.File("song.txt", "old");
     run.answers = {kAnswerYes};
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 50;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    BOOL bKept = run.ExtractLyrics("song.mid");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    BOOL bKept;
+    {
+        FileSizeLimit limit(50);
+        bKept = run.ExtractLyrics("song.mid");
+    }
 
     EXPECT_FALSE(bKept);
     EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.txt"});

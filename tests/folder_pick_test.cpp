@@ -568,18 +568,20 @@ TEST_F(FolderPickTest, OkHandsBackThePathOfTheSelectedDriveOrFolder)
     }
 }
 
+// The ways to leave the chooser without OK.
+struct CloseWay {
+    const char* name;
+    void (ChooserWindow::*close)() const;
+};
+const CloseWay kCloseWays[] = {
+    {"Annulla", &ChooserWindow::PressCancel},
+    {"Escape", &ChooserWindow::PressEscape},
+    {"close box", &ChooserWindow::PressCloseBox},
+};
+
 TEST_F(FolderPickTest, AnnullaEscapeAndTheCloseBoxCancel)
 {
-    struct Row {
-        const char* name;
-        void (ChooserWindow::*close)() const;
-    };
-    const Row rows[] = {
-        {"Annulla", &ChooserWindow::PressCancel},
-        {"Escape", &ChooserWindow::PressEscape},
-        {"close box", &ChooserWindow::PressCloseBox},
-    };
-    for (const Row& row : rows) {
+    for (const CloseWay& row : kCloseWays) {
         Chooser chooser;
         ASSERT_TRUE(chooser.IsOpen());
         (chooser.*row.close)();
@@ -611,19 +613,10 @@ TEST_F(FolderPickTest, FolderChosenInTheMainWindowFillsTheFolderBoxAndARunStarts
 
 TEST_F(FolderPickTest, ChooserLeftWithoutOkLeavesTheFolderBoxAsItWas)
 {
-    struct Row {
-        const char* name;
-        void (ChooserWindow::*close)() const;
-    };
-    const Row rows[] = {
-        {"Annulla", &ChooserWindow::PressCancel},
-        {"Escape", &ChooserWindow::PressEscape},
-        {"close box", &ChooserWindow::PressCloseBox},
-    };
     MainWindow main;
     ASSERT_TRUE(main.IsOpen());
     const std::string before = main.Text(IDC_FOLDER);
-    for (const Row& row : rows) {
+    for (const CloseWay& row : kCloseWays) {
         main.Click(IDC_BROWSE);
         ChooserWindow chooser(WaitForDialog(kCaption));
         ASSERT_TRUE(chooser.IsOpen()) << row.name;

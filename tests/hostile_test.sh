@@ -10,16 +10,9 @@ cli=$(realpath "$1")
 wine=${2:-}
 top=$(mktemp -d)
 chmod 755 "$top"
-failures=0
+# shellcheck source=tests/check.sh
+source "$(dirname "$0")/check.sh"
 
-check() {   # check NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        printf 'FAIL %s%s\n  expected: %q\n  actual:   %q\n' "$who" "$1" "$2" "$3"
-        failures=$((failures + 1))
-    else
-        printf 'ok   %s%s\n' "$who" "$1"
-    fi
-}
 yes_no() { if "$@"; then echo yes; else echo no; fi; }
 
 song() {

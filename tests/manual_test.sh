@@ -8,16 +8,8 @@ build=$2
 cli=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {   # check NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-        failures=$((failures + 1))
-    else
-        printf 'ok   %s\n' "$1"
-    fi
-}
+# shellcheck source=tests/check.sh
+source "$(dirname "$0")/check.sh"
 
 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$manual" >"$work/page.txt" 2>"$work/warnings.txt"
 check "man: renders" 0 $?

@@ -9,10 +9,10 @@
 #include "tests/temp_tree.h"
 
 #if !defined(_WIN32)
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/file_size_limit.h"
 #endif
 
 namespace {
@@ -141,26 +141,19 @@ TEST_F(TextOutput, FailedWriteIsNotKept)
 {
     // A file size limit fails writes as a full disk does.
     tree.File("song.txt", "vecchio");
-    struct sigaction ignore = {}, old = {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &old), 0);
-    struct rlimit limit, small;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    small = limit;
-    small.rlim_cur = 10000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const size_t sizes[] = {20000, 9000};   // one write past the limit; pieces crossing it
     TextKeepResult results[2];
-    for (int i = 0; i < 2; i++) {
-        CTextOutput out;
-        ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
-        std::string piece(sizes[i], 'x');
-        out.Write(piece.data(), piece.size());
-        out.Write(piece.data(), piece.size());
-        results[i] = out.Keep();
+    {
+        FileSizeLimit limit(10000);
+        for (int i = 0; i < 2; i++) {
+            CTextOutput out;
+            ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+            std::string piece(sizes[i], 'x');
+            out.Write(piece.data(), piece.size());
+            out.Write(piece.data(), piece.size());
+            results[i] = out.Keep();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &limit);
-    sigaction(SIGXFSZ, &old, nullptr);
     EXPECT_EQ(results[0], kTextKeepFailed);
     EXPECT_EQ(results[1], kTextKeepFailed);
     EXPECT_EQ(tree.Read("song.txt"), "vecchio");
