@@ -69,6 +69,8 @@ count_midi() {
     find "$1" -type f \( -iname '*.mid' -o -iname '*.kar' \) | wc -l
 }
 
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.15g\n", m}'; }
+
 # measure NRUNS WARMUPS DIR CMD...: sets SECS (median wall seconds) and
 # PEAK_KB (largest peak RSS of the runs). Wall time comes from the clock
 # around the command; GNU time only reports the memory.
@@ -91,13 +93,11 @@ measure() {
         kb=$(tail -1 "$work/rss")
         if ((kb > peak)); then peak=$kb; fi
     done
-    SECS=$(printf '%s\n' "${times[@]}" | sort -n |
-        awk '{a[NR] = $1} END {m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.3f", m / 1e9}')
+    SECS=$(awk -v ns="$(median "${times[@]}")" 'BEGIN {printf "%.3f", ns / 1e9}')
     PEAK_KB=$peak
 }
 
 rate() { awk -v n="$1" -v s="$2" 'BEGIN {printf "%.1f", n / s}'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; print m}'; }
 min_max() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo " to " hi}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 row() { printf '%-28s %9s %11s %11s\n' "$1" "$2" "$3" "$4"; }

@@ -133,7 +133,6 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
     ScanResult result;
     if (m_pForms) {
         result = m_pForms->Scan(in, m_pfnStopRequested, nSize);
-        out.Write(m_pForms->Text().data(), m_pForms->Text().size());
     } else {
         CTextOutputSink sink(out);
         result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested);
@@ -148,6 +147,8 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
     if (!result.bLineWritten || result.nCharsWritten < kMinChars)
         return FALSE;
 
+    if (m_pForms)
+        out.Write(m_pForms->Text().data(), m_pForms->Text().size());
     if (!KeepOutput(out, outputName))
         return FALSE;
     if (m_pForms && m_pForms->m_bLrc)

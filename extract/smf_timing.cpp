@@ -212,9 +212,9 @@ int64_t CSmfTiming::TickTime(const EventTime& at) const
     if (at.nTrack < 0)
         return 0;
     if (m_nTicksPerQuarter == 0) {
-        uint64_t perSecond = static_cast<uint64_t>(m_nFramesPerSecond) * m_nTicksPerFrame;
         if (m_nFramesPerSecond == kDropFrame)
             return static_cast<int64_t>(at.nTick * 1001 * 100 / (uint64_t(m_nTicksPerFrame) * 3));
+        uint64_t perSecond = static_cast<uint64_t>(m_nFramesPerSecond) * m_nTicksPerFrame;
         return static_cast<int64_t>(at.nTick * 1000000 / perSecond);
     }
 

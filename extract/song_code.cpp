@@ -110,37 +110,6 @@ BOOL IsPlausibleOtherScript(const std::string& utf8)
     return nOther > 0 && nOther >= nAscii;
 }
 
-}  // namespace
-
-BOOL CSongDecoder::SetFromCode(const char* code)
-{
-    m_bAuto = std::strcmp(code, kAutoCode) == 0;
-    return m_bAuto || (*code != '\0' && m_named.Open(code));
-}
-
-charset::CDecoder* CSongDecoder::DetectedDecoder(const std::string& code)
-{
-    for (Detected& d : m_detected)
-        if (d.strCode == code)
-            return d.pDecoder.get();
-    std::unique_ptr<charset::CDecoder> decoder(new charset::CDecoder);
-    if (!decoder->Open(code.c_str()))
-        decoder.reset();
-    m_detected.push_back({code, std::move(decoder)});
-    return m_detected.back().pDecoder.get();
-}
-
-charset::CDecoder* CSongDecoder::PlausibleDecoder(const std::string& code, const char* bytes, size_t n)
-{
-    if (code.empty() || IsCodeOfOtherText(code))
-        return nullptr;
-    charset::CDecoder* decoder = DetectedDecoder(code);
-    if (!decoder)
-        return nullptr;
-    m_scratch.clear();
-    return decoder->Decode(bytes, n, m_scratch) && IsPlausibleOtherScript(m_scratch) ? decoder : nullptr;
-}
-
 // The words of a text that hold a byte above 7F, one space after each: all
 // the detector needs, and far less to read in a song with a few accented letters.
 void WordsWithHighBytes(const char* bytes, size_t n, std::string& out)
@@ -183,6 +152,37 @@ BOOL NoAnswerCanFit(const char* bytes, size_t n)
     return 2 * nHigh < nLetters;
 }
 
+}  // namespace
+
+BOOL CSongDecoder::SetFromCode(const char* code)
+{
+    m_bAuto = std::strcmp(code, kAutoCode) == 0;
+    return m_bAuto || (*code != '\0' && m_named.Open(code));
+}
+
+charset::CDecoder* CSongDecoder::DetectedDecoder(const std::string& code)
+{
+    for (Detected& d : m_detected)
+        if (d.strCode == code)
+            return d.pDecoder.get();
+    std::unique_ptr<charset::CDecoder> decoder(new charset::CDecoder);
+    if (!decoder->Open(code.c_str()))
+        decoder.reset();
+    m_detected.push_back({code, std::move(decoder)});
+    return m_detected.back().pDecoder.get();
+}
+
+charset::CDecoder* CSongDecoder::PlausibleDecoder(const std::string& code, const char* bytes, size_t n)
+{
+    if (code.empty() || IsCodeOfOtherText(code))
+        return nullptr;
+    charset::CDecoder* decoder = DetectedDecoder(code);
+    if (!decoder)
+        return nullptr;
+    m_scratch.clear();
+    return decoder->Decode(bytes, n, m_scratch) && IsPlausibleOtherScript(m_scratch) ? decoder : nullptr;
+}
+
 void CSongDecoder::BeginSong(const char* bytes, size_t n)
 {
     m_pSong = nullptr;
@@ -194,11 +194,23 @@ void CSongDecoder::BeginSong(const char* bytes, size_t n)
         WordsWithHighBytes(bytes, n, m_detectInput);
         m_pSong = PlausibleDecoder(charset::DetectCode(m_detectInput.data(), m_detectInput.size()), bytes, n);
     }
-    if (!m_pSong) {
-        if (!m_bWesternOpen)
-            m_bWesternOpen = m_western.Open(charset::kWindows1252);
-        m_pSong = &m_western;
-    }
+    if (!m_pSong)
+        m_pSong = Western();
+}
+
+charset::CDecoder* CSongDecoder::Western()
+{
+    if (!m_bWesternOpen)
+        m_bWesternOpen = m_western.Open(charset::kWindows1252);
+    return &m_western;
+}
+
+void CSongDecoder::DecodeAside(const char* bytes, size_t n, std::string& out)
+{
+    if (m_pSong || IsValidUtf8(bytes, n))
+        Decode(bytes, n, out);
+    else
+        (m_bAuto ? Western() : &m_named)->Decode(bytes, n, out);
 }
 
 void CSongDecoder::Decode(const char* bytes, size_t n, std::string& out)

@@ -26,6 +26,12 @@ public:
     // Appends a piece of the song's words, in UTF-8, to `out`.
     void Decode(const char* bytes, size_t n, std::string& out);
 
+    // Appends, in UTF-8, bytes of the song that are not among its words (its
+    // title lines): decoded as the words are; when the words are kept as
+    // UTF-8, bytes that are not UTF-8 are decoded from the code given, or
+    // from Windows-1252 with "auto".
+    void DecodeAside(const char* bytes, size_t n, std::string& out);
+
     // The song's words were valid UTF-8 and are kept as they are.
     BOOL IsKeptAsIs() const { return m_pSong == nullptr; }
 
@@ -36,6 +42,8 @@ private:
     // knows no such code. Decoders stay open for the whole run: opening one
     // loads and unloads the system's conversion module each time.
     charset::CDecoder* DetectedDecoder(const std::string& code);
+    // Windows-1252, opened the first time it is needed.
+    charset::CDecoder* Western();
 
     struct Detected {
         std::string strCode;

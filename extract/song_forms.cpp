@@ -21,6 +21,7 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 {
     // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
     m_bHeld = m_bTooBig = FALSE;
+    m_strText.clear();
     if (m_bLrc) {
         ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
         if (nSize > static_cast<long long>(kMaxHeldSong))
@@ -36,9 +37,12 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
     ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes, pfnStop);
     if (r.bCharKeptWhole && !r.bReadError && !r.bStopped
         && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
-        std::rewind(in);
+        if (!m_bHeld)
+            std::rewind(in);
         r = ScanOnce(in, kScanBytes, pfnStop);
     }
+    if (r.bReadError || r.bStopped)
+        return r;
     if (m_bUtf8)
         m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
     m_text.MakeText(m_bUtf8 ? &m_decoder : nullptr, m_strText);

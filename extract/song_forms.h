@@ -26,7 +26,8 @@ public:
 
     // Scans a song file from its start; the text file's bytes are then in
     // Text(), and with timed lyrics the song file's own bytes are kept for
-    // MakeLrc. The stop request and read errors end it as they end a scan.
+    // MakeLrc. The stop request and read errors end it as they end a scan,
+    // with no text.
     // With nSize, the file's size when it was opened, timed lyrics read that
     // much and need not read on to find its end; -1 reads to the end.
     ScanResult Scan(FILE* in, StopRequest pfnStop = nullptr, long long nSize = -1);

@@ -31,21 +31,22 @@ void CSongText::ForEachLine(F f)
     }
 }
 
-// The words are decoded in one piece: their lines are split by CR LF, which
-// every code these texts come in keeps as it is.
+// Each line is decoded on its own and ended here: a code need not keep CR LF
+// as it is (UTF-16, EBCDIC), and the timed lyrics take the text line by line.
 void CSongText::MakeText(CSongDecoder* pDecoder, std::string& out)
 {
-    std::string& raw = pDecoder ? m_raw : out;
-    raw.clear();
+    out.clear();
+    m_lines.clear();
     ForEachLine([&](const Piece&, const char* bytes, size_t n, BOOL bLineEnd) {
-        raw.append(bytes, n);
+        size_t start = out.size();
+        if (pDecoder)
+            pDecoder->Decode(bytes, n, out);
+        else
+            out.append(bytes, n);
+        m_lines.push_back({start, out.size() - start});
         if (bLineEnd)
-            raw += "\r\n";
+            out += "\r\n";
     });
-    if (pDecoder) {
-        out.clear();
-        pDecoder->Decode(raw.data(), raw.size(), out);
-    }
 }
 
 BOOL CSongText::MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timing, CSongDecoder* pDecoder,
@@ -53,6 +54,9 @@ BOOL CSongText::MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timi
 {
     m_offsets.clear();
     ForEachLine([&](const Piece& first, const char*, size_t, BOOL) { m_offsets.push_back(first.nOffset); });
+    // The lines of a text MakeText made of these same pieces.
+    if (m_lines.size() != m_offsets.size())
+        return FALSE;
     m_times.resize(m_offsets.size());
     if (!timing.TimeOffsets(file, size, m_offsets.data(), m_offsets.size(), m_times.data()))
         return FALSE;
@@ -63,20 +67,15 @@ BOOL CSongText::MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timi
         std::string value = LrcTagValue(reinterpret_cast<const char*>(file) + span.nStart, span.nLen);
         m_raw.clear();
         if (pDecoder)
-            pDecoder->Decode(value.data(), value.size(), m_raw);
+            pDecoder->DecodeAside(value.data(), value.size(), m_raw);
         else
             m_raw = value;
         AppendLrcTag(out, tags[i], m_raw);
     }
-    size_t start = 0;
-    for (int64_t time : m_times) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        AppendLrcStamp(out, time);
-        out.append(text, start, end - start);
+    for (size_t i = 0; i < m_times.size(); i++) {
+        AppendLrcStamp(out, m_times[i]);
+        out.append(text, m_lines[i].first, m_lines[i].second);
         out += "\r\n";
-        start = end + 2;
     }
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extract/line_sink.h"
@@ -47,6 +48,7 @@ private:
     std::string m_bytes;
     std::vector<Piece> m_pieces;
     std::string m_raw;
+    std::vector<std::pair<size_t, size_t>> m_lines;   // each line's start and length in the text MakeText made
     std::vector<uint64_t> m_offsets;
     std::vector<int64_t> m_times;
 };

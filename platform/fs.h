@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -50,6 +51,13 @@ struct FindData {
     unsigned long dwFileAttributes;
     char cFileName[kMaxName];
 };
+
+// A folder below the one listed; "." and ".." are that folder itself and its parent.
+inline BOOL IsSubfolder(const FindData& entry)
+{
+    return (entry.dwFileAttributes & kAttrDirectory) && std::strcmp(entry.cFileName, ".") != 0
+           && std::strcmp(entry.cFileName, "..") != 0;
+}
 
 // An open directory search, or kNoSearch.
 typedef void* FindHandle;

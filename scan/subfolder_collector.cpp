@@ -2,7 +2,6 @@
 // folder listed before the folders below it, siblings in the file system's order.
 #include "scan/lyrics_run.h"
 
-#include <cstring>
 
 namespace {
 
@@ -40,11 +39,8 @@ void CLyricsRun::CollectBelow(const CString& path, FolderSet& seen)
     fs::FindHandle search = fs::FindFirst("*", &entry, &bFailed);
     if (search != fs::kNoSearch) {
         do {
-            if (!(entry.dwFileAttributes & fs::kAttrDirectory))
-                continue;
-            if (std::strcmp(entry.cFileName, ".") == 0 || std::strcmp(entry.cFileName, "..") == 0)
-                continue;
-            children.push_back(fs::JoinPath(path, entry.cFileName));
+            if (fs::IsSubfolder(entry))
+                children.push_back(fs::JoinPath(path, entry.cFileName));
         } while (fs::FindNext(search, &entry));
         bFailed = fs::FindFailed(search);
         fs::FindClose(search);

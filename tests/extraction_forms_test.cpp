@@ -118,6 +118,36 @@ TEST_F(ExtractionForms, Utf8TextAndTimedLyrics)
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
 }
 
+#if !defined(_WIN32)
+TEST_F(ExtractionForms, CodeThatChangesLineEndsKeepsTheLines)
+{
+    // In EBCDIC the bytes of CR LF are other characters: each line still
+    // ends in CR LF, and each line of the timed lyrics is a line of the text.
+    forms.m_bUtf8 = TRUE;
+    ASSERT_TRUE(forms.SetFromCode("IBM037"));
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    const std::string text = tree.Read("song.txt");
+    EXPECT_EQ(Lines(text, false).size(), 6u);
+    EXPECT_EQ(text.size() >= 2 ? text.substr(text.size() - 2) : text, "\r\n");
+    EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(text, false));
+}
+#endif
+
+TEST_F(ExtractionForms, TitleNotInUtf8BesideUtf8WordsIsDecoded)
+{
+    // Words in plain ASCII, kept as UTF-8; a title and an artist in Windows-1252.
+    Track words;
+    words.Text(0, "@TPerch\xE8 no").Text(0, "@TCitt\xE0");
+    for (int i = 0; i < 6; i++)
+        words.Text(480, std::string(i == 0 ? "\\" : "/") + kLines[0]);
+    words.End();
+    tree.File("song.kar", File(Header(0, 1, 480)).Add(words).Bytes());
+    forms.m_bUtf8 = TRUE;
+    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    const std::string lrc = tree.Read("song.lrc");
+    EXPECT_EQ(lrc.substr(0, lrc.find("\r\n[00")), "[ti:Perch\xC3\xA8 no]\r\n[ar:Citt\xC3\xA0]");
+}
+
 TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)
 {
     forms.m_bUtf8 = TRUE;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,8 +30,7 @@ std::vector<std::string> PlatformOrder(const std::string& folder)
     if (h == fs::kNoSearch)
         return names;
     do {
-        if ((d.dwFileAttributes & fs::kAttrDirectory) && std::strcmp(d.cFileName, ".") != 0
-            && std::strcmp(d.cFileName, "..") != 0)
+        if (fs::IsSubfolder(d))
             names.push_back(d.cFileName);
     } while (fs::FindNext(h, &d));
     fs::FindClose(h);

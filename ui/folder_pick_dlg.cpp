@@ -2,7 +2,6 @@
 // folders listed only when their parent is expanded.
 #include "ui/folder_pick_dlg.h"
 
-#include <cstring>
 
 #include "platform/fs.h"
 #include "ui/resource.h"
@@ -22,13 +21,6 @@ const COLORREF kTransparent = RGB(255, 0, 255);
 
 // Every item carries its text and its two pictures, nothing else.
 const UINT kItemMask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-
-// A subfolder entry of a listing; "." and ".." are the folder itself and its parent.
-BOOL IsSubfolder(const fs::FindData& entry)
-{
-    return (entry.dwFileAttributes & fs::kAttrDirectory) && std::strcmp(entry.cFileName, ".") != 0
-           && std::strcmp(entry.cFileName, "..") != 0;
-}
 
 // The empty child that only gives a collapsed item its expand button.
 void InsertPlaceholder(const CTreeCtrl& tree, HTREEITEM hParent, HTREEITEM hInsertAfter)
@@ -86,7 +78,6 @@ void CFolderPickDlg::FillDrives()
 // FALSE for a drive of a type the tree does not show.
 BOOL CFolderPickDlg::AddDrive(const CString& strDrive)
 {
-    // The drive's root: its text and a backslash.
     int type = fs::GetFolderDriveType(strDrive);
     int image;
     switch (type) {
@@ -132,7 +123,7 @@ BOOL CFolderPickDlg::AddPlaceholderIfSubfolders(HTREEITEM hItem, const CString& 
         return FALSE;
     BOOL bAdded = FALSE;
     do {
-        if (IsSubfolder(entry)) {
+        if (fs::IsSubfolder(entry)) {
             InsertPlaceholder(m_tree, hItem, TVI_SORT);
             bAdded = TRUE;
             break;
@@ -157,7 +148,7 @@ int CFolderPickDlg::FillChildren(HTREEITEM hItem, const CString& strPath)
         return 0;
     }
     do {
-        if (IsSubfolder(entry)) {
+        if (fs::IsSubfolder(entry)) {
             HTREEITEM hChild = m_tree.InsertItem(kItemMask, entry.cFileName, kImageFolder, kImageOpenFolder, 0, 0,
                                                  0, hItem, TVI_SORT);
             AddPlaceholderIfSubfolders(hChild, fs::JoinPath(strPath, entry.cFileName));

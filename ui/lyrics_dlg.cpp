@@ -155,15 +155,16 @@ void CLyricsDlg::OnTimer()
     if (m_bInTick)
         return;
     m_bInTick = TRUE;
+    const LONGLONG perSecond = CountsPerSecond();
     LARGE_INTEGER start, now;
     QueryPerformanceCounter(&start);
     m_bBatching = TRUE;
     do {
         ScanTick();
         QueryPerformanceCounter(&now);
-    } while (m_bTimer && now.QuadPart - start.QuadPart < CountsPerSecond() * kRunSliceMs / 1000);
+    } while (m_bTimer && now.QuadPart - start.QuadPart < perSecond * kRunSliceMs / 1000);
     m_bBatching = FALSE;
-    if (!m_bTimer || now.QuadPart - m_nShownAt >= CountsPerSecond() * kShowEveryMs / 1000)
+    if (!m_bTimer || now.QuadPart - m_nShownAt >= perSecond * kShowEveryMs / 1000)
         ShowProgress();
     m_bInTick = FALSE;
 }

@@ -26,11 +26,6 @@ void CWnd::GetWindowText(CString& text) const
     text = buffer.data();
 }
 
-HWND CWnd::SetFocus() const
-{
-    return ::SetFocus(m_hWnd);
-}
-
 BOOL CWnd::IsIconic() const
 {
     return ::IsIconic(m_hWnd);

@@ -14,7 +14,6 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE) const;
     void SetWindowText(const char* text) const;
     void GetWindowText(CString& text) const;
-    HWND SetFocus() const;
     BOOL IsIconic() const;
     HMENU GetSystemMenu(BOOL bRevert) const;
     // A modal message box owned by this window; its result.
