@@ -78,6 +78,12 @@ public:
         running_ = 0;
     }
     void End() { Meta(0, 0x2F, ""); }
+    // Appends the events of a finished track, all but its end-of-track event.
+    void Splice(const TrackBuilder& other)
+    {
+        body_.insert(body_.end(), other.body_.begin(), other.body_.end() - kEndEventLen);
+        running_ = 0;
+    }
     size_t Size() const { return body_.size() + 8; }
     void AppendChunkTo(Bytes& file) const
     {
@@ -87,6 +93,8 @@ public:
     }
 
 private:
+    static const std::ptrdiff_t kEndEventLen = 4;   // delta 0, FF 2F 00
+
     void Delta(uint32_t value)
     {
         uint8_t groups[5];
@@ -373,6 +381,25 @@ MidiFile MakeFile(int index)
     return file;
 }
 
+// One track of about `targetSize` bytes that never ends before the file does:
+// songs' lyric melodies, each followed by a few hundred kilobytes of notes, as
+// in a medley saved as a single track. A scan has to read it to the end.
+Bytes MakeLongSong(size_t targetSize)
+{
+    TrackBuilder track;
+    for (int i = 0; track.Size() + 14 < targetSize; ++i) {
+        Rng rng(kSeed ^ (static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL));
+        track.Splice(LyricMelodyTrack(rng, MakeSong(rng), 3));
+        size_t left = targetSize - track.Size() - 14;
+        track.Splice(NoteTrack(rng, 0, std::min(left, static_cast<size_t>(rng.Range(200000, 400000)))));
+    }
+    track.End();
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1};
+    PutBE(file, kTicksPerQuarter, 2);
+    track.AppendChunkTo(file);
+    return file;
+}
+
 // Folder f's parent is (f - 1) / kSubfoldersPerFolder, so the tree fans out
 // a few levels deep and every level holds files.
 fs::path FolderOf(const fs::path& root, int folder)
@@ -395,7 +422,8 @@ bool WriteFile(const fs::path& path, const Bytes& bytes)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: versaro-gen-corpus DIR COUNT [--tree]\n");
+    std::fprintf(stderr, "usage: versaro-gen-corpus DIR COUNT [--tree]\n"
+                         "       versaro-gen-corpus --long FILE MEGABYTES\n");
     return 2;
 }
 
@@ -403,6 +431,19 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--long") == 0) {
+        char* end = nullptr;
+        long mb = std::strtol(argv[3], &end, 10);
+        if (*end != '\0' || mb < 1 || mb > 4000)
+            return Usage();
+        Bytes song = MakeLongSong(static_cast<size_t>(mb) * 1000000);
+        if (!WriteFile(argv[2], song)) {
+            std::fprintf(stderr, "versaro-gen-corpus: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("one song of %.1f MB in %s\n", static_cast<double>(song.size()) / 1e6, argv[2]);
+        return 0;
+    }
     if (argc < 3 || argc > 4)
         return Usage();
     bool tree = false;

@@ -37,3 +37,9 @@ ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop = nullptr);
 ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop = nullptr);
 // The same over a whole file held in memory.
 ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);
+
+// The same two scans taking every byte through the state machine one at a
+// time, with no search between events: slower, and the plain reading that the
+// tests and the fuzzers hold the scans above to.
+ScanResult ScanLyricsByteByByte(FILE* in, CLineSink& out, ScanChars chars);
+ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);

@@ -194,6 +194,22 @@ FILE* OpenForReading(const char* name, long long* pnSize)
     return f;
 }
 
+long long ReadInput(FILE* in, void* buffer, size_t n)
+{
+    int fd = fileno(in);
+    if (fd < 0) {
+        // Some runtimes fail a read without setting the error indicator; a
+        // read that ends short of the end of the stream is an error all the same.
+        size_t got = std::fread(buffer, 1, n, in);
+        return got == 0 && (std::ferror(in) || !std::feof(in)) ? -1 : static_cast<long long>(got);
+    }
+    for (;;) {
+        ssize_t got = read(fd, buffer, n);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 BOOL Exists(const char* name)
 {
     struct stat st;

@@ -1,9 +1,11 @@
 // libFuzzer target: the scanner must end on every input, stay inside its
-// buffers, and write only what its figures say.
+// buffers, write only what its figures say, and give exactly what the
+// byte-by-byte scan gives, in memory and as a stream.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "extract/lyric_scanner.h"
 
@@ -32,6 +34,44 @@ void CheckOutput(const char* out, size_t size, const ScanResult& r)
         std::abort();
 }
 
+// Every line as its offset, its line end and its bytes.
+class CLineRecord : public CLineSink {
+public:
+    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset) override
+    {
+        m_str += std::to_string(nOffset) + (bLineEnd ? "+" : "-") + std::to_string(len) + ":";
+        m_str.append(text, static_cast<size_t>(len));
+    }
+    std::string m_str;
+};
+
+bool SameFigures(const ScanResult& a, const ScanResult& b)
+{
+    return a.nCharsWritten == b.nCharsWritten && a.bLineWritten == b.bLineWritten
+           && a.bCharKeptWhole == b.bCharKeptWhole && a.bReadError == b.bReadError;
+}
+
+// The searching scan against the byte-by-byte one, both ways of reading.
+void CheckAgainstByteByByte(const uint8_t* data, size_t size, ScanChars chars)
+{
+    CLineRecord expected;
+    ScanResult e = ScanLyricsByteByByte(data, size, expected, chars);
+    CLineRecord memory;
+    ScanResult m = ScanLyrics(data, size, memory, chars);
+    if (!SameFigures(e, m) || memory.m_str != expected.m_str)
+        std::abort();
+    for (int byteByByte = 0; byteByByte < 2; byteByByte++) {
+        FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+        if (!in)
+            std::abort();
+        CLineRecord stream;
+        ScanResult s = byteByByte ? ScanLyricsByteByByte(in, stream, chars) : ScanLyrics(in, stream, chars);
+        std::fclose(in);
+        if (!SameFigures(e, s) || stream.m_str != expected.m_str)
+            std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,5 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     CheckOutput(outBytes, outSize, r);
     std::free(outBytes);
+    CheckAgainstByteByByte(data, size, kScanBytes);
+    CheckAgainstByteByByte(data, size, kScanUtf8);
     return 0;
 }
