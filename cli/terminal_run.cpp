@@ -40,12 +40,11 @@ void CTerminalRun::FlushList()
     if (!m_bListPending)
         return;
     m_bListPending = FALSE;
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !m_bListFailed) {
+    if (!m_list.Flush() && !m_bListFailed) {
         // The run goes on: the text files are written all the same.
         m_bListFailed = TRUE;
         ReportError(kCannotWriteList);
     }
-    std::clearerr(stdout);
 }
 
 void CTerminalRun::StopTimer()
@@ -128,8 +127,7 @@ int CTerminalRun::AddFoundLyric(const CString& entry)
     // The list shares the screen with the status line only on a terminal.
     if (m_bListOnTerminal)
         ClearStatus();
-    std::fputs(entry, stdout);
-    std::putc('\n', stdout);
+    m_list.PutLine(entry);
     m_bListPending = TRUE;
     return ++m_nListed;
 }

@@ -32,6 +32,7 @@ private:
 
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);
+    CStandardOutput m_list;       // the kept texts, one a line
     BOOL m_bTimer = FALSE;
     BOOL m_bListFailed = FALSE;   // writing the list failed once; said once
     BOOL m_bListPending = FALSE;  // entries listed and not yet flushed

@@ -2,6 +2,7 @@
 // and console_posix.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/types.h"
@@ -19,3 +20,23 @@ void UseProgramTextCode();
 // Ctrl-C only raises a flag, read between two steps of a run.
 void CatchInterrupt();
 BOOL InterruptRequested();
+
+// Standard output through the program's own buffer, written with the system's
+// own write call when full or flushed. On Windows the runtime's stream asks
+// for the console's mode at every byte it writes, a round trip to the system
+// each; there a line ends in CR LF, as the runtime's text mode ends it.
+class CStandardOutput {
+public:
+    // Appends a line and its line end.
+    void PutLine(const char* text);
+    // Writes out what is held; FALSE when a write failed since the last flush.
+    BOOL Flush();
+
+private:
+    void Put(const char* bytes, size_t n);
+    BOOL WriteOut(const char* bytes, size_t n);
+
+    char m_buffer[4096];
+    size_t m_nHeld = 0;
+    BOOL m_bFailed = FALSE;
+};
