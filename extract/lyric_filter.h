@@ -1,7 +1,7 @@
 // The filter that decides whether a candidate lyric line is written.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Characters a lyric line holds; its buffer keeps one more for the NUL.
 const int kLineCapacity = 159;

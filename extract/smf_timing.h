@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // A KAR information line ("@T..."): where its text lies in the file's bytes.
 struct SmfTextSpan {
