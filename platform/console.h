@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Standard output carries lyric bytes exactly: no line-end translation.
 void SetBinaryOutput(FILE* stream);
