@@ -38,7 +38,8 @@ count() {
     # processes start with the server and make requests of their own.
     local tid
     tid=$(grep -m1 -E "^[0-9a-f]+: create_file\(.*\.(mid|kar)\"" "$work/trace" | cut -d: -f1)
-    grep -oE "^$tid: [a-z_]+\(" "$work/trace" | sed -E 's/^[0-9a-f]+: //; s/\($//' | sort | uniq -c
+    # A request prints as "name( arguments )", its reply as "name() = ...".
+    grep -oE "^$tid: [a-z_]+\( " "$work/trace" | sed -E 's/^[0-9a-f]+: //; s/\( $//' | sort | uniq -c
 }
 
 "$native/versaro-gen-corpus" "$work/small" "$small" >/dev/null
