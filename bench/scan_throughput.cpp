@@ -95,7 +95,7 @@ double TimeScan(const std::vector<std::string>& files, FILE* sink, uint64_t& nCh
 }
 
 // The scanner may stop at a track end, so it need not read whole files.
-// Counted outside the timed rounds: ftell costs a system call.
+// Counted outside the timed rounds: asking costs a system call.
 void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& nRead, int& nWithLines)
 {
     for (const std::string& name : files) {
@@ -103,7 +103,8 @@ void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& n
         if (!f)
             continue;
         ScanResult r = ScanLyrics(f, sink);
-        long pos = std::ftell(f);
+        // The scanner reads the file past the stream: the file tells where it stopped.
+        off_t pos = lseek(fileno(f), 0, SEEK_CUR);
         if (pos > 0)
             nRead += static_cast<uint64_t>(pos);
         if (r.bLineWritten)

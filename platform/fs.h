@@ -100,7 +100,8 @@ FILE* OpenForReading(const char* name, long long* pnSize = nullptr);
 // a file is read straight from the file through the system's own read call,
 // in one call where the system allows, so its bytes are not copied through
 // the runtime's stream buffer: such a stream must hold none buffered (made
-// unbuffered, or just positioned). A stream on no file is read as a stream.
+// unbuffered, or just positioned), and its own position (ftell) may be stale
+// afterwards. A stream on no file is read as a stream.
 // Returns the number of bytes read, 0 at the end of the file, -1 on an error.
 long long ReadInput(FILE* in, void* buffer, size_t n);
 

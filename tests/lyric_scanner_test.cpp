@@ -2,6 +2,12 @@
 // that hold for a whole file, and the three ways a scan stops.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <ostream>
 #include <type_traits>
@@ -171,6 +177,17 @@ INSTANTIATE_TEST_SUITE_P(Scanner, ScanTable, ::testing::ValuesIn(kCases),
                              return n;
                          });
 
+// Where reading the file stopped. The scanner reads the file past the
+// stream, whose own idea of its position (ftell) may be stale.
+long long FilePosition(FILE* f)
+{
+#if defined(_WIN32)
+    return _lseeki64(_fileno(f), 0, SEEK_CUR);
+#else
+    return lseek(fileno(f), 0, SEEK_CUR);
+#endif
+}
+
 TEST(Scanner, TrackEndStopReadsNoFurther)
 {
     // A long further track: the scan gives up reading well before its end.
@@ -183,7 +200,7 @@ TEST(Scanner, TrackEndStopReadsNoFurther)
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
     ScanLyrics(in, out);
-    EXPECT_LT(std::ftell(in), 100000L);
+    EXPECT_LT(FilePosition(in), 100000);
     EXPECT_EQ(ReadAll(out).find("further"), std::string::npos);
     std::fclose(in);
     std::fclose(out);
