@@ -22,18 +22,22 @@ void Print(const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-// Prints the text or the timed lyrics of one song, and gives the scan's result.
+// Prints the text of one song, or the timed forms asked for one after the
+// other, and gives the scan's result.
 ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
 {
     ScanResult result = forms.Scan(in);
     if (result.bReadError)
         return result;
-    if (!forms.m_bLrc)
+    if (!forms.WantsTimes()) {
         Print(forms.Text());
-    else if (forms.MakeLrc())
-        Print(forms.Lrc());
-    else
+    } else if (!forms.TimeSong()) {
         ShowFileError(forms.IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
+    } else {
+        for (int i = kFileText + 1; i < kSongFiles; i++)
+            if (forms.Wants(static_cast<SongFile>(i)))
+                Print(forms.Make(static_cast<SongFile>(i)));
+    }
     return result;
 }
 

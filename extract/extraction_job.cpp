@@ -25,10 +25,10 @@ namespace {
 class CTextOutputSink : public CLineSink {
 public:
     explicit CTextOutputSink(CTextOutput& out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    void PutLine(const LyricLine& line) override
     {
-        m_out.Write(text, static_cast<size_t>(len));
-        if (bLineEnd)
+        m_out.Write(line.pText, static_cast<size_t>(line.nLen));
+        if (line.bLineEnd)
             m_out.Write("\r\n", 2);
     }
 
@@ -38,22 +38,12 @@ private:
 
 }  // namespace
 
-CString CExtractionJob::MakeOutputName(const char* name)
+CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
 {
     const char* dot = std::strrchr(name, '.');
-    if (!dot)
-        return CString("Error.txt");
-    CString output = CString(name).Left(static_cast<int>(dot - name));
-    output += ".txt";
+    CString output = dot ? CString(name).Left(static_cast<int>(dot - name)) : CString("Error");
+    output += kSongFileExtensions[file];
     return output;
-}
-
-CString CExtractionJob::MakeLrcName(const char* name)
-{
-    CString output = MakeOutputName(name);
-    CString lrc = output.Left(output.GetLength() - 4);
-    lrc += ".lrc";
-    return lrc;
 }
 
 void CExtractionJob::ReportError(const CString& text)
@@ -151,8 +141,8 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         out.Write(m_pForms->Text().data(), m_pForms->Text().size());
     if (!KeepOutput(out, outputName))
         return FALSE;
-    if (m_pForms && m_pForms->m_bLrc)
-        WriteLrc(name);
+    if (m_pForms && m_pForms->WantsTimes())
+        WriteTimedFiles(name);
     return TRUE;
 }
 
@@ -174,27 +164,37 @@ BOOL CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
     }
 }
 
-// Timed lyrics go through the same overwrite policy and the same writing as
-// the text file they come with.
-void CExtractionJob::WriteLrc(const char* name)
+// The timed forms of the song just kept as text, each through the same
+// overwrite policy and the same writing as the text file.
+void CExtractionJob::WriteTimedFiles(const char* name)
 {
-    if (!m_pForms->MakeLrc()) {
+    if (!m_pForms->TimeSong()) {
         CString text;
         text.Format(m_pForms->IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
         ShowNotice(text);
         return;
     }
-    CString lrcName = MakeLrcName(name);
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        SongFile file = static_cast<SongFile>(i);
+        if (m_pForms->Wants(file))
+            WriteSongFile(name, file);
+    }
+}
+
+void CExtractionJob::WriteSongFile(const char* name, SongFile file)
+{
+    CString outputName = MakeOutputName(name, file);
     BOOL bReplace = FALSE;
-    if (!MayWrite(lrcName, &bReplace))
+    if (!MayWrite(outputName, &bReplace))
         return;
     CTextOutput out;
-    if (out.Open(lrcName, bReplace) != kTextOpened) {
-        ShowFileError(kCannotWrite, lrcName);
+    if (out.Open(outputName, bReplace) != kTextOpened) {
+        ShowFileError(kCannotWrite, outputName);
         return;
     }
-    out.Write(m_pForms->Lrc().data(), m_pForms->Lrc().size());
-    KeepOutput(out, lrcName);
+    const std::string& bytes = m_pForms->Make(file);
+    out.Write(bytes.data(), bytes.size());
+    KeepOutput(out, outputName);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)

@@ -41,10 +41,9 @@ public:
     // TRUE when a text file was kept and listed.
     BOOL ExtractLyrics(const char* name);
 
-    // "song.kar" gives "song.txt"; a name without a full stop gives "Error.txt".
-    static CString MakeOutputName(const char* name);
-    // The timed-lyrics file beside it: "song.lrc", or "Error.lrc".
-    static CString MakeLrcName(const char* name);
+    // "song.kar" gives "song.txt" (or "song.lrc", "song.ass"); a name
+    // without a full stop gives "Error.txt".
+    static CString MakeOutputName(const char* name, SongFile file = kFileText);
 
     // TRUE once the run has shown an error message.
     BOOL ErrorShown() const { return m_bErrorShown; }
@@ -92,6 +91,7 @@ private:
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
     // Gives a complete output its name and lists it; FALSE (errors shown) when it was not kept.
     BOOL KeepOutput(CTextOutput& out, const CString& outputName);
-    // Writes and lists the timed lyrics of the song just kept as text.
-    void WriteLrc(const char* name);
+    // Writes and lists the timed forms of the song just kept as text.
+    void WriteTimedFiles(const char* name);
+    void WriteSongFile(const char* name, SongFile file);
 };

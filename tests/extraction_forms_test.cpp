@@ -57,9 +57,9 @@ std::string TextOf(const char* const* lines)
 
 std::string LrcOf(const char* const* lines)
 {
-    std::string s = "[ti:Volare]\r\n[ar:Domenico Modugno]\r\n";
+    std::string s = "[ti:Volare]\n[ar:Domenico Modugno]\n";
     for (int i = 0; i < 6; i++)
-        s += std::string(kStamps[i]) + lines[i] + "\r\n";
+        s += std::string(kStamps[i]) + lines[i] + "\n";
     return s;
 }
 
@@ -145,7 +145,7 @@ TEST_F(ExtractionForms, TitleNotInUtf8BesideUtf8WordsIsDecoded)
     forms.m_bUtf8 = TRUE;
     EXPECT_TRUE(run.ExtractLyrics("song.kar"));
     const std::string lrc = tree.Read("song.lrc");
-    EXPECT_EQ(lrc.substr(0, lrc.find("\r\n[00")), "[ti:Perch\xC3\xA8 no]\r\n[ar:Citt\xC3\xA0]");
+    EXPECT_EQ(lrc.substr(0, lrc.find("\n[00")), "[ti:Perch\xC3\xA8 no]\n[ar:Citt\xC3\xA0]");
 }
 
 TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)

@@ -30,11 +30,19 @@ void PrintTo(const Line& l, std::ostream* os)
 
 class CLineList : public CLineSink {
 public:
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset) override
+    void PutLine(const LyricLine& line) override
     {
-        lines.push_back({std::string(text, static_cast<size_t>(len)), bLineEnd != FALSE, nOffset});
+        lines.push_back({std::string(line.pText, static_cast<size_t>(line.nLen)), line.bLineEnd != FALSE, line.nOffset});
+        std::string marks;
+        for (int i = 0; i < line.nSyllables; i++)
+            marks += (i ? " " : "") + std::to_string(line.pSyllables[i].nPos) + "@"
+                     + std::to_string(line.pSyllables[i].nOffset);
+        syllables.push_back(marks);
+        ends.push_back(line.nEndOffset);
     }
     std::vector<Line> lines;
+    std::vector<std::string> syllables;   // per line: "position@offset" of each syllable
+    std::vector<uint64_t> ends;
 };
 
 struct LinesCase {
