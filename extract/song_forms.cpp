@@ -115,18 +115,23 @@ BOOL CSongForms::Wants(SongFile file) const
 
 BOOL CSongForms::TimeSong()
 {
+    m_bTimedMade = FALSE;
     return m_bHeld && m_text.TimeLines(m_file.data(), m_nFileSize, m_timing);
 }
 
 // Each timed form is made from the timed lines in its own code; the .lrc
-// shares the text file's.
+// shares the text file's, the .ass is UTF-8.
 const std::string& CSongForms::Make(SongFile file)
 {
     if (file == kFileText)
         return m_strText;
     m_strTimed.clear();
     CSongDecoder* pDecoder = m_bUtf8 || file == kFileAss ? &m_decoder : nullptr;
-    m_text.MakeTimedLyrics(m_file.data(), m_timing, pDecoder, m_timed);
+    // With --utf8 both forms share one code: the lines are made once.
+    if (!m_bTimedMade || pDecoder != m_pTimedDecoder)
+        m_text.MakeTimedLyrics(m_file.data(), m_timing, pDecoder, m_timed);
+    m_bTimedMade = TRUE;
+    m_pTimedDecoder = pDecoder;
     if (file == kFileLrc)
         WriteLrc(m_timed, m_lrcForm, m_nOffset, m_strTimed);
     else

@@ -74,6 +74,8 @@ private:
     std::string m_strText;
     std::string m_strTimed;   // the timed form made last
     TimedLyrics m_timed;
+    BOOL m_bTimedMade = FALSE;                 // m_timed holds the song timed last ...
+    CSongDecoder* m_pTimedDecoder = nullptr;   // ... in this code
     std::vector<unsigned char> m_file;
     size_t m_nFileSize = 0;
     BOOL m_bHeld = FALSE;     // the song file is in m_file, whole
