@@ -32,7 +32,7 @@ ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
     if (!forms.WantsTimes()) {
         Print(forms.Text());
     } else if (!forms.TimeSong()) {
-        ShowFileError(forms.IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
+        ShowFileError("%s", NoTimedFilesNotice(forms, name));
     } else {
         for (int i = kFileText + 1; i < kSongFiles; i++)
             if (forms.Wants(static_cast<SongFile>(i)))

@@ -6,38 +6,59 @@
 #include "extract/ass_format.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "extract/lrc_format.h"
 
 namespace {
 
-const int kFontSize = 54;
-const int kBottomMargin = 60;
-// The upper row stands one line (with its outline) above the lower.
-const int kRowStep = kFontSize * 3 / 2;
-
-// Sung in gold, unsung in white, each with a black outline and a soft
-// shadow, so that a line reads on a light video as on a dark one.
-const char kHeaderStyles[] =
+// The canvas, the style and the rows: the numbers below are these.
+static_assert(kAssWidth == 1280 && kAssHeight == 720, "the header gives the canvas");
+const char kHeader[] =
+    "ScriptType: v4.00+\n"
+    "PlayResX: 1280\n"
+    "PlayResY: 720\n"
+    "WrapStyle: 0\n"
+    "ScaledBorderAndShadow: yes\n"
     "\n[V4+ Styles]\n"
     "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "
     "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
     "MarginR, MarginV, Encoding\n"
-    "Style: Karaoke,Arial,%d,&H0000D7FF,&H00FFFFFF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1,3,1,2,40,40,%d,1\n"
+    // Sung in gold, unsung in white, each with a black outline and a soft
+    // shadow, so that a line reads on a light video as on a dark one; 54
+    // points high, 60 above the bottom.
+    "Style: Karaoke,Arial,54,&H0000D7FF,&H00FFFFFF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1,3,1,2,40,40,60,1\n"
     "\n[Events]\n"
     "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+
+// The rows' fields of a Dialogue, from its style on: the lower row at the
+// style's margin, the upper one line (with its outline) above it.
+const char* const kRowFields[2] = {",Karaoke,,0,0,141,,", ",Karaoke,,0,0,60,,"};
 
 int64_t Hundredths(int64_t us)
 {
     return (us + 5000) / 10000;
 }
 
+// Written by hand: a song has a number for every syllable.
 void AppendNumber(std::string& out, int64_t n)
 {
     char digits[24];
-    int len = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
-    out.append(digits, static_cast<size_t>(len));
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (n < 0)
+        *--p = '-';
+    out.append(p, static_cast<size_t>(end - p));
+}
+
+void AppendTwoDigits(std::string& out, int64_t n)
+{
+    out += static_cast<char>('0' + n / 10);
+    out += static_cast<char>('0' + n % 10);
 }
 
 void AppendTag(std::string& out, const char* tag, int64_t cs)
@@ -67,11 +88,13 @@ void AppendText(std::string& out, const char* text, size_t n)
 
 void AppendAssTime(std::string& out, int64_t cs)
 {
-    char time[32];
-    int len = std::snprintf(time, sizeof time, "%lld:%02d:%02d.%02d", static_cast<long long>(cs / 360000),
-                            static_cast<int>(cs / 6000 % 60), static_cast<int>(cs / 100 % 60),
-                            static_cast<int>(cs % 100));
-    out.append(time, static_cast<size_t>(len));
+    AppendNumber(out, cs / 360000);
+    out += ':';
+    AppendTwoDigits(out, cs / 6000 % 60);
+    out += ':';
+    AppendTwoDigits(out, cs / 100 % 60);
+    out += '.';
+    AppendTwoDigits(out, cs % 100);
 }
 
 void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
@@ -79,15 +102,7 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
     out += "[Script Info]\n";
     if (!song.strTitle.empty())
         out += "Title: " + song.strTitle + "\n";
-    out += "ScriptType: v4.00+\n";
-    out += "PlayResX: ";
-    AppendNumber(out, kAssWidth);
-    out += "\nPlayResY: ";
-    AppendNumber(out, kAssHeight);
-    out += "\nWrapStyle: 0\nScaledBorderAndShadow: yes\n";
-    char styles[sizeof kHeaderStyles + 32];
-    int len = std::snprintf(styles, sizeof styles, kHeaderStyles, kFontSize, kBottomMargin);
-    out.append(styles, static_cast<size_t>(len));
+    out += kHeader;
 
     // When each row was last left free.
     int64_t rowFree[2] = {0, 0};
@@ -105,9 +120,7 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
         AppendAssTime(out, shownCs);
         out += ',';
         AppendAssTime(out, endCs);
-        out += ",Karaoke,,0,0,";
-        AppendNumber(out, row == 0 ? kBottomMargin + kRowStep : kBottomMargin);
-        out += ",,";
+        out += kRowFields[row];
         int64_t at = Hundredths(start);
         if (at > shownCs)
             AppendTag(out, "k", at - shownCs);

@@ -11,13 +11,22 @@
 #include <cstring>
 
 #include "platform/fs.h"
+#include "platform/text_code.h"
 #include "platform/text_output.h"
 
 const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
 const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
 const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
-const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
-const char kTooBigForTimes[] = "AVVISO: file %s troppo grande per i tempi, nessun file .lrc";
+const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file %s";
+const char kTooBigForTimes[] = "AVVISO: file %s troppo grande per i tempi, nessun file %s";
+
+CString NoTimedFilesNotice(const CSongForms& forms, const char* name)
+{
+    const char* files = !forms.m_bAss ? ".lrc" : forms.m_bLrc ? ProgramText(".lrc né .ass") : ".ass";
+    CString text;
+    text.Format(forms.IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name, files);
+    return text;
+}
 
 namespace {
 
@@ -169,9 +178,7 @@ BOOL CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
 void CExtractionJob::WriteTimedFiles(const char* name)
 {
     if (!m_pForms->TimeSong()) {
-        CString text;
-        text.Format(m_pForms->IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
-        ShowNotice(text);
+        ShowNotice(NoTimedFilesNotice(*m_pForms, name));
         return;
     }
     for (int i = kFileText + 1; i < kSongFiles; i++) {

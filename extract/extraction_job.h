@@ -28,8 +28,12 @@ enum OverwritePolicy {
 extern const char kCannotOpen[];    // the input cannot be opened, or is no plain file
 extern const char kCannotRead[];    // reading the input failed part-way
 extern const char kCannotWrite[];   // the text file cannot be written or may not be replaced
-extern const char kNoTimes[];       // a song file without times gets no timed lyrics (a notice)
-extern const char kTooBigForTimes[];   // nor does one too big to be held for them (a notice)
+// A song file without times gets no timed forms, nor does one too big to be
+// held for them (notices); the second %s names the files it does not get.
+extern const char kNoTimes[];
+extern const char kTooBigForTimes[];
+// The notice for a song that gets none of the timed forms asked.
+CString NoTimedFilesNotice(const CSongForms& forms, const char* name);
 
 // The job and the state it shares with the window. The window operations are
 // left to whatever shows the run: the dialog, the command line, the tests.

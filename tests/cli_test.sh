@@ -265,6 +265,13 @@ check "no readable track: exit status 0" 0 $?
 check "no readable track: a notice" "AVVISO: nessuna traccia leggibile nel file rotto.kar, nessun file .lrc" \
     "$(normal <err.txt | grep AVVISO)"
 check "no readable track: no .lrc" no "$( [ -e songs/rotto.lrc ] && echo yes || echo no)"
+run --overwrite=all --lrc=words --ass songs </dev/null >out.txt 2>err.txt
+check "no readable track: the notice names both forms" \
+    "AVVISO: nessuna traccia leggibile nel file rotto.kar, nessun file .lrc né .ass" "$(normal <err.txt | grep AVVISO)"
+check "no readable track: no .ass" no "$( [ -e songs/rotto.ass ] && echo yes || echo no)"
+run --print --ass songs/rotto.kar >out.bin 2>err.txt
+check "no readable track: --print --ass names the .ass" \
+    "AVVISO: nessuna traccia leggibile nel file songs/rotto.kar, nessun file .ass" "$(normal <err.txt)"
 
 if [ "$wine" != --wine ]; then
     # Ctrl-C at a question stops the run: totals, status 130, nothing half-written.
