@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Where a syllable begins: each lyric or text event (or raw run) that gave a
 // line bytes gives it one syllable, from its first byte in the line.
