@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // The most an offset may move a stamp: a day.
 const int64_t kMaxOffset = 86400LL * 1000000;
