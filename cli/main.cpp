@@ -112,7 +112,9 @@ int main(int argc, char** argv)
     char** names = argv + 1;
     if (!forms.SetFromCode(code))
         return BadUsage(kUnknownCode, code);
-    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc ? &forms : nullptr;
+    // A song in a code of more than one byte a character is read whole
+    // characters at a time even when its text keeps its own bytes.
+    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc || forms.IsMultiByteCode() ? &forms : nullptr;
 
     if (bPrint) {
         if (runOption)

@@ -20,9 +20,29 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-BOOL HasMarkup(const char* line)
+const char kMarkup[] = "#$%*+<>@";
+
+// `alone`, when given, tells which bytes stand alone: only those can be markup.
+BOOL HasMarkup(const char* line, int len, const char* alone)
 {
-    return std::strpbrk(line, "#$%*+<>@") != nullptr;
+    if (!alone)
+        return std::strpbrk(line, kMarkup) != nullptr;
+    for (int i = 0; i < len; i++)
+        if (alone[i] && std::memchr(kMarkup, line[i], sizeof kMarkup - 1))
+            return TRUE;
+    return FALSE;
+}
+
+// Marks the bytes of the line that stand alone with 1, those of a character of
+// more than one byte with 0.
+void MarkAlone(const CharCode& code, const char* line, int len, char* alone)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    for (int i = 0; i < len;) {
+        int n = CharLength(code, p + i, len - i);
+        std::memset(alone + i, n == 1, static_cast<size_t>(n));
+        i += n;
+    }
 }
 
 BOOL OpensWithRightsNotice(const char* line, int len)
@@ -54,13 +74,19 @@ BOOL IsTrackLabel(const char* upper, int len)
 
 }  // namespace
 
-BOOL IsLyricLine(char* line)
+BOOL IsLyricLine(char* line, const CharCode* pCode)
 {
-    if (HasMarkup(line))
-        return FALSE;
     int len = static_cast<int>(std::strlen(line));
     if (len >= kLineSize)
         len = kLineSize - 1;
+    char aloneBytes[kLineSize];
+    const char* alone = nullptr;
+    if (pCode) {
+        MarkAlone(*pCode, line, len, aloneBytes);
+        alone = aloneBytes;
+    }
+    if (HasMarkup(line, len, alone))
+        return FALSE;
     if (OpensWithRightsNotice(line, len))
         return FALSE;
     if (line[0] == '?')
@@ -69,7 +95,7 @@ BOOL IsLyricLine(char* line)
     char upper[kLineSize];
     BOOL bHasSmall = FALSE;
     for (int i = 0; i < len; i++) {
-        upper[i] = AsciiUpper(line[i]);
+        upper[i] = !alone || alone[i] ? AsciiUpper(line[i]) : line[i];
         if (upper[i] != line[i])
             bHasSmall = TRUE;
     }
@@ -79,6 +105,7 @@ BOOL IsLyricLine(char* line)
         return FALSE;
     if (!bHasSmall)
         for (int i = 0; i < len; i++)
-            line[i] = AsciiLower(line[i]);
+            if (!alone || alone[i])
+                line[i] = AsciiLower(line[i]);
     return TRUE;
 }
