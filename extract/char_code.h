@@ -3,7 +3,7 @@
 // which may follow them.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // One code's characters. In Shift-JIS, GBK, Big5 and UHC the bytes after the
 // first may be ASCII: ソ is 83 5C, ア is 83 41. The scanner and the line filter

@@ -6,8 +6,7 @@
 namespace {
 
 const char kRightsNotice[] = "All rights reserved";
-const int kRightsLen = 19;
-const int kLineSize = 160;
+const int kRightsLen = sizeof kRightsNotice - 1;
 
 // Letter case is ASCII only: accented Windows-1252 letters are never changed.
 char AsciiUpper(char c)
@@ -77,9 +76,9 @@ BOOL IsTrackLabel(const char* upper, int len)
 BOOL IsLyricLine(char* line, const CharCode* pCode)
 {
     int len = static_cast<int>(std::strlen(line));
-    if (len >= kLineSize)
-        len = kLineSize - 1;
-    char aloneBytes[kLineSize];
+    if (len > kLineCapacity)
+        len = kLineCapacity;
+    char aloneBytes[kLineCapacity + 1];
     const char* alone = nullptr;
     if (pCode) {
         MarkAlone(*pCode, line, len, aloneBytes);
@@ -92,7 +91,7 @@ BOOL IsLyricLine(char* line, const CharCode* pCode)
     if (line[0] == '?')
         return FALSE;
 
-    char upper[kLineSize];
+    char upper[kLineCapacity + 1];
     BOOL bHasSmall = FALSE;
     for (int i = 0; i < len; i++) {
         upper[i] = !alone || alone[i] ? AsciiUpper(line[i]) : line[i];
