@@ -7,6 +7,7 @@ namespace {
 
 const char kRightsNotice[] = "All rights reserved";
 const int kRightsLen = sizeof kRightsNotice - 1;
+const char kMasked = '\x80';
 
 // Letter case is ASCII only: accented Windows-1252 letters are never changed.
 char AsciiUpper(char c)
@@ -19,29 +20,9 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-const char kMarkup[] = "#$%*+<>@";
-
-// `alone`, when given, tells which bytes stand alone: only those can be markup.
-BOOL HasMarkup(const char* line, int len, const char* alone)
+BOOL HasMarkup(const char* line)
 {
-    if (!alone)
-        return std::strpbrk(line, kMarkup) != nullptr;
-    for (int i = 0; i < len; i++)
-        if (alone[i] && std::memchr(kMarkup, line[i], sizeof kMarkup - 1))
-            return TRUE;
-    return FALSE;
-}
-
-// Marks the bytes of the line that stand alone with 1, those of a character of
-// more than one byte with 0.
-void MarkAlone(const CharCode& code, const char* line, int len, char* alone)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
-    for (int i = 0; i < len;) {
-        int n = CharLength(code, p + i, len - i);
-        std::memset(alone + i, n == 1, static_cast<size_t>(n));
-        i += n;
-    }
+    return std::strpbrk(line, "#$%*+<>@") != nullptr;
 }
 
 BOOL OpensWithRightsNotice(const char* line, int len)
@@ -71,21 +52,14 @@ BOOL IsTrackLabel(const char* upper, int len)
     return len >= 4 && upper[0] == 'R' && upper[1] == 'O' && upper[2] == 'L' && IsDigit(upper[3]);
 }
 
-}  // namespace
-
-BOOL IsLyricLine(char* line, const CharCode* pCode)
+// The rules on a line of one byte a character.
+BOOL IsSingleByteLyricLine(char* line)
 {
+    if (HasMarkup(line))
+        return FALSE;
     int len = static_cast<int>(std::strlen(line));
     if (len > kLineCapacity)
         len = kLineCapacity;
-    char aloneBytes[kLineCapacity + 1];
-    const char* alone = nullptr;
-    if (pCode) {
-        MarkAlone(*pCode, line, len, aloneBytes);
-        alone = aloneBytes;
-    }
-    if (HasMarkup(line, len, alone))
-        return FALSE;
     if (OpensWithRightsNotice(line, len))
         return FALSE;
     if (line[0] == '?')
@@ -94,7 +68,7 @@ BOOL IsLyricLine(char* line, const CharCode* pCode)
     char upper[kLineCapacity + 1];
     BOOL bHasSmall = FALSE;
     for (int i = 0; i < len; i++) {
-        upper[i] = !alone || alone[i] ? AsciiUpper(line[i]) : line[i];
+        upper[i] = AsciiUpper(line[i]);
         if (upper[i] != line[i])
             bHasSmall = TRUE;
     }
@@ -104,7 +78,37 @@ BOOL IsLyricLine(char* line, const CharCode* pCode)
         return FALSE;
     if (!bHasSmall)
         for (int i = 0; i < len; i++)
-            if (!alone || alone[i])
-                line[i] = AsciiLower(line[i]);
+            line[i] = AsciiLower(line[i]);
     return TRUE;
+}
+
+// The same rules on the bytes of the line that stand alone: the bytes of a
+// character of more than one byte are masked with 80, which no rule looks at,
+// and only the bytes that stand alone are lowered.
+BOOL IsMultiByteLyricLine(const CharCode& code, char* line)
+{
+    int len = static_cast<int>(std::strlen(line));
+    if (len > kLineCapacity)
+        len = kLineCapacity;
+    char masked[kLineCapacity + 1];
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    for (int i = 0; i < len;) {
+        int n = CharLength(code, p + i, len - i);
+        std::memset(masked + i, n == 1 ? line[i] : kMasked, static_cast<size_t>(n));
+        i += n;
+    }
+    masked[len] = '\0';
+    if (!IsSingleByteLyricLine(masked))
+        return FALSE;
+    for (int i = 0; i < len; i++)
+        if (masked[i] != kMasked)
+            line[i] = masked[i];
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL IsLyricLine(char* line, const CharCode* pCode)
+{
+    return pCode ? IsMultiByteLyricLine(*pCode, line) : IsSingleByteLyricLine(line);
 }
