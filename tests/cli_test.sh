@@ -237,6 +237,16 @@ check "shift-jis: without --from the bytes of a byte scan, as before" \
     "$(printf '\203\r\n\203t\203g\202\310\225\r\n' | hex)" "$(head -c 12 out.bin | hex)"
 rm songs/canzone.kar
 
+# On a terminal the status line shows the end of a long folder name, cut where a character begins.
+if [ "$wine" != --wine ]; then
+    long=$(printf '\303\251%.0s' $(seq 40))
+    mkdir "$long" && printf 'MThd' >"$long/a.mid"
+    script -qec "'$cli' --overwrite=all '$long'" /dev/null </dev/null >out.txt 2>&1
+    check "status line: shown" yes "$(grep -q 'esaminati' out.txt && echo yes)"
+    check "status line: characters whole" yes "$(iconv -f UTF-8 -t UTF-8 out.txt >/dev/null 2>&1 && echo yes)"
+    rm -r "$long"
+fi
+
 if [ "$wine" != --wine ]; then
     # Ctrl-C at a question stops the run: totals, status 130, nothing half-written.
     mkfifo answers
