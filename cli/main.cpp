@@ -30,7 +30,9 @@ const char kHelp[] =
     "  --from=CODICE        il codice delle parole non UTF-8: un nome che iconv\n"
     "                       conosce (su Windows una code page, come 1251), o auto\n"
     "                       (predefinito): indovinato per ogni canzone, Windows-1252\n"
-    "                       quando incerto (su Windows sempre Windows-1252)\n"
+    "                       quando incerto (su Windows sempre Windows-1252); nei\n"
+    "                       codici a pi\xC3\xB9 byte (Shift-JIS, GBK, Big5, UHC,\n"
+    "                       EUC-JP) i caratteri restano interi anche senza --utf8\n"
     "  --lrc                scrive anche, accanto a ogni file .txt tenuto, un file\n"
     "                       .lrc con il tempo di ogni riga\n"
     "  --print FILE...      scrive su standard output il testo che il file .txt\n"
@@ -112,7 +114,9 @@ int main(int argc, char** argv)
     char** names = argv + 1;
     if (!forms.SetFromCode(code))
         return BadUsage(kUnknownCode, code);
-    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc ? &forms : nullptr;
+    // A song in a code of more than one byte a character is read whole
+    // characters at a time even when its text keeps its own bytes.
+    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc || forms.IsMultiByteCode() ? &forms : nullptr;
 
     if (bPrint) {
         if (runOption)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "extract/utf8.h"
 #include "platform/console.h"
 
 namespace {
@@ -69,6 +70,9 @@ void CTerminalRun::UpdateBoxes()
                                                      : static_cast<const char*>(m_strShownFolder);
     size_t len = std::strlen(folder);
     const char* shown = len > kStatusFolderWidth ? folder + (len - kStatusFolderWidth) : folder;
+    // Cut where a character begins: the name is UTF-8.
+    while (shown != folder && IsUtf8Continuation(static_cast<unsigned char>(*shown)))
+        shown++;
     char line[160];
     int n = std::snprintf(line, sizeof line, "%s%s  esaminati: %d  estratti: %d", len > kStatusFolderWidth ? "..." : "",
                           shown, FilesExamined(), LyricsFound());

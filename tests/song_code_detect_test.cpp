@@ -96,7 +96,9 @@ TEST_P(DetectTable, DecodesFromThePlausibleCode)
     const DetectCase& c = GetParam();
     CSongDecoder decoder;
     ASSERT_TRUE(decoder.SetFromCode("auto"));
-    decoder.BeginSong(c.bytes.data(), c.bytes.size());
+    // A song left open is read again whole in the multi-byte codes; these words are whole already.
+    if (!decoder.BeginSong(c.bytes.data(), c.bytes.size()) && decoder.DetectWhole(c.bytes.data(), c.bytes.size()))
+        decoder.TakeWhole(c.bytes.data(), c.bytes.size());
     std::string out;
     decoder.Decode(c.bytes.data(), c.bytes.size(), out);
     EXPECT_EQ(out, c.expected);
