@@ -112,7 +112,7 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
                              const std::string& text, size_t nText, TimedLyrics& out)
 {
     const size_t nLen = text.size() - nText;
-    const BOOL bAsIs = !pDecoder || pDecoder->IsKeptAsIs();
+    const BOOL bAsIs = !pDecoder;
     // A code that decodes the syllables one by one just as the whole line
     // maps each at once; any other is asked where each begins in the line.
     BOOL bPiecewise = bAsIs;

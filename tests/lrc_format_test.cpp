@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "extract/lrc_format.h"
+#include "tests/case_name.h"
 #include "tests/timed_song.h"
 
 namespace {
@@ -46,12 +47,7 @@ TEST_P(StampTable, FormatsMinutesSecondsHundredths)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lrc, StampTable, ::testing::ValuesIn(kStampCases),
-                         [](const ::testing::TestParamInfo<StampCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 TEST(Lrc, TagValuesAreCleanedAndEmptyTagsLeftOut)
 {
@@ -119,12 +115,6 @@ TEST_P(LrcTable, WritesTheFile)
     EXPECT_EQ(out, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lrc, LrcTable, ::testing::ValuesIn(LrcCases()),
-                         [](const ::testing::TestParamInfo<LrcCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Lrc, LrcTable, ::testing::ValuesIn(LrcCases()), CaseName());
 
 }  // namespace

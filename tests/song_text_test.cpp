@@ -164,11 +164,21 @@ TEST(SongText, DecodedSyllablesAreTheDecodedLine)
 
 TEST(SongText, NoTimesWithoutAReadableTrack)
 {
-    const std::string file = "MThd" + std::string("\0\xFF\x05\x06Hello\r", 10);
-    CSongText text;
-    Scan(file, text);
-    CSmfTiming timing;
-    EXPECT_FALSE(text.TimeLines(Data(file), file.size(), timing));
+    struct TimesCase {
+        const char* name;
+        std::string file;
+        bool bTimes;
+    };
+    const TimesCase cases[] = {
+        {"a readable track", File(Header(0, 1, kPpqn)).Add(Track().Lyric(0, "Hello\r").End()).Bytes(), true},
+        {"a header alone", "MThd" + std::string("\0\xFF\x05\x06Hello\r", 10), false},
+    };
+    for (const TimesCase& c : cases) {
+        CSongText text;
+        Scan(c.file, text);
+        CSmfTiming timing;
+        EXPECT_EQ(!!text.TimeLines(Data(c.file), c.file.size(), timing), c.bTimes) << c.name;
+    }
 }
 
 TEST(SongText, ClearedForTheNextSong)
