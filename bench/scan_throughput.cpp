@@ -77,10 +77,10 @@ double TimeReadLimit(const std::vector<std::string>& files, std::vector<unsigned
 class CFileSink : public CLineSink {
 public:
     explicit CFileSink(FILE* out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    void PutLine(const LyricLine& line) override
     {
-        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
-        if (bLineEnd)
+        std::fwrite(line.pText, 1, static_cast<size_t>(line.nLen), m_out);
+        if (line.bLineEnd)
             std::fwrite("\r\n", 1, 2, m_out);
     }
 
