@@ -145,7 +145,7 @@ TEST(MultiByte, FolderRunTextAndTimedLyrics)
         CFakeRun run;
         run.m_strStartFolder = run.m_strCurFolder = tree.Root().c_str();
         run.m_pForms = &forms;
-        EXPECT_TRUE(run.ExtractLyrics("song.kar")) << song.name;
+        EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept()) << song.name;
         EXPECT_EQ(tree.Read("song.txt"), TextOf(song, true)) << song.name;
         std::vector<std::string> lines;
         for (const Line& line : song.lines)
