@@ -40,11 +40,13 @@ const char kHelp[] =
     "                       con --lrc il file .lrc\n"
     "  --                   fine delle opzioni: quel che segue sono nomi\n"
     "  --help               mostra questo aiuto\n"
+    "  --version            mostra la versione\n"
     "\n"
     "Standard output elenca i file .txt scritti; messaggi e totali vanno su\n"
     "standard error. Uscita: 0 riuscito, 1 dopo un errore, 2 avvio rifiutato o\n"
     "uso errato, 130 interrotto.\n";
 
+const char kVersion[] = "versaro-cli " VERSARO_VERSION "\n";
 const char kUnknownOption[] = "versaro-cli: opzione sconosciuta: %s\n";
 const char kExtraArgument[] = "versaro-cli: argomento di troppo: %s\n";
 const char kNotWithPrint[] = "versaro-cli: %s non si usa con --print\n";
@@ -83,6 +85,9 @@ int main(int argc, char** argv)
             } else if (std::strcmp(arg, "--help") == 0) {
                 std::fputs(kShortUsage, stdout);
                 std::fputs(ProgramText(kHelp), stdout);
+                return 0;
+            } else if (std::strcmp(arg, "--version") == 0) {
+                std::fputs(kVersion, stdout);
                 return 0;
             } else if (std::strcmp(arg, "--print") == 0) {
                 bPrint = TRUE;

@@ -42,9 +42,6 @@ public:
     // from Windows-1252 with "auto".
     void DecodeAside(const char* bytes, size_t n, std::string& out);
 
-    // The song's words were valid UTF-8 and are kept as they are.
-    BOOL IsKeptAsIs() const { return m_pSong == nullptr; }
-
 private:
     // The detector's answer, decoding the words, when it is plausible; else null.
     charset::CDecoder* PlausibleDecoder(const std::string& code, const char* bytes, size_t n);

@@ -23,18 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-
-# A song of six counted lines of 19 letters: enough text to keep.
-song() {
-    printf 'MThd'
-    for l in a b c d e f; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
-song_text() {
-    for l in a b c d e f; do printf '%s\r\n' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
-# Keeps output comparable: Windows writes CR LF and backslashes on the terminal.
-normal() { tr -d '\r' | tr '\\' /; }
-
 cd "$work"
 mkdir -p tree/sub/deep
 song >tree/uno.mid

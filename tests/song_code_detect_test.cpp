@@ -6,6 +6,7 @@
 #include <string>
 
 #include "extract/song_code.h"
+#include "tests/case_name.h"
 #include "tests/single_byte.h"
 
 namespace {
@@ -104,11 +105,6 @@ TEST_P(DetectTable, DecodesFromThePlausibleCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(SongCode, DetectTable, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<DetectCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 }  // namespace
