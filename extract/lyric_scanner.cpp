@@ -115,21 +115,6 @@ void AppendByte(ScanState& s, int c)
     s.szLine[s.nLen] = '\0';
 }
 
-// Lines written straight to a stream.
-class CStreamSink : public CLineSink {
-public:
-    explicit CStreamSink(FILE* out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
-    {
-        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
-        if (bLineEnd)
-            std::fwrite("\r\n", 1, 2, m_out);
-    }
-
-private:
-    FILE* m_out;
-};
-
 // Filters the line, writes it if accepted, and empties it either way.
 void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL bCounts)
 {
