@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "base/types.h"
 
@@ -27,4 +28,19 @@ class CLineSink {
 public:
     virtual ~CLineSink() = default;
     virtual void PutLine(const LyricLine& line) = 0;
+};
+
+// Lines written straight to a stream, each ended by CR LF as a text file holds them.
+class CStreamSink : public CLineSink {
+public:
+    explicit CStreamSink(FILE* out) : m_out(out) {}
+    void PutLine(const LyricLine& line) override
+    {
+        std::fwrite(line.pText, 1, static_cast<size_t>(line.nLen), m_out);
+        if (line.bLineEnd)
+            std::fwrite("\r\n", 1, 2, m_out);
+    }
+
+private:
+    FILE* m_out;
 };

@@ -124,21 +124,6 @@ void AppendByte(ScanState& s, int c)
     s.szLine[s.nLen] = '\0';
 }
 
-// Lines written straight to a stream.
-class CStreamSink : public CLineSink {
-public:
-    explicit CStreamSink(FILE* out) : m_out(out) {}
-    void PutLine(const LyricLine& line) override
-    {
-        std::fwrite(line.pText, 1, static_cast<size_t>(line.nLen), m_out);
-        if (line.bLineEnd)
-            std::fwrite("\r\n", 1, 2, m_out);
-    }
-
-private:
-    FILE* m_out;
-};
-
 // Filters the line, writes it if accepted, and empties it either way.
 void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL bCounts)
 {
