@@ -1,6 +1,6 @@
 // Throughput of ScanLyrics against the cost of just reading the same files.
 //
-//   versaro-bench-scan [--rounds N] DIR|FILE...
+//   versaro-bench-scan [--rounds N] [--code CODE] DIR|FILE...
 //
 // Every file is read once first so both measures see a warm page cache. Each
 // round times (a) what `dd bs=1M of=/dev/null` does to each file: open, read
@@ -77,6 +77,17 @@ double TimeBlockRead(const std::vector<std::string>& files, std::vector<unsigned
     return Seconds(start);
 }
 
+// With --code, songs are scanned in that multi-byte code.
+const CharCode* g_pCode = nullptr;
+
+ScanResult Scan(FILE* f, FILE* sink)
+{
+    if (!g_pCode)
+        return ScanLyrics(f, sink);
+    CStreamSink lines(sink);
+    return ScanLyrics(f, lines, ScanCode(*g_pCode));
+}
+
 // (b): the scanner with the program's own reading and an output that costs nothing.
 double TimeScan(const std::vector<std::string>& files, FILE* sink, uint64_t& nChars)
 {
@@ -86,7 +97,7 @@ double TimeScan(const std::vector<std::string>& files, FILE* sink, uint64_t& nCh
         if (!f)
             continue;
         std::setvbuf(f, nullptr, _IONBF, 0);
-        ScanResult r = ScanLyrics(f, sink);
+        ScanResult r = Scan(f, sink);
         nChars += static_cast<uint64_t>(r.nCharsWritten);
         std::fclose(f);
     }
@@ -102,7 +113,7 @@ void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& n
         FILE* f = std::fopen(name.c_str(), "rb");
         if (!f)
             continue;
-        ScanResult r = ScanLyrics(f, sink);
+        ScanResult r = Scan(f, sink);
         // The scanner reads the file past the stream: the file tells where it stopped.
         off_t pos = lseek(fileno(f), 0, SEEK_CUR);
         if (pos > 0)
@@ -115,7 +126,7 @@ void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& n
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: versaro-bench-scan [--rounds N] DIR|FILE...\n");
+    std::fprintf(stderr, "usage: versaro-bench-scan [--rounds N] [--code CODE] DIR|FILE...\n");
     return 2;
 }
 
@@ -129,6 +140,10 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
             if (rounds < 1)
+                return Usage();
+        } else if (std::strcmp(argv[i], "--code") == 0 && i + 1 < argc) {
+            g_pCode = CharCodeNamed(argv[++i]);
+            if (!g_pCode)
                 return Usage();
         } else {
             CollectFiles(argv[i], files);

@@ -4,17 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "extract/extraction_job.h"
 #include "platform/console.h"
 #include "platform/fs.h"
+#include "scan/run_texts.h"
 
 namespace {
 
-void ShowFileError(const char* format, const char* name)
+void ShowFileError(RunText text, const char* name)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, format, name);
-    std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(FormatRunText(text, name)));
 }
 
 void Print(const std::string& bytes)
@@ -22,18 +21,28 @@ void Print(const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-// Prints the text or the timed lyrics of one song, and gives the scan's result.
+// Prints the text of one song, or the timed forms asked for one after the
+// other, and gives the scan's result.
 ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
 {
     ScanResult result = forms.Scan(in);
     if (result.bReadError)
         return result;
-    if (!forms.m_bLrc)
+    if (!forms.WantsTimes()) {
         Print(forms.Text());
-    else if (forms.MakeLrc())
-        Print(forms.Lrc());
-    else
-        ShowFileError(forms.IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
+    } else if (!forms.TimeSong()) {
+        // The same notice as a run gives.
+        ExtractResult missing;
+        for (int i = kFileText + 1; i < kSongFiles; i++)
+            if (forms.Wants(static_cast<SongFile>(i)))
+                missing.outcomes[i] = forms.IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(MissingTimedFiles(missing, name)));
+    } else {
+        for (int i = kFileText + 1; i < kSongFiles; i++)
+            if (forms.Wants(static_cast<SongFile>(i)))
+                Print(forms.Make(static_cast<SongFile>(i)));
+    }
     return result;
 }
 
@@ -46,7 +55,7 @@ int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
     for (int i = 0; i < nFiles; i++) {
         FILE* in = fs::OpenForReading(files[i]);
         if (!in) {
-            ShowFileError(kCannotOpen, files[i]);
+            ShowFileError(kTextCannotOpen, files[i]);
             status = 1;
             continue;
         }
@@ -54,7 +63,7 @@ int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
         ScanResult result = pForms ? PrintForms(in, files[i], *pForms) : ScanLyrics(in, stdout);
         std::fclose(in);
         if (result.bReadError) {
-            ShowFileError(kCannotRead, files[i]);
+            ShowFileError(kTextCannotRead, files[i]);
             status = 1;
         }
     }

@@ -13,22 +13,16 @@
 #include "platform/fs.h"
 #include "platform/text_output.h"
 
-const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
-const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
-const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
-const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
-const char kTooBigForTimes[] = "AVVISO: file %s troppo grande per i tempi, nessun file .lrc";
-
 namespace {
 
 // The scanner's lines written straight into a text file, each with its CR LF.
 class CTextOutputSink : public CLineSink {
 public:
     explicit CTextOutputSink(CTextOutput& out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    void PutLine(const LyricLine& line) override
     {
-        m_out.Write(text, static_cast<size_t>(len));
-        if (bLineEnd)
+        m_out.Write(line.pText, static_cast<size_t>(line.nLen));
+        if (line.bLineEnd)
             m_out.Write("\r\n", 2);
     }
 
@@ -36,37 +30,32 @@ private:
     CTextOutput& m_out;
 };
 
-}  // namespace
-
-CString CExtractionJob::MakeOutputName(const char* name)
+// The name up to its last full stop; "Error" for a name without one.
+CString Stem(const char* name)
 {
     const char* dot = std::strrchr(name, '.');
-    if (!dot)
-        return CString("Error.txt");
-    CString output = CString(name).Left(static_cast<int>(dot - name));
-    output += ".txt";
+    return dot ? CString(name).Left(static_cast<int>(dot - name)) : CString("Error");
+}
+
+// What a scan leaves of the text: kOutcomeKept when it is worth keeping.
+ExtractOutcome OutcomeOf(const ScanResult& result)
+{
+    if (result.bStopped)
+        return kOutcomeStopped;
+    if (result.bReadError)
+        return kOutcomeCannotRead;
+    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
+        return kOutcomeTooShort;
+    return kOutcomeKept;
+}
+
+}  // namespace
+
+CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
+{
+    CString output = Stem(name);
+    output += kSongFileExtensions[file];
     return output;
-}
-
-CString CExtractionJob::MakeLrcName(const char* name)
-{
-    CString output = MakeOutputName(name);
-    CString lrc = output.Left(output.GetLength() - 4);
-    lrc += ".lrc";
-    return lrc;
-}
-
-void CExtractionJob::ReportError(const CString& text)
-{
-    m_bErrorShown = TRUE;
-    ShowRunError(text);
-}
-
-void CExtractionJob::ShowFileError(const char* format, const char* name)
-{
-    CString text;
-    text.Format(format, name);
-    ReportError(text);
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -80,52 +69,54 @@ BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
     // Replacing all: whatever bears the name is replaced, and the text output
     // finds out itself whether anything does.
     *pbReplace = TRUE;
-    if (!m_bAskOverwrite && !m_bSkipExisting)
+    if (m_policy == kPolicyReplaceAll)
         return TRUE;
     // Existence by the name alone: a text file we cannot read is still the user's.
     *pbReplace = fs::Exists(outputName);
     if (!*pbReplace)
         return TRUE;
-    if (!m_bAskOverwrite)
+    if (m_policy == kPolicySkipAll)
         return FALSE;
     switch (AskOverwrite(outputName)) {
     case kAnswerYes:
         return TRUE;
     case kAnswerYesAll:
-        m_bAskOverwrite = FALSE;
+        m_policy = kPolicyReplaceAll;
         return TRUE;
     case kAnswerNoAll:
-        m_bAskOverwrite = FALSE;
-        m_bSkipExisting = TRUE;
+        m_policy = kPolicySkipAll;
         return FALSE;
     default:
         return FALSE;
     }
 }
 
-BOOL CExtractionJob::ExtractLyrics(const char* name)
+ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 {
+    ExtractResult r;
+    r.strFile = name;
     ShowCurrentFile(name);
 
     long long nSize = -1;
     FILE* in = fs::OpenForReading(name, &nSize);
     if (!in) {
-        ShowFileError(kCannotOpen, name);
-        return FALSE;
+        r.outcomes[kFileText] = kOutcomeCannotOpen;
+        return r;
     }
 
-    CString outputName = MakeOutputName(name);
+    r.names[kFileText] = MakeOutputName(name);
     BOOL bReplace = FALSE;
-    if (!MayWrite(outputName, &bReplace)) {
+    if (!MayWrite(r.names[kFileText], &bReplace)) {
         std::fclose(in);
-        return FALSE;
+        r.outcomes[kFileText] = kOutcomeSkipped;
+        return r;
     }
 
     CTextOutput out;
-    if (out.Open(outputName, bReplace) != kTextOpened) {
+    if (out.Open(r.names[kFileText], bReplace) != kTextOpened) {
         std::fclose(in);
-        ShowFileError(kCannotWrite, outputName);
-        return FALSE;
+        r.outcomes[kFileText] = kOutcomeCannotWrite;
+        return r;
     }
 
     // The scanner reads in blocks of its own; a stream buffer would only copy them.
@@ -138,63 +129,59 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested);
     }
     std::fclose(in);
-    if (result.bStopped)
-        return FALSE;
-    if (result.bReadError) {
-        ShowFileError(kCannotRead, name);
-        return FALSE;
-    }
-    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
-        return FALSE;
+    r.outcomes[kFileText] = OutcomeOf(result);
+    if (!r.IsKept())
+        return r;
 
     if (m_pForms)
         out.Write(m_pForms->Text().data(), m_pForms->Text().size());
-    if (!KeepOutput(out, outputName))
-        return FALSE;
-    if (m_pForms && m_pForms->m_bLrc)
-        WriteLrc(name);
-    return TRUE;
+    r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
+    if (!r.IsKept() || !m_pForms || !m_pForms->WantsTimes())
+        return r;
+    // The timed forms, from one timing of the song.
+    const BOOL bTimed = m_pForms->TimeSong();
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        SongFile file = static_cast<SongFile>(i);
+        if (!m_pForms->Wants(file))
+            continue;
+        if (!bTimed) {
+            r.outcomes[file] = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+        } else {
+            r.names[file] = MakeOutputName(name, file);
+            r.outcomes[file] = WriteSongFile(r.names[file], file);
+        }
+    }
+    return r;
 }
 
-BOOL CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
+ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
 {
     switch (out.Keep()) {
     case kTextKept:
         ReportKeptFile(outputName);
-        return TRUE;
+        return kOutcomeKept;
     case kTextNameTaken:
-        // Another program wrote this text file meanwhile. It stays; under
-        // "leave existing files alone" that is what the user asked for anyway.
-        if (!m_bSkipExisting)
-            ShowFileError(kCannotWrite, outputName);
-        return FALSE;
+        // Another program wrote this file meanwhile. It stays; under "leave
+        // existing files alone" that is what the user asked for anyway.
+        return m_policy == kPolicySkipAll ? kOutcomeSkipped : kOutcomeNameTaken;
     default:
-        ShowFileError(kCannotWrite, outputName);
-        return FALSE;
+        return kOutcomeCannotWrite;
     }
 }
 
-// Timed lyrics go through the same overwrite policy and the same writing as
+// Timed forms go through the same overwrite policy and the same writing as
 // the text file they come with.
-void CExtractionJob::WriteLrc(const char* name)
+ExtractOutcome CExtractionJob::WriteSongFile(const CString& outputName, SongFile file)
 {
-    if (!m_pForms->MakeLrc()) {
-        CString text;
-        text.Format(m_pForms->IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
-        ShowNotice(text);
-        return;
-    }
-    CString lrcName = MakeLrcName(name);
     BOOL bReplace = FALSE;
-    if (!MayWrite(lrcName, &bReplace))
-        return;
+    if (!MayWrite(outputName, &bReplace))
+        return kOutcomeSkipped;
     CTextOutput out;
-    if (out.Open(lrcName, bReplace) != kTextOpened) {
-        ShowFileError(kCannotWrite, lrcName);
-        return;
-    }
-    out.Write(m_pForms->Lrc().data(), m_pForms->Lrc().size());
-    KeepOutput(out, lrcName);
+    if (out.Open(outputName, bReplace) != kTextOpened)
+        return kOutcomeCannotWrite;
+    const std::string& bytes = m_pForms->Make(file);
+    out.Write(bytes.data(), bytes.size());
+    return KeepOutput(out, outputName);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)
@@ -202,5 +189,6 @@ void CExtractionJob::ReportKeptFile(const CString& outputName)
     CString path = fs::JoinPath(m_strCurFolder, outputName);
     // Only the lengths are compared: the entry is what follows the start folder.
     CString entry = path.GetLength() > m_strStartFolder.GetLength() ? path.Mid(m_strStartFolder.GetLength()) : path;
-    m_strLyricsFound.Format("%d", AddFoundLyric(entry));
+    m_nLyricsFound++;
+    AddFoundLyric(entry);
 }

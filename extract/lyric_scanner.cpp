@@ -38,9 +38,14 @@ struct ScanState {
     BOOL bDollar;        // '$' read between events with an empty line
     BOOL bDollarNul;     // ... and followed by a NUL
     BOOL bRawRun;        // collecting a raw run of printable bytes
+    BOOL bNewEvent;      // an event's text or a raw run has begun and given szLine nothing yet
     uint64_t nPos;       // offset in the file of the byte read last
     uint64_t nLineStart; // offset of the byte that began szLine
+    SyllableMark syllables[kLineCapacity];   // where szLine's syllables begin
+    int nSyllables;
     ScanChars chars;
+    int nCharHave;       // in a multi-byte code: bytes of the unfinished character that ends szLine
+    int nCharLen;        // ... and the bytes it takes
 };
 
 // The input, read a block at a time. Between two blocks the stop request is
@@ -105,37 +110,31 @@ void ClearLine(ScanState& s)
 {
     s.szLine[0] = '\0';
     s.nLen = 0;
+    s.nSyllables = 0;
+    s.nCharHave = 0;
 }
 
+// The first byte of a line, and the first byte an event gives it, begin a syllable.
 void AppendByte(ScanState& s, int c)
 {
     if (s.nLen == 0)
         s.nLineStart = s.nPos;
+    if (s.nLen == 0 || s.bNewEvent) {
+        s.syllables[s.nSyllables++] = {s.nLen, s.nPos};
+        s.bNewEvent = FALSE;
+    }
     s.szLine[s.nLen++] = static_cast<char>(c);
     s.szLine[s.nLen] = '\0';
 }
 
-// Lines written straight to a stream.
-class CStreamSink : public CLineSink {
-public:
-    explicit CStreamSink(FILE* out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
-    {
-        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
-        if (bLineEnd)
-            std::fwrite("\r\n", 1, 2, m_out);
-    }
-
-private:
-    FILE* m_out;
-};
-
 // Filters the line, writes it if accepted, and empties it either way.
 void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL bCounts)
 {
-    if (IsLyricLine(s.szLine)) {
+    if (IsLyricLine(s.szLine, s.chars.pCode)) {
         // An empty line begins where the byte that ends it is.
-        out.PutLine(s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : s.nPos);
+        LyricLine line = {s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : s.nPos, s.nPos, s.syllables,
+                          s.nSyllables};
+        out.PutLine(line);
         r.nCharsWritten += s.nLen;
         if (bCounts)
             r.bLineWritten = TRUE;
@@ -165,23 +164,59 @@ BOOL MatchTrackEnd(ScanState& s, const ScanResult& r, int c)
     return FALSE;
 }
 
-// A byte of a UTF-8 character meets a full line: the line is written without
-// the bytes it holds of that character, which begin the next line with this
-// byte, where byte by byte this byte would be dropped and the character cut.
-void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c)
+// A byte of a character of more than one byte meets a full line: the line is
+// written without the `nOpen` bytes it holds of that character, which begin
+// the next line with this byte, where byte by byte this byte would be dropped
+// and the character cut.
+void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c, int nOpen)
 {
-    int nOpen = IsUtf8Continuation(c) ? Utf8OpenTail(s.szLine, s.nLen) : 0;
     char carried[4];
     std::memcpy(carried, s.szLine + s.nLen - nOpen, static_cast<size_t>(nOpen));
     s.nLen -= nOpen;
     s.szLine[s.nLen] = '\0';
+    // Syllables that begin inside the character go with it.
+    SyllableMark carriedMarks[4];
+    int nCarriedMarks = 0;
+    while (s.nSyllables > 0 && s.syllables[s.nSyllables - 1].nPos >= s.nLen)
+        carriedMarks[nCarriedMarks++] = s.syllables[--s.nSyllables];
+    const int nKept = s.nLen;
     WriteLine(s, r, out, TRUE, TRUE);
-    for (int i = 0; i < nOpen; i++)
-        AppendByte(s, static_cast<unsigned char>(carried[i]));
+    if (nOpen > 0) {
+        std::memcpy(s.szLine, carried, static_cast<size_t>(nOpen));
+        s.nLen = nOpen;
+        s.szLine[s.nLen] = '\0';
+        // A character of one event lies in one run of bytes, its first before this one.
+        s.nLineStart = s.nPos - static_cast<uint64_t>(nOpen);
+        s.syllables[s.nSyllables++] = {0, s.nLineStart};
+        while (nCarriedMarks > 0) {
+            SyllableMark mark = carriedMarks[--nCarriedMarks];
+            if (mark.nPos > nKept)
+                s.syllables[s.nSyllables++] = {mark.nPos - nKept, mark.nOffset};
+        }
+    }
     AppendByte(s, c);
-    // A character of one event lies in one run of bytes, its first before this one.
-    s.nLineStart = s.nPos - static_cast<uint64_t>(nOpen);
-    r.bCharKeptWhole = TRUE;
+}
+
+// In a multi-byte code, a byte that continues the character at the end of the
+// line, or opens one, is text whatever its value. FALSE for a byte that
+// stands alone, which is handled as in one byte a character.
+BOOL TakeCodeByte(ScanState& s, ScanResult& r, CLineSink& out, int c)
+{
+    const CharCode& code = *s.chars.pCode;
+    int nHave = s.nCharHave;
+    if (nHave == 0 || !ContinuesChar(code, nHave, s.nCharLen, static_cast<unsigned char>(c))) {
+        // A character cut short keeps the bytes it has.
+        s.nCharHave = nHave = 0;
+        if (code.nLength[c] == 1)
+            return FALSE;
+        s.nCharLen = code.nLength[c];
+    }
+    if (s.nLen == kLineCapacity)
+        BreakBeforeCharacter(s, r, out, c, nHave);
+    else
+        AppendByte(s, c);
+    s.nCharHave = nHave + 1 < s.nCharLen ? nHave + 1 : 0;
+    return TRUE;
 }
 
 void HandleEventText(ScanState& s, ScanResult& r, CLineSink& out, int c)
@@ -199,8 +234,11 @@ void HandleEventText(ScanState& s, ScanResult& r, CLineSink& out, int c)
         return;
     }
 
-    if (s.nLen == kLineCapacity && c >= 0x80 && s.chars == kScanUtf8) {
-        BreakBeforeCharacter(s, r, out, c);
+    if (s.chars.pCode && TakeCodeByte(s, r, out, c)) {
+        // Stored as a byte of a character, whatever its value.
+    } else if (s.nLen == kLineCapacity && c >= 0x80 && s.chars.bUtf8) {
+        BreakBeforeCharacter(s, r, out, c, IsUtf8Continuation(c) ? Utf8OpenTail(s.szLine, s.nLen) : 0);
+        r.bCharKeptWhole = TRUE;
     } else if ((c >= 0x01 && c <= 0x1F) || IsLineMark(c) || s.nLen == kLineCapacity) {
         WriteLine(s, r, out, TRUE, TRUE);
     } else if (c == kPercent) {
@@ -247,12 +285,14 @@ void HandleBetweenEvents(ScanState& s, int c)
         s.bMeta = FALSE;
     } else if (s.bLyricLen) {
         s.nLeft = c;
+        s.bNewEvent = TRUE;
         s.bLyricLen = FALSE;
     } else if (s.bTextLen) {
         s.bTextLen = FALSE;
         if (!s.bMarksSeen)
             s.bCheckMark = TRUE;
         s.nLeft = c;
+        s.bNewEvent = TRUE;
     } else if (c == kDollar && s.nLen == 0) {
         s.bDollar = TRUE;
     } else if (s.bDollar) {
@@ -261,7 +301,7 @@ void HandleBetweenEvents(ScanState& s, int c)
         s.bDollar = FALSE;
     } else if (s.bDollarNul) {
         if (c >= 0x04 && c <= 0x07)
-            s.bRawRun = TRUE;
+            s.bRawRun = s.bNewEvent = TRUE;
         s.bDollarNul = FALSE;
     }
 }

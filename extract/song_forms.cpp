@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "extract/ass_format.h"
 #include "extract/utf8.h"
 #include "platform/fs.h"
+
+const char* const kSongFileExtensions[kSongFiles] = {".txt", ".lrc", ".ass"};
 
 namespace {
 const size_t kReadRoom = 65536;
@@ -20,10 +23,10 @@ const size_t kSizedBlock = 1 << 20;
 
 ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 {
-    // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
+    // Timed forms need the whole file anyway: it is read once and scanned in memory.
     m_bHeld = m_bTooBig = FALSE;
     m_strText.clear();
-    if (m_bLrc) {
+    if (WantsTimes()) {
         ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
         if (nSize > static_cast<long long>(kMaxHeldSong))
             m_bTooBig = TRUE;
@@ -35,27 +38,66 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
         if (m_bTooBig)
             std::rewind(in);
     }
-    ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes, pfnStop);
+    ScanChars chars = m_pCode ? ScanCode(*m_pCode) : m_bUtf8 || m_bFromUtf8 ? kScanUtf8 : kScanBytes;
+    ScanResult r = ScanOnce(in, chars, pfnStop, m_text);
     if (r.bCharKeptWhole && !r.bReadError && !r.bStopped
         && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
-        if (!m_bHeld)
-            std::rewind(in);
-        r = ScanOnce(in, kScanBytes, pfnStop);
+        Rewind(in);
+        r = ScanOnce(in, kScanBytes, pfnStop, m_text);
     }
     if (r.bReadError || r.bStopped)
         return r;
-    if (m_bUtf8)
+    if (m_bUtf8 && !m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size())) {
+        r = ScanWhole(in, pfnStop, r);
+        if (r.bReadError || r.bStopped)
+            return r;
+    } else if (!m_bUtf8 && m_bAss) {
+        // The subtitles decode the lines of the text file as they are.
         m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
+    }
     m_text.MakeText(m_bUtf8 ? &m_decoder : nullptr, m_strText);
     return r;
 }
 
-ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
+BOOL CSongForms::SetFromCode(const char* code)
 {
-    m_text.Clear();
+    m_pCode = CharCodeNamed(code);
+    m_bFromUtf8 = IsUtf8Name(code);
+    return m_decoder.SetFromCode(code);
+}
+
+ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop, CSongText& text)
+{
+    text.Clear();
     if (m_bHeld)
-        return ScanLyrics(m_file.data(), m_nFileSize, m_text, chars);
-    return ScanLyrics(in, m_text, chars, pfnStop);
+        return ScanLyrics(m_file.data(), m_nFileSize, text, chars);
+    return ScanLyrics(in, text, chars, pfnStop);
+}
+
+// Before the song is scanned again.
+void CSongForms::Rewind(FILE* in)
+{
+    if (!m_bHeld)
+        std::rewind(in);
+}
+
+ScanResult CSongForms::ScanWhole(FILE* in, StopRequest pfnStop, const ScanResult& first)
+{
+    Rewind(in);
+    ScanResult r = ScanOnce(in, ScanCode(AnyDoubleByteCode()), pfnStop, m_whole);
+    if (r.bReadError || r.bStopped)
+        return r;
+    const CharCode* pCode = m_decoder.DetectWhole(m_whole.Bytes().data(), m_whole.Bytes().size());
+    if (!pCode)
+        return first;
+    Rewind(in);
+    r = ScanOnce(in, ScanCode(*pCode), pfnStop, m_whole);
+    if (r.bReadError || r.bStopped)
+        return r;
+    if (!m_decoder.TakeWhole(m_whole.Bytes().data(), m_whole.Bytes().size()))
+        return first;
+    std::swap(m_text, m_whole);
+    return r;
 }
 
 // Read as the scanner reads: straight from the file, with the stop request
@@ -99,10 +141,42 @@ void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanR
     }
 }
 
-BOOL CSongForms::MakeLrc()
+BOOL CSongForms::Wants(SongFile file) const
 {
-    m_strLrc.clear();
-    if (!m_bHeld)
+    switch (file) {
+    case kFileText:
+        return TRUE;
+    case kFileLrc:
+        return m_bLrc;
+    case kFileAss:
+        return m_bAss;
+    default:
         return FALSE;
-    return m_text.MakeLrc(m_file.data(), m_nFileSize, m_timing, m_bUtf8 ? &m_decoder : nullptr, m_strText, m_strLrc);
+    }
+}
+
+BOOL CSongForms::TimeSong()
+{
+    m_bTimedMade = FALSE;
+    return m_bHeld && m_text.TimeLines(m_file.data(), m_nFileSize, m_timing);
+}
+
+// Each timed form is made from the timed lines in its own code; the .lrc
+// shares the text file's, the .ass is UTF-8.
+const std::string& CSongForms::Make(SongFile file)
+{
+    if (file == kFileText)
+        return m_strText;
+    m_strTimed.clear();
+    CSongDecoder* pDecoder = m_bUtf8 || file == kFileAss ? &m_decoder : nullptr;
+    // With --utf8 both forms share one code: the lines are made once.
+    if (!m_bTimedMade || pDecoder != m_pTimedDecoder)
+        m_text.MakeTimedLyrics(m_file.data(), m_timing, pDecoder, m_timed);
+    m_bTimedMade = TRUE;
+    m_pTimedDecoder = pDecoder;
+    if (file == kFileLrc)
+        WriteLrc(m_timed, m_lrcForm, m_nOffset, m_strTimed);
+    else
+        WriteAss(m_timed, m_nOffset, m_strTimed);
+    return m_strTimed;
 }

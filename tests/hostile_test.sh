@@ -15,16 +15,8 @@ source "$(dirname "$0")/check.sh"
 
 yes_no() { if "$@"; then echo yes; else echo no; fi; }
 
-song() {
-    printf 'MThd'
-    for l in a b c d e f; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
-song_text() {
-    for l in a b c d e f; do printf '%s\r\n' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
 # Everything in a folder but the songs and their texts: what a run left behind.
 leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -type d ! -name '*.mid' ! -name '*.kar' ! -name '*.txt' -printf '%f\n'; }
-normal() { tr -d '\r' | tr '\\' /; }
 
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -52,6 +44,16 @@ if [ "$wine" = --wine ]; then
     check "read error: exit status 1" 1 $?
     check "read error: message" "ERRORE: impossibile leggere il file memoria.mid" "$(normal <err.txt | head -n 1)"
     check "read error: old text kept" prima "$(cat rd/memoria.txt)"
+
+    # NUL is a character device but no console: nothing is asked of it, and
+    # standard error gets no status line.
+    mkdir quiet && song >quiet/song.mid && printf vecchio >quiet/song.txt
+    cp "$cli" quiet.exe
+    /usr/lib/wine/wine64 cmd /c "quiet.exe quiet < NUL 2> err.txt" >out.txt
+    check "NUL is no terminal: exit status 0" 0 $?
+    check "NUL is no terminal: the old text left alone, no question" "vecchio" "$(cat quiet/song.txt)$(grep -c Sovrascrive err.txt | grep -v '^0$')"
+    check "NUL is no terminal: only the totals on standard error" \
+        "$(printf 'Totale file esaminati: 1\nTotale testi estratti: 0')" "$(normal <err.txt)"
 
     [ $failures -eq 0 ] && echo "all hostile-world checks passed"
     exit $failures
@@ -224,8 +226,8 @@ checks() {
     check "bad option: exit status 2" 2 $?
     check "bad option: named, then the short usage" \
         "$(printf 'versaro-cli: opzione sconosciuta: --nonsense\nuso:')" "$(head -n 2 err.txt | cut -c1-44 | sed 's/^uso:.*/uso:/')"
-    # One line naming it, and the short usage of three lines.
-    check "bad option: no long help" 4 "$(wc -l <err.txt)"
+    # One line naming it, and the short usage of four lines.
+    check "bad option: no long help" 5 "$(wc -l <err.txt)"
     run --print </dev/null >/dev/null 2>err.txt
     check "--print without a file: exit status 2" 2 $?
     run uno due </dev/null >/dev/null 2>err.txt

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <type_traits>
 
+#include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 #include "tests/scan_bytes.h"
 
@@ -170,12 +171,7 @@ TEST_P(ScanTable, WritesExpectedBytesAndFigures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, ScanTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScanCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 // Where reading the file stopped. The scanner reads the file past the
 // stream, whose own idea of its position (ftell) may be stale.

@@ -8,23 +8,24 @@
 #include <vector>
 
 #include "tests/ui/remote_window.h"
+#include "ui/resource.h"
 
 namespace ids {
-const int kList = 1000;
-const int kCurFile = 1001;
-const int kExtract = 1002;
-const int kExamined = 1003;
-const int kFound = 1004;
-const int kFolder = 1005;
-const int kSubfolders = 1011;
-const int kHelp = 1012;
-const int kBrowse = 1014;
-const int kTree = 1013;
-const int kOverwrite = 1006;
-const int kOverwriteAll = 1007;
-const int kSkip = 1008;
-const int kSkipAll = 1009;
-const int kQuestion = 1010;
+const int kList = IDC_LYRICS_LIST;
+const int kCurFile = IDC_CUR_FILE;
+const int kExtract = IDC_EXTRACT;
+const int kExamined = IDC_FILES_EXAMINED;
+const int kFound = IDC_LYRICS_FOUND;
+const int kFolder = IDC_FOLDER;
+const int kSubfolders = IDC_SUBFOLDERS;
+const int kHelp = IDC_HELP_BUTTON;
+const int kBrowse = IDC_BROWSE;
+const int kTree = IDC_TREE;
+const int kOverwrite = IDC_ANSWER_YES;
+const int kOverwriteAll = IDC_ANSWER_YES_ALL;
+const int kSkip = IDC_ANSWER_NO;
+const int kSkipAll = IDC_ANSWER_NO_ALL;
+const int kQuestion = IDC_MESSAGE;
 // The text of a message box.
 const int kBoxText = 0xFFFF;
 }  // namespace ids

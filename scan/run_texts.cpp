@@ -1,0 +1,87 @@
+// The table of the run's messages and captions, written in UTF-8.
+#include "scan/run_texts.h"
+
+#include "platform/text_code.h"
+
+namespace {
+
+const char* const kRunTexts[] = {
+    "ERRORE: impossibile aprire il file %s",
+    "ERRORE: impossibile leggere il file %s",
+    "ERRORE: impossibile scrivere il file %s",
+    "AVVISO: nessuna traccia leggibile nel file %s, nessun file %s",
+    "AVVISO: file %s troppo grande per i tempi, nessun file %s",
+    "%s né %s",
+    "ERRORE: Sottocartella \"%s\" non valida!",
+    "Nessun file midi o kar trovato!",
+    "Impossibile creare i file di testo nel CDROM!",
+    "Il percorso \"%s\" non è valido!",
+    "Sovrascrive il file %s?",
+    "ERRORE: impossibile scrivere l'elenco dei testi estratti",
+    "Errore",
+    "Avviso",
+    "Versaro",
+    "Aiuto",
+};
+static_assert(sizeof kRunTexts / sizeof kRunTexts[0] == kCaptionHelp + 1, "one text for each RunText");
+
+}  // namespace
+
+const char* RunTextOf(RunText id)
+{
+    return ProgramText(kRunTexts[id]);
+}
+
+CString FormatRunText(RunText id, const char* arg)
+{
+    CString text;
+    text.Format(RunTextOf(id), arg);
+    return text;
+}
+
+CString FormatRunText(RunText id, const char* arg, const char* arg2)
+{
+    CString text;
+    text.Format(RunTextOf(id), arg, arg2);
+    return text;
+}
+
+CString MissingTimedFiles(const ExtractResult& result, const char* song)
+{
+    CString files;
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        if (result.outcomes[i] != kOutcomeNoTimes && result.outcomes[i] != kOutcomeTooBigForTimes)
+            continue;
+        files = files.IsEmpty() ? CString(kSongFileExtensions[i]) : FormatRunText(kTextBoth, files, kSongFileExtensions[i]);
+    }
+    return FormatRunText(result.outcomes[kFileLrc] == kOutcomeTooBigForTimes
+                                 || result.outcomes[kFileAss] == kOutcomeTooBigForTimes
+                             ? kTextTooBigForTimes
+                             : kTextNoTimes,
+                         song, files);
+}
+
+MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, CString* pText)
+{
+    switch (outcome) {
+    case kOutcomeCannotOpen:
+        *pText = FormatRunText(kTextCannotOpen, file);
+        return kMessageError;
+    case kOutcomeCannotRead:
+        *pText = FormatRunText(kTextCannotRead, file);
+        return kMessageError;
+    // A name taken meanwhile is told as any other refusal to write.
+    case kOutcomeCannotWrite:
+    case kOutcomeNameTaken:
+        *pText = FormatRunText(kTextCannotWrite, output);
+        return kMessageError;
+    // One notice for all the timed files of a song (MissingTimedFiles).
+    case kOutcomeNoTimes:
+    case kOutcomeTooBigForTimes:
+        *pText = output;
+        return kMessageNotice;
+    default:
+        pText->Empty();
+        return kMessageNone;
+    }
+}
