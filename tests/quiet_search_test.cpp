@@ -15,13 +15,16 @@ using midi::Repeat;
 
 namespace {
 
-// Every line as text, line end and offset, one after another.
+// Every line as text, line end, offsets and syllables, one after another.
 class CLineRecord : public CLineSink {
 public:
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset) override
+    void PutLine(const LyricLine& line) override
     {
-        m_str += std::to_string(nOffset) + (bLineEnd ? " [" : " (") + std::string(text, static_cast<size_t>(len))
-                 + (bLineEnd ? "]\n" : ")\n");
+        m_str += std::to_string(line.nOffset) + "-" + std::to_string(line.nEndOffset) + (line.bLineEnd ? " [" : " (")
+                 + std::string(line.pText, static_cast<size_t>(line.nLen)) + (line.bLineEnd ? "]" : ")");
+        for (int i = 0; i < line.nSyllables; i++)
+            m_str += " " + std::to_string(line.pSyllables[i].nPos) + "@" + std::to_string(line.pSyllables[i].nOffset);
+        m_str += "\n";
     }
     std::string m_str;
 };
