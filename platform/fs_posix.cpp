@@ -188,13 +188,14 @@ unsigned long GetLogicalDrives()
 FILE* OpenForReading(const char* name, long long* pnSize)
 {
     // A pipe would block the open until a writer comes; a device could be read
-    // for ever. Neither is waited on, and only a plain file is taken.
+    // for ever. Neither is waited on, and only a plain file is taken. The
+    // file keeps O_NONBLOCK, which Linux ignores for plain files: ReadInput
+    // clears it where a file system heeds it, which spares a call per song.
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    // F_SETFL changes only the status flags, of which O_NONBLOCK is the one set.
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return nullptr;
     }
@@ -217,8 +218,15 @@ long long ReadInput(FILE* in, void* buffer, size_t n)
     }
     for (;;) {
         ssize_t got = read(fd, buffer, n);
-        if (got >= 0 || errno != EINTR)
+        if (got >= 0 || (errno != EINTR && errno != EAGAIN))
             return got;
+        // A file opened without waiting, on a file system that heeds it: it
+        // is read waiting from now on.
+        if (errno == EAGAIN) {
+            int flags = fcntl(fd, F_GETFL);
+            if (flags < 0 || !(flags & O_NONBLOCK) || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+                return -1;
+        }
     }
 }
 

@@ -5,7 +5,11 @@
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 #include <cstdio>
@@ -201,6 +205,34 @@ TEST(Scanner, TrackEndStopReadsNoFurther)
     std::fclose(in);
     std::fclose(out);
 }
+
+#if !defined(_WIN32)
+TEST(Scanner, InputThatAsksToWaitIsWaitedOn)
+{
+    // Songs are opened without waiting, and a file system that heeds that
+    // may answer "try again" before the bytes are there. A pipe whose bytes
+    // come late answers so.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    FILE* in = fdopen(fds[0], "rb");
+    ASSERT_NE(in, nullptr);
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    const std::string input = SixCountedLines();
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        close(fds[1]);
+    });
+    FILE* out = std::tmpfile();
+    ScanResult r = ScanLyrics(in, out);
+    writer.join();
+    EXPECT_FALSE(r.bReadError);
+    EXPECT_EQ(ReadAll(out), SixCountedLinesOut());
+    std::fclose(in);
+    std::fclose(out);
+}
+#endif
 
 // A file of 2 GB and more counts its characters past the range of an int.
 static_assert(std::is_same<decltype(ScanResult::nCharsWritten), long long>::value, "64-bit count");
