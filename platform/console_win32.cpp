@@ -49,6 +49,18 @@ BOOL InterruptRequested()
     return InterlockedCompareExchange(&g_interrupted, 0, 0) ? TRUE : FALSE;
 }
 
+// Only Ctrl-C and Ctrl-Break raise the flag here.
+void EndAsRequested()
+{
+}
+
+// Closing the console window or logging off ends a console program between
+// two steps of its run without a word to them: the list goes out per file.
+BOOL MayHoldOutput(FILE*)
+{
+    return FALSE;
+}
+
 void CStandardOutput::PutLine(const char* text)
 {
     Put(text, std::strlen(text));
