@@ -21,8 +21,11 @@ namespace {
 // End-of-track body followed directly by the next track's tag.
 const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
 
-// Bytes read from the input at a time.
+// Bytes read from the input at a time, but for the first read: a karaoke file
+// keeps its words right after the tempo track, so most scans of one end within
+// a few kilobytes, and the rest of a whole block would be copied for nothing.
 const size_t kReadBlock = 32768;
+const size_t kFirstRead = 8192;
 
 struct ScanState {
     char szLine[kLineCapacity + 1];
@@ -60,6 +63,7 @@ struct Input {
     uint64_t nBase;              // the file offset of base
     BOOL bError;
     BOOL bStopped;
+    size_t nNextRead;            // bytes the next read asks for
     unsigned char block[kReadBlock];
 };
 
@@ -72,7 +76,8 @@ BOOL LoadBlock(Input& r)
         r.bStopped = TRUE;
         return FALSE;
     }
-    long long n = fs::ReadInput(r.in, r.block, sizeof r.block);
+    long long n = fs::ReadInput(r.in, r.block, r.nNextRead);
+    r.nNextRead = sizeof r.block;
     if (n <= 0) {
         r.bError = n < 0;
         return FALSE;
@@ -463,6 +468,7 @@ void StreamInput(Input& input, FILE* in, StopRequest pfnStop)
     input.pfnStop = pfnStop;
     input.base = input.p = input.end = input.block;
     input.nBase = 0;
+    input.nNextRead = kFirstRead;
 }
 
 void MemoryInput(Input& input, const unsigned char* data, size_t size)

@@ -124,7 +124,8 @@ TEST(QuietSearch, RandomSongsReadAsByteByByte)
 
 // Each pattern the search must stop for, put at every place in a run of
 // quiet note bytes: across the sixteen-byte and eight-byte steps of the
-// search, at the very end of the data, and across the stream's blocks.
+// search, at the very end of the data, and across the stream's first read
+// (8 KB) and the whole block (32 KB) after it.
 struct PatternCase {
     const char* name;
     std::string bytes;
@@ -166,13 +167,14 @@ TEST_P(QuietSearchPatterns, FoundWhereverTheyFall)
         ExpectSameAsByteByByte(head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes);
         ExpectSameAsByteByByte(head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes + Repeat(0x41, 20));
     }
-    // Around the end of the stream's first block.
-    const size_t kBlock = 32768;
-    for (size_t before = 0; before < c.bytes.size() + 2; before++) {
-        SCOPED_TRACE(std::to_string(before) + " bytes before the block's end");
-        std::string input = head;
-        input += Repeat(0x40, static_cast<int>(kBlock - before - input.size()));
-        ExpectSameAsByteByByte(input + c.bytes + Repeat(0x41, 20));
+    // Around the ends of the stream's first read and of the block after it.
+    for (size_t blockEnd : {8192, 8192 + 32768}) {
+        for (size_t before = 0; before < c.bytes.size() + 2; before++) {
+            SCOPED_TRACE(std::to_string(before) + " bytes before the read's end at " + std::to_string(blockEnd));
+            std::string input = head;
+            input += Repeat(0x40, static_cast<int>(blockEnd - before - input.size()));
+            ExpectSameAsByteByByte(input + c.bytes + Repeat(0x41, 20));
+        }
     }
 }
 
