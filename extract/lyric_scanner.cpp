@@ -21,9 +21,10 @@ namespace {
 // End-of-track body followed directly by the next track's tag.
 const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
 
-// Bytes read from the input at a time, but for the first read: a karaoke file
-// keeps its words right after the tempo track, so most scans of one end within
-// a few kilobytes, and the rest of a whole block would be copied for nothing.
+// Bytes read from the input at a time, but for the first read of a file
+// larger than a block: a karaoke file keeps its words right after the tempo
+// track, so most scans of one end within a few kilobytes, and the rest of a
+// whole block would be copied for nothing.
 const size_t kReadBlock = 32768;
 const size_t kFirstRead = 8192;
 
@@ -64,6 +65,8 @@ struct Input {
     BOOL bError;
     BOOL bStopped;
     size_t nNextRead;            // bytes the next read asks for
+    long long nSize;             // the file's size as it was opened; -1 when not known
+    BOOL bAtSize;                // a read ended short, at that size: the end of the file
     unsigned char block[kReadBlock];
 };
 
@@ -76,13 +79,19 @@ BOOL LoadBlock(Input& r)
         r.bStopped = TRUE;
         return FALSE;
     }
-    long long n = fs::ReadInput(r.in, r.block, r.nNextRead);
+    // A read that would only find the end is spared.
+    if (r.bAtSize)
+        return FALSE;
+    size_t want = r.nNextRead;
+    long long n = fs::ReadInput(r.in, r.block, want);
     r.nNextRead = sizeof r.block;
     if (n <= 0) {
         r.bError = n < 0;
         return FALSE;
     }
     r.nBase += static_cast<uint64_t>(r.end - r.base);
+    r.bAtSize = static_cast<size_t>(n) < want && r.nSize > 0
+                && r.nBase + static_cast<uint64_t>(n) == static_cast<uint64_t>(r.nSize);
     r.base = r.p = r.block;
     r.end = r.block + static_cast<size_t>(n);
     return TRUE;
@@ -462,13 +471,15 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietPass pass)
     return r;
 }
 
-void StreamInput(Input& input, FILE* in, StopRequest pfnStop)
+void StreamInput(Input& input, FILE* in, StopRequest pfnStop, long long nSize)
 {
     input.in = in;
     input.pfnStop = pfnStop;
     input.base = input.p = input.end = input.block;
     input.nBase = 0;
-    input.nNextRead = kFirstRead;
+    input.nSize = nSize;
+    input.bAtSize = FALSE;
+    input.nNextRead = nSize > static_cast<long long>(kReadBlock) ? kFirstRead : kReadBlock;
 }
 
 void MemoryInput(Input& input, const unsigned char* data, size_t size)
@@ -488,10 +499,10 @@ ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
     return ScanLyrics(in, sink, kScanBytes, pfnStop);
 }
 
-ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop)
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop, long long nSize)
 {
     Input input;
-    StreamInput(input, in, pfnStop);
+    StreamInput(input, in, pfnStop, nSize);
     return Scan(input, out, chars, kQuietSearched);
 }
 
@@ -505,7 +516,7 @@ ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, Sc
 ScanResult ScanLyricsByteByByte(FILE* in, CLineSink& out, ScanChars chars)
 {
     Input input;
-    StreamInput(input, in, nullptr);
+    StreamInput(input, in, nullptr, -1);
     return Scan(input, out, chars, kQuietByteByByte);
 }
 

@@ -25,6 +25,7 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 {
     // Timed forms need the whole file anyway: it is read once and scanned in memory.
     m_bHeld = m_bTooBig = FALSE;
+    m_nSongSize = nSize;
     m_strText.clear();
     if (WantsTimes()) {
         ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
@@ -71,7 +72,7 @@ ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop, 
     text.Clear();
     if (m_bHeld)
         return ScanLyrics(m_file.data(), m_nFileSize, text, chars);
-    return ScanLyrics(in, text, chars, pfnStop);
+    return ScanLyrics(in, text, chars, pfnStop, m_nSongSize);
 }
 
 // Before the song is scanned again.

@@ -254,6 +254,41 @@ TEST(Scanner, ReadErrorEndsTheScanAndIsFlagged)
     std::remove(name);
 }
 
+// Words added to the song file after the scan's first read.
+const char kGrowingFile[] = "scanner_growing.tmp";
+int g_nReads = 0;
+BOOL GrowBeforeSecondRead()
+{
+    if (++g_nReads == 2) {
+        FILE* f = std::fopen(kGrowingFile, "ab");
+        const std::string later = Lyric("later words\r");
+        std::fwrite(later.data(), 1, later.size(), f);
+        std::fclose(f);
+    }
+    return FALSE;
+}
+
+TEST(Scanner, FileOfKnownSizeIsReadAsItWasOpened)
+{
+    // Once a read ends short at the size the file was opened with, no read
+    // follows that would only find the end: what is added later is not read.
+    const std::string song = SixCountedLines();
+    FILE* f = std::fopen(kGrowingFile, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(song.data(), 1, song.size(), f);
+    std::fclose(f);
+    FILE* in = std::fopen(kGrowingFile, "rb");
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    FILE* out = std::tmpfile();
+    CStreamSink sink(out);
+    ScanResult r = ScanLyrics(in, sink, kScanBytes, GrowBeforeSecondRead, static_cast<long long>(song.size()));
+    EXPECT_FALSE(r.bReadError);
+    EXPECT_EQ(ReadAll(out), SixCountedLinesOut());
+    std::fclose(in);
+    std::fclose(out);
+    std::remove(kGrowingFile);
+}
+
 int g_nStopQuestions = 0;
 BOOL StopAtSecondBlock()
 {

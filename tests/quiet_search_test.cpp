@@ -2,6 +2,7 @@
 // same lines, offsets and figures on every input, in memory and as a stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -46,8 +47,11 @@ std::string InMemory(MemoryScan scan, const std::string& input, ScanChars chars)
     return lines.m_str + Figures(r);
 }
 
+long long g_nStreamSize = -1;   // the size of the file that AsStream scans
+
 std::string AsStream(StreamScan scan, const std::string& input, ScanChars chars)
 {
+    g_nStreamSize = static_cast<long long>(input.size());
     FILE* in = std::tmpfile();
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
@@ -62,6 +66,13 @@ ScanResult SearchedStream(FILE* in, CLineSink& out, ScanChars chars)
     return ScanLyrics(in, out, chars);
 }
 
+// Told the file's size, the scan reads a first block of 8 KB from a file
+// larger than 32 KB, and no further once a read ends short at that size.
+ScanResult SizedStream(FILE* in, CLineSink& out, ScanChars chars)
+{
+    return ScanLyrics(in, out, chars, nullptr, g_nStreamSize);
+}
+
 // Holds all four readings of an input to the byte-by-byte one in memory.
 void ExpectSameAsByteByByte(const std::string& input)
 {
@@ -69,6 +80,7 @@ void ExpectSameAsByteByByte(const std::string& input)
         std::string expected = InMemory(ScanLyricsByteByByte, input, chars);
         EXPECT_EQ(InMemory(ScanLyrics, input, chars), expected);
         EXPECT_EQ(AsStream(SearchedStream, input, chars), expected);
+        EXPECT_EQ(AsStream(SizedStream, input, chars), expected);
         EXPECT_EQ(AsStream(ScanLyricsByteByByte, input, chars), expected);
     }
 }
@@ -124,8 +136,8 @@ TEST(QuietSearch, RandomSongsReadAsByteByByte)
 
 // Each pattern the search must stop for, put at every place in a run of
 // quiet note bytes: across the sixteen-byte and eight-byte steps of the
-// search, at the very end of the data, and across the stream's first read
-// (8 KB) and the whole block (32 KB) after it.
+// search, at the very end of the data, and across the ends of the stream's
+// reads: 32 KB blocks, or a first read of 8 KB when the size is known.
 struct PatternCase {
     const char* name;
     std::string bytes;
@@ -167,13 +179,15 @@ TEST_P(QuietSearchPatterns, FoundWhereverTheyFall)
         ExpectSameAsByteByByte(head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes);
         ExpectSameAsByteByByte(head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes + Repeat(0x41, 20));
     }
-    // Around the ends of the stream's first read and of the block after it.
-    for (size_t blockEnd : {8192, 8192 + 32768}) {
+    // Around the ends of the stream's reads, in a file large enough for a
+    // short first read.
+    for (size_t readEnd : {8192, 32768, 8192 + 32768}) {
         for (size_t before = 0; before < c.bytes.size() + 2; before++) {
-            SCOPED_TRACE(std::to_string(before) + " bytes before the read's end at " + std::to_string(blockEnd));
+            SCOPED_TRACE(std::to_string(before) + " bytes before a read's end at " + std::to_string(readEnd));
             std::string input = head;
-            input += Repeat(0x40, static_cast<int>(blockEnd - before - input.size()));
-            ExpectSameAsByteByByte(input + c.bytes + Repeat(0x41, 20));
+            input += Repeat(0x40, static_cast<int>(readEnd - before - input.size()));
+            input += c.bytes;
+            ExpectSameAsByteByByte(input + Repeat(0x41, std::max(20, 32800 - static_cast<int>(input.size()))));
         }
     }
 }
