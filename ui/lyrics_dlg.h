@@ -3,8 +3,10 @@
 // and drives it with timer 1.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "extract/song_forms.h"
 #include "scan/lyrics_run.h"
 #include "winui/controls.h"
 #include "winui/dialog.h"
@@ -58,9 +60,12 @@ private:
     static LONGLONG CountsPerSecond();
     void SelectFoundLyric(const CString& entry);
     BOOL OnSysCommand(UINT nID);
+    void OnAbout();
+    void OnOptions();
     BOOL OnPaint();
     HICON OnQueryDragIcon() const { return m_hIcon; }
 
+    BOOL m_bRunning = FALSE; // a run is under way (SetIdleState keeps it)
     BOOL m_bTimer = FALSE;   // timer 1 is set
     BOOL m_bInTick = FALSE;  // OnTimer is running the run
     // Progress waiting to be shown (see ShowProgress).
@@ -68,4 +73,6 @@ private:
     BOOL m_bBoxesStale = FALSE;     // the boxes wait for the texts of the last files
     std::vector<CString> m_pendingLyrics;   // entries not yet in the list
     LONGLONG m_nShownAt = 0;        // performance counter when progress was last shown
+    // What the run under way writes beyond the plain text, made as it starts.
+    std::unique_ptr<CSongForms> m_runForms;
 };

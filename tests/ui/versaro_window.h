@@ -25,9 +25,17 @@ const int kOverwriteAll = 1007;
 const int kSkip = 1008;
 const int kSkipAll = 1009;
 const int kQuestion = 1010;
+const int kUtf8 = 1015;
+const int kCode = 1016;
+const int kTimed = 1017;
+const int kSubtitles = 1018;
+const int kOffset = 1019;
 // The text of a message box.
 const int kBoxText = 0xFFFF;
 }  // namespace ids
+
+// The options' entry on the system menu.
+const WPARAM kOptionsCommand = 32;
 
 namespace captions {
 const wchar_t* const kMain = L"Versaro 2.0";
@@ -40,6 +48,7 @@ const wchar_t* const kHelp = L"Aiuto";
 const wchar_t* const kOverwrite = L"Conferma sovrascrittura file";
 const wchar_t* const kAbout = L"Informazioni su Versaro";
 const wchar_t* const kChooser = L"Scelta cartella";
+const wchar_t* const kOptions = L"Opzioni";
 }  // namespace captions
 
 class CVersaroWindow {
