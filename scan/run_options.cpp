@@ -36,7 +36,7 @@ void LoadRunOptions(const CSettingsStore& store, RunOptions* pOptions)
     if (ReadChoice(store, kOptionUtf8, 1, &value))
         pOptions->bUtf8 = value != 0;
     if (ReadChoice(store, kOptionTimed, kTimedWords, &value))
-        pOptions->timedLyrics = static_cast<TimedLyrics>(value);
+        pOptions->timedLyrics = static_cast<TimedLyricsChoice>(value);
     if (ReadChoice(store, kOptionSubtitles, 1, &value))
         pOptions->bKaraokeSubtitles = value != 0;
 

@@ -7,7 +7,7 @@
 #include "platform/user_settings.h"
 
 // Timed lyrics beside each text file kept; the numbers are the remembered values.
-enum TimedLyrics {
+enum TimedLyricsChoice {
     kTimedNone = 0,
     kTimedLines = 1,   // a stamp before each line
     kTimedWords = 2,   // and one before each syllable
@@ -16,7 +16,7 @@ enum TimedLyrics {
 struct RunOptions {
     BOOL bUtf8 = FALSE;                 // text files in UTF-8
     CString strCode = kAutoCode;        // the code of the words: "auto", a code page number or name
-    TimedLyrics timedLyrics = kTimedNone;
+    TimedLyricsChoice timedLyrics = kTimedNone;
     BOOL bKaraokeSubtitles = FALSE;     // a .ass beside each text file kept
     CString strOffset;                  // seconds that move every stamp, as written; empty for none
 };

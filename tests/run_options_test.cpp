@@ -54,7 +54,7 @@ public:
 struct Expected {
     bool bUtf8;
     const char* code;
-    TimedLyrics timed;
+    TimedLyricsChoice timed;
     bool bSubtitles;
     const char* offset;
 };
@@ -139,7 +139,7 @@ TEST(RunOptions, FormsOnlyForWhatIsChosen)
     struct FormsCase {
         const char* name;
         bool bUtf8;
-        TimedLyrics timed;
+        TimedLyricsChoice timed;
         const char* code;
         bool bForms;
     } const cases[] = {

@@ -30,11 +30,11 @@ const CodeChoice kCodeChoices[] = {
 };
 const int kCodeChoiceCount = static_cast<int>(sizeof kCodeChoices / sizeof kCodeChoices[0]);
 
-// In the order of TimedLyrics.
+// In the order of TimedLyricsChoice.
 const char* const kTimedChoices[] = {"Nessuno", "Per riga", "Per parola"};
 
 const char kBadOffset[] =
-    "Anticipo non valido: \"%s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25 (al massimo 3600).";
+    "Anticipo non valido: \"%s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25.";
 
 }  // namespace
 
@@ -99,7 +99,8 @@ void COptionsDlg::OnOK()
     int nCode = m_listCode.GetCurSel();
     options.strCode = nCode >= 0 && nCode < kCodeChoiceCount ? CString(kCodeChoices[nCode].code) : m_options.strCode;
     int nTimed = m_listTimed.GetCurSel();
-    options.timedLyrics = nTimed >= kTimedNone && nTimed <= kTimedWords ? static_cast<TimedLyrics>(nTimed) : kTimedNone;
+    if (nTimed >= kTimedNone && nTimed <= kTimedWords)
+        options.timedLyrics = static_cast<TimedLyricsChoice>(nTimed);
     options.bKaraokeSubtitles = m_chkSubtitles.GetCheck() == BST_CHECKED;
     options.strOffset = offset;
     if (!SaveRunOptions(m_store, options)) {

@@ -211,7 +211,7 @@ TEST_F(Options, BadOffsetKeepsTheDialogOpen)
     HWND box = WaitBox(captions::kNotice);
     ASSERT_TRUE(box) << app.OpenBoxes();
     EXPECT_EQ(app.Acknowledge(box),
-              L"Anticipo non valido: \"1,5 s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25 (al massimo 3600).");
+              L"Anticipo non valido: \"1,5 s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25.");
     EXPECT_TRUE(IsWindowVisible(dlg));
     EXPECT_TRUE(remote::WaitFor([&] { return remote::Focus(dlg) == offset; }));
     EXPECT_EQ(SendMessageW(offset, EM_GETSEL, 0, 0), MAKELRESULT(0, 5));
