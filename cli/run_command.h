@@ -1,8 +1,8 @@
 // versaro-cli [FOLDER]: a whole extraction run, as the window's "Estrai testi" does.
 #pragma once
 
+#include "base/types.h"
 #include "extract/extraction_job.h"
-#include "platform/types.h"
 
 // Runs from the folder as typed (the working directory when null). Returns the
 // exit status: 0, 1 after an error message, 2 for a refused start, 130 when interrupted.

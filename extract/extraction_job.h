@@ -1,10 +1,10 @@
 // The single-file extraction job: one MIDI or karaoke file into its lyric text file.
 #pragma once
 
+#include "base/cstring.h"
+#include "base/types.h"
 #include "extract/lyric_scanner.h"
 #include "extract/song_forms.h"
-#include "platform/cstring.h"
-#include "platform/types.h"
 
 class CTextOutput;
 

@@ -6,8 +6,7 @@
 namespace {
 
 const char kRightsNotice[] = "All rights reserved";
-const int kRightsLen = 19;
-const int kLineSize = 160;
+const int kRightsLen = sizeof kRightsNotice - 1;
 
 // Letter case is ASCII only: accented Windows-1252 letters are never changed.
 char AsciiUpper(char c)
@@ -59,14 +58,14 @@ BOOL IsLyricLine(char* line)
     if (HasMarkup(line))
         return FALSE;
     int len = static_cast<int>(std::strlen(line));
-    if (len >= kLineSize)
-        len = kLineSize - 1;
+    if (len > kLineCapacity)
+        len = kLineCapacity;
     if (OpensWithRightsNotice(line, len))
         return FALSE;
     if (line[0] == '?')
         return FALSE;
 
-    char upper[kLineSize];
+    char upper[kLineCapacity + 1];
     BOOL bHasSmall = FALSE;
     for (int i = 0; i < len; i++) {
         upper[i] = AsciiUpper(line[i]);

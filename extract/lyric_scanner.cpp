@@ -13,9 +13,6 @@
 
 namespace {
 
-// Characters a line holds; the buffer keeps one more for the NUL.
-const int kLineCapacity = 159;
-
 // End-of-track body followed directly by the next track's tag.
 const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/types.h"
 #include "extract/line_sink.h"
-#include "platform/types.h"
 
 // Fewer characters than this and a text file is not worth keeping; also the
 // amount after which the end of a track stops the scan.

@@ -78,6 +78,45 @@ size_t FindHeader(const unsigned char* data, size_t size)
     return SIZE_MAX;
 }
 
+// An event's delta time, added to `tick`; FALSE when it runs past the track.
+inline BOOL ReadDelta(const unsigned char* data, size_t& pos, size_t end, uint64_t& tick)
+{
+    uint32_t delta;
+    if (data[pos] < 0x80)
+        delta = data[pos++];
+    else if (!ReadVlq(data, pos, end, delta))
+        return FALSE;
+    tick = std::min(tick + delta, kMaxTick);
+    return pos < end;
+}
+
+// An event's status byte, or the running status when its data byte comes
+// first; FALSE when there is neither.
+inline BOOL ReadStatus(const unsigned char* data, size_t& pos, int& running, int& status)
+{
+    status = data[pos];
+    if (status & 0x80) {
+        pos++;
+        // Meta and sysex events leave running status alone: files that
+        // lean on it after a lyric event are common enough.
+        if (status < 0xF0)
+            running = status;
+        return TRUE;
+    }
+    status = running;
+    return running != 0;
+}
+
+// The data bytes of a channel event; FALSE when they run past the track.
+inline BOOL SkipChannelData(size_t& pos, size_t end, int status)
+{
+    size_t nData = (status & 0xE0) == 0xC0 ? 1 : 2;
+    if (end - pos < nData)
+        return FALSE;
+    pos += nData;
+    return TRUE;
+}
+
 }  // namespace
 
 uint64_t CSmfTiming::NextOffset() const
@@ -112,6 +151,35 @@ BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) c
     return FALSE;
 }
 
+// A meta event (FF, type, length) or a sysex (F0 or F7, length): notes a tempo
+// change or an "@T" line, and sets bEndOfTrack at FF 2F. FALSE for any other
+// status, or when the event runs past the track.
+inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, int status, int nTrack,
+                                        uint64_t tick, BOOL& bEndOfTrack)
+{
+    int type = -1;
+    if (status == 0xFF) {
+        if (pos >= end)
+            return FALSE;
+        type = data[pos++];
+    } else if (status != 0xF0 && status != 0xF7) {
+        return FALSE;
+    }
+    uint32_t len;
+    if (!ReadVlq(data, pos, end, len) || end - pos < len)
+        return FALSE;
+    const unsigned char* body = data + pos;
+    if (type == kMetaTempo && len >= 3) {
+        uint32_t tempo = (uint32_t(body[0]) << 16) | (uint32_t(body[1]) << 8) | body[2];
+        m_tempos.push_back({m_bFormat2 ? nTrack : 0, tick, static_cast<uint32_t>(m_tempos.size()), tempo, 0});
+    } else if (type == kMetaText && len >= 2 && body[0] == '@' && body[1] == 'T' && m_nTitles < 2) {
+        m_titles[m_nTitles++] = {pos + 2, len - 2};
+    }
+    pos += len;
+    bEndOfTrack = type == kMetaEndOfTrack;
+    return TRUE;
+}
+
 // Reads the events of one track body; FALSE where its structure breaks.
 //
 // Most events hold no offset still to time, so the next one is kept at hand
@@ -130,69 +198,14 @@ BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, in
             AssignUpTo(pos, last);
             next = NextOffset();
         }
-        uint32_t delta;
-        if (data[pos] < 0x80) {
-            delta = data[pos++];
-        } else if (!ReadVlq(data, pos, end, delta)) {
-            bWhole = FALSE;
-            break;
-        }
-        if (pos >= end) {
-            bWhole = FALSE;
-            break;
-        }
-        tick = std::min(tick + delta, kMaxTick);
-
-        int status = data[pos];
-        if (status & 0x80) {
-            pos++;
-            // Meta and sysex events leave running status alone: files that
-            // lean on it after a lyric event are common enough.
-            if (status < 0xF0)
-                running = status;
-        } else if (running) {
-            status = running;
-        } else {
-            bWhole = FALSE;
-            break;
-        }
-
+        int status;
         BOOL bEndOfTrack = FALSE;
-        if (status < 0xF0) {
-            size_t nData = (status & 0xE0) == 0xC0 ? 1 : 2;
-            if (end - pos < nData) {
-                bWhole = FALSE;
-                break;
-            }
-            pos += nData;
-        } else if (status == 0xFF || status == 0xF0 || status == 0xF7) {
-            int type = -1;
-            if (status == 0xFF) {
-                if (pos >= end) {
-                    bWhole = FALSE;
-                    break;
-                }
-                type = data[pos++];
-            }
-            uint32_t len;
-            if (!ReadVlq(data, pos, end, len) || end - pos < len) {
-                bWhole = FALSE;
-                break;
-            }
-            const unsigned char* body = data + pos;
-            if (type == kMetaTempo && len >= 3) {
-                uint32_t tempo = (uint32_t(body[0]) << 16) | (uint32_t(body[1]) << 8) | body[2];
-                m_tempos.push_back({m_bFormat2 ? nTrack : 0, tick, static_cast<uint32_t>(m_tempos.size()), tempo, 0});
-            } else if (type == kMetaText && len >= 2 && body[0] == '@' && body[1] == 'T' && m_nTitles < 2) {
-                m_titles[m_nTitles++] = {pos + 2, len - 2};
-            }
-            pos += len;
-            bEndOfTrack = type == kMetaEndOfTrack;
-        } else {
+        if (!ReadDelta(data, pos, end, tick) || !ReadStatus(data, pos, running, status)
+            || !(status < 0xF0 ? SkipChannelData(pos, end, status)
+                               : ReadMetaOrSysex(data, pos, end, status, nTrack, tick, bEndOfTrack))) {
             bWhole = FALSE;
             break;
         }
-
         last = {nTrack, tick};
         nEvents++;
         if (next < pos) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // A KAR information line ("@T..."): where its text lies in the file's bytes.
 struct SmfTextSpan {
@@ -49,6 +49,8 @@ private:
     };
 
     BOOL ReadTrack(const unsigned char* data, size_t body, size_t end, int nTrack);
+    BOOL ReadMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, int status, int nTrack, uint64_t tick,
+                         BOOL& bEndOfTrack);
     uint64_t NextOffset() const;   // the first offset not yet given an event; UINT64_MAX for none
     void AssignUpTo(uint64_t offset, EventTime at);
     BOOL WantsWalk(const unsigned char* data, size_t body, size_t end) const;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "platform/charset.h"
-#include "platform/types.h"
 
 // The code name that asks for the code of each song to be guessed.
 extern const char kAutoCode[];

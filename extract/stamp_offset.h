@@ -3,7 +3,7 @@
 // window's "Anticipo (secondi)" read it with this one check.
 #pragma once
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // The largest offset either way, in milliseconds: an hour, longer than any song.
 const long kMaxOffsetMs = 3600L * 1000;

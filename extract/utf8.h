@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // TRUE when the bytes are well-formed UTF-8 throughout (no overlong forms,
 // no surrogates, nothing above U+10FFFF).

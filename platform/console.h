@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Standard output carries lyric bytes exactly: no line-end translation.
 void SetBinaryOutput(FILE* stream);

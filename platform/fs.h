@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/cstring.h"
-#include "platform/types.h"
+#include "base/cstring.h"
+#include "base/types.h"
 
 namespace fs {
 

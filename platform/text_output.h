@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "platform/cstring.h"
-#include "platform/types.h"
+#include "base/cstring.h"
+#include "base/types.h"
 
 enum TextOpenResult {
     kTextOpened,

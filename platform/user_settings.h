@@ -3,8 +3,8 @@
 // user_settings_posix.cpp, where the program remembers nothing).
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/types.h"
+#include "base/cstring.h"
+#include "base/types.h"
 
 // Named numbers and texts under one key of a settings store. A value that is
 // missing, or stored as another type than the one asked for, is not read.

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/cstring.h"
 #include "extract/extraction_job.h"
-#include "platform/cstring.h"
 #include "platform/fs.h"
 
 // Icons of the message boxes a run shows.

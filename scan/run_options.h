@@ -3,7 +3,7 @@
 #pragma once
 
 #include "extract/song_forms.h"
-#include "platform/cstring.h"
+#include "base/cstring.h"
 #include "platform/user_settings.h"
 
 // Timed lyrics beside each text file kept; the numbers are the remembered values.

@@ -57,7 +57,7 @@ class FilterTable : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(FilterTable, DecidesAndLowers)
 {
     const FilterCase& c = GetParam();
-    char line[160];
+    char line[kLineCapacity + 1];
     std::strcpy(line, c.line);
     BOOL bAccepted = IsLyricLine(line);
     EXPECT_EQ(!!bAccepted, !!c.bAccepted) << "line: " << c.line;
@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Filter, FilterTable, ::testing::ValuesIn(kCases));
 
 TEST(Filter, LowersALineOfFullLength)
 {
-    char line[160];
-    std::string full(159, 'Q');
+    char line[kLineCapacity + 1];
+    std::string full(kLineCapacity, 'Q');
     std::strcpy(line, full.c_str());
     EXPECT_TRUE(IsLyricLine(line));
-    EXPECT_EQ(std::string(line), std::string(159, 'q'));
+    EXPECT_EQ(std::string(line), std::string(kLineCapacity, 'q'));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // that fills as the user expands it and hands back the selected item's path.
 #pragma once
 
-#include "platform/cstring.h"
+#include "base/cstring.h"
 #include "winui/controls.h"
 #include "winui/dialog.h"
 #include "winui/tree_ctrl.h"

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/cstring.h"
+#include "base/cstring.h"
 
 class CWnd {
 public:

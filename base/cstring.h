@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 #if defined(__GNUC__)
 #define VERSARO_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))

@@ -1,5 +1,5 @@
 // CString: formatting and the few string operations the program uses.
-#include "platform/cstring.h"
+#include "base/cstring.h"
 
 #include <cstdarg>
 #include <cstdio>
