@@ -3,7 +3,7 @@
 // tracks with running status. File i depends only on i, so a 200-file corpus
 // is the start of a 10,000-file one.
 //
-//   versaro-gen-corpus DIR COUNT [--tree]
+//   versaro-gen-corpus DIR COUNT [--tree] [--shift-jis]
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -123,6 +123,12 @@ const char* const kSyllables[] = {
 const char* const kAccentedEnds[] = {
     "t\xE0", "r\xF2", "ch\xE9", "s\xEC", "gi\xF9", "pi\xF9", "d\xEC", "c\xF2", "v\xE8"};
 const char* const kShortWords[] = {"e", "\xE8", "di", "che", "il", "un", "ma", "non", "per", "tu", "io"};
+// With --shift-jis, the words are Japanese in Shift-JIS: kana, and kanji whose
+// second byte is a backslash or a capital letter (ソ, 表, 能, ア).
+const char* const kKana[] = {"\x82\xA0", "\x82\xA9", "\x82\xB3", "\x82\xBD", "\x82\xC8", "\x82\xCD",
+                             "\x82\xDC", "\x82\xE2", "\x82\xE7", "\x82\xED", "\x83\x41", "\x83\x4A",
+                             "\x83\x5C", "\x95\x5C", "\x94\x5C", "\x8C\xA9", "\x89\xEF"};
+bool g_bShiftJis = false;
 const char* const kTrackNames[] = {"Piano", "Basso", "Chitarra", "Archi", "Fiati", "Organo", "Synth"};
 
 using Word = std::vector<std::string>;
@@ -145,6 +151,17 @@ Word MakeWord(Rng& rng, bool plain)
     return word;
 }
 
+Word MakeKanaWord(Rng& rng)
+{
+    Word word(static_cast<size_t>(rng.Range(1, 3)));
+    for (std::string& syllable : word) {
+        syllable = rng.Pick(kKana);
+        if (rng.Percent(40))
+            syllable += rng.Pick(kKana);
+    }
+    return word;
+}
+
 Song MakeSong(Rng& rng)
 {
     Song song(static_cast<size_t>(rng.Range(3, 6)));
@@ -153,7 +170,7 @@ Song MakeSong(Rng& rng)
         for (Line& line : paragraph) {
             line.resize(static_cast<size_t>(rng.Range(4, 8)));
             for (Word& word : line)
-                word = MakeWord(rng, false);
+                word = g_bShiftJis ? MakeKanaWord(rng) : MakeWord(rng, false);
             char& first = line[0][0][0];
             if (first >= 'a' && first <= 'z')
                 first = static_cast<char>(first - 'a' + 'A');
@@ -395,7 +412,7 @@ bool WriteFile(const fs::path& path, const Bytes& bytes)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: versaro-gen-corpus DIR COUNT [--tree]\n");
+    std::fprintf(stderr, "usage: versaro-gen-corpus DIR COUNT [--tree] [--shift-jis]\n");
     return 2;
 }
 
@@ -403,13 +420,16 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4)
+    if (argc < 3)
         return Usage();
     bool tree = false;
-    if (argc == 4) {
-        if (std::strcmp(argv[3], "--tree") != 0)
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--tree") == 0)
+            tree = true;
+        else if (std::strcmp(argv[i], "--shift-jis") == 0)
+            g_bShiftJis = true;
+        else
             return Usage();
-        tree = true;
     }
     char* end = nullptr;
     errno = 0;

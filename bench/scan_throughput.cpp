@@ -1,6 +1,6 @@
 // Throughput of ScanLyrics against the cost of just reading the same files.
 //
-//   versaro-bench-scan [--rounds N] DIR|FILE...
+//   versaro-bench-scan [--rounds N] [--code CODE] DIR|FILE...
 //
 // Every file is read once first so both measures see a warm page cache. Each
 // round times (a) fopen + fread of the whole file + a sum over its bytes +
@@ -73,6 +73,31 @@ double TimeReadLimit(const std::vector<std::string>& files, std::vector<unsigned
     return Seconds(start);
 }
 
+// With --code, the lines of a song scanned in that multi-byte code.
+class CFileSink : public CLineSink {
+public:
+    explicit CFileSink(FILE* out) : m_out(out) {}
+    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    {
+        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
+        if (bLineEnd)
+            std::fwrite("\r\n", 1, 2, m_out);
+    }
+
+private:
+    FILE* m_out;
+};
+
+const CharCode* g_pCode = nullptr;
+
+ScanResult Scan(FILE* f, FILE* sink)
+{
+    if (!g_pCode)
+        return ScanLyrics(f, sink);
+    CFileSink lines(sink);
+    return ScanLyrics(f, lines, ScanCode(*g_pCode));
+}
+
 // (b): the scanner with its own stdio reads and an output that costs nothing.
 double TimeScan(const std::vector<std::string>& files, FILE* sink, uint64_t& nChars)
 {
@@ -81,7 +106,7 @@ double TimeScan(const std::vector<std::string>& files, FILE* sink, uint64_t& nCh
         FILE* f = std::fopen(name.c_str(), "rb");
         if (!f)
             continue;
-        ScanResult r = ScanLyrics(f, sink);
+        ScanResult r = Scan(f, sink);
         nChars += static_cast<uint64_t>(r.nCharsWritten);
         std::fclose(f);
     }
@@ -97,7 +122,7 @@ void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& n
         FILE* f = std::fopen(name.c_str(), "rb");
         if (!f)
             continue;
-        ScanResult r = ScanLyrics(f, sink);
+        ScanResult r = Scan(f, sink);
         long pos = std::ftell(f);
         if (pos > 0)
             nRead += static_cast<uint64_t>(pos);
@@ -109,7 +134,7 @@ void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& n
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: versaro-bench-scan [--rounds N] DIR|FILE...\n");
+    std::fprintf(stderr, "usage: versaro-bench-scan [--rounds N] [--code CODE] DIR|FILE...\n");
     return 2;
 }
 
@@ -123,6 +148,10 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
             if (rounds < 1)
+                return Usage();
+        } else if (std::strcmp(argv[i], "--code") == 0 && i + 1 < argc) {
+            g_pCode = CharCodeNamed(argv[++i]);
+            if (!g_pCode)
                 return Usage();
         } else {
             CollectFiles(argv[i], files);

@@ -30,7 +30,9 @@ const char kHelp[] =
     "  --from=CODICE        il codice delle parole non UTF-8: un nome che iconv\n"
     "                       conosce (su Windows una code page, come 1251), o auto\n"
     "                       (predefinito): indovinato per ogni canzone, Windows-1252\n"
-    "                       quando incerto (su Windows sempre Windows-1252)\n"
+    "                       quando incerto (su Windows sempre Windows-1252); nei\n"
+    "                       codici a pi\xC3\xB9 byte (Shift-JIS, GBK, Big5, UHC,\n"
+    "                       EUC-JP) i caratteri restano interi anche senza --utf8\n"
     "  --lrc                scrive anche, accanto a ogni file .txt tenuto, un file\n"
     "                       .lrc con il tempo di ogni riga\n"
     "  --print FILE...      scrive su standard output il testo che il file .txt\n"
@@ -38,11 +40,13 @@ const char kHelp[] =
     "                       con --lrc il file .lrc\n"
     "  --                   fine delle opzioni: quel che segue sono nomi\n"
     "  --help               mostra questo aiuto\n"
+    "  --version            mostra la versione\n"
     "\n"
     "Standard output elenca i file .txt scritti; messaggi e totali vanno su\n"
     "standard error. Uscita: 0 riuscito, 1 dopo un errore, 2 avvio rifiutato o\n"
     "uso errato, 130 interrotto.\n";
 
+const char kVersion[] = "versaro-cli " VERSARO_VERSION "\n";
 const char kUnknownOption[] = "versaro-cli: opzione sconosciuta: %s\n";
 const char kExtraArgument[] = "versaro-cli: argomento di troppo: %s\n";
 const char kNotWithPrint[] = "versaro-cli: %s non si usa con --print\n";
@@ -82,6 +86,9 @@ int main(int argc, char** argv)
                 std::fputs(kShortUsage, stdout);
                 std::fputs(ProgramText(kHelp), stdout);
                 return 0;
+            } else if (std::strcmp(arg, "--version") == 0) {
+                std::fputs(kVersion, stdout);
+                return 0;
             } else if (std::strcmp(arg, "--print") == 0) {
                 bPrint = TRUE;
             } else if (std::strcmp(arg, "--utf8") == 0) {
@@ -112,7 +119,9 @@ int main(int argc, char** argv)
     char** names = argv + 1;
     if (!forms.SetFromCode(code))
         return BadUsage(kUnknownCode, code);
-    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc ? &forms : nullptr;
+    // A song in a code of more than one byte a character is read whole
+    // characters at a time even when its text keeps its own bytes.
+    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc || forms.IsMultiByteCode() ? &forms : nullptr;
 
     if (bPrint) {
         if (runOption)

@@ -4,17 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "extract/extraction_job.h"
 #include "platform/console.h"
 #include "platform/fs.h"
+#include "scan/run_texts.h"
 
 namespace {
 
-void ShowFileError(const char* format, const char* name)
+void ShowFileError(RunText text, const char* name)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, format, name);
-    std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(FormatRunText(text, name)));
 }
 
 void Print(const std::string& bytes)
@@ -33,7 +32,7 @@ ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
     else if (forms.MakeLrc())
         Print(forms.Lrc());
     else
-        ShowFileError(forms.IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
+        ShowFileError(forms.IsTooBigForTimes() ? kTextTooBigForTimes : kTextNoTimes, name);
     return result;
 }
 
@@ -46,7 +45,7 @@ int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
     for (int i = 0; i < nFiles; i++) {
         FILE* in = fs::OpenForReading(files[i]);
         if (!in) {
-            ShowFileError(kCannotOpen, files[i]);
+            ShowFileError(kTextCannotOpen, files[i]);
             status = 1;
             continue;
         }
@@ -54,7 +53,7 @@ int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
         ScanResult result = pForms ? PrintForms(in, files[i], *pForms) : ScanLyrics(in, stdout);
         std::fclose(in);
         if (result.bReadError) {
-            ShowFileError(kCannotRead, files[i]);
+            ShowFileError(kTextCannotRead, files[i]);
             status = 1;
         }
     }

@@ -26,8 +26,8 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
     }
 
     run.ClearStatus();
-    std::fprintf(stderr, "Totale file esaminati: %s\n", static_cast<const char*>(run.m_strFilesExamined));
-    std::fprintf(stderr, "Totale testi estratti: %s\n", static_cast<const char*>(run.m_strLyricsFound));
+    std::fprintf(stderr, "Totale file esaminati: %d\n", run.FilesExamined());
+    std::fprintf(stderr, "Totale testi estratti: %d\n", run.LyricsFound());
     if (bInterrupted)
         return 130;
     return run.ErrorShown() ? 1 : 0;

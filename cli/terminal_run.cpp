@@ -4,22 +4,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "extract/utf8.h"
 #include "platform/console.h"
 
 namespace {
 
 const size_t kStatusFolderWidth = 48;
-const char kCannotWriteList[] = "ERRORE: impossibile scrivere l'elenco dei testi estratti";
 
-// The answer a typed letter gives, or 0 for none.
-int AnswerOf(char c)
+// The answer a typed letter gives; FALSE for none.
+BOOL AnswerOf(char c, OverwriteAnswer* pAnswer)
 {
     switch (c) {
-    case 's': case 'S': return kAnswerYes;
-    case 'i': case 'I': return kAnswerYesAll;
-    case 'n': case 'N': return kAnswerNo;
-    case 'o': case 'O': return kAnswerNoAll;
-    default: return 0;
+    case 's': case 'S': *pAnswer = kAnswerYes; return TRUE;
+    case 'i': case 'I': *pAnswer = kAnswerYesAll; return TRUE;
+    case 'n': case 'N': *pAnswer = kAnswerNo; return TRUE;
+    case 'o': case 'O': *pAnswer = kAnswerNoAll; return TRUE;
+    default: return FALSE;
     }
 }
 
@@ -43,7 +43,7 @@ void CTerminalRun::FlushList()
     if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !m_bListFailed) {
         // The run goes on: the text files are written all the same.
         m_bListFailed = TRUE;
-        ReportError(kCannotWriteList);
+        ReportError(RunTextOf(kTextCannotWriteList));
     }
     std::clearerr(stdout);
 }
@@ -51,7 +51,6 @@ void CTerminalRun::FlushList()
 void CTerminalRun::StopTimer()
 {
     FlushList();
-    m_bTimer = FALSE;
 }
 
 void CTerminalRun::ShowLine(const char* text)
@@ -71,10 +70,12 @@ void CTerminalRun::UpdateBoxes()
                                                      : static_cast<const char*>(m_strShownFolder);
     size_t len = std::strlen(folder);
     const char* shown = len > kStatusFolderWidth ? folder + (len - kStatusFolderWidth) : folder;
+    // Cut where a character begins: the name is UTF-8.
+    while (shown != folder && IsUtf8Continuation(static_cast<unsigned char>(*shown)))
+        shown++;
     char line[160];
-    int n = std::snprintf(line, sizeof line, "%s%s  esaminati: %s  estratti: %s", len > kStatusFolderWidth ? "..." : "",
-                          shown, static_cast<const char*>(m_strFilesExamined),
-                          static_cast<const char*>(m_strLyricsFound));
+    int n = std::snprintf(line, sizeof line, "%s%s  esaminati: %d  estratti: %d", len > kStatusFolderWidth ? "..." : "",
+                          shown, FilesExamined(), LyricsFound());
     size_t newLen = n < 0 ? 0 : std::strlen(line);
     // Spaces wipe what a longer line before left behind.
     int pad = m_nStatusLen > newLen ? static_cast<int>(m_nStatusLen - newLen) : 0;
@@ -85,12 +86,13 @@ void CTerminalRun::UpdateBoxes()
     m_nStatusLen = newLen;
 }
 
-int CTerminalRun::AskOverwrite(const CString& outputName)
+OverwriteAnswer CTerminalRun::AskOverwrite(const CString& outputName)
 {
     FlushList();
     ClearStatus();
+    CString question = FormatRunText(kTextOverwrite, outputName);
     for (;;) {
-        std::fprintf(stderr, "Sovrascrive il file %s? [s/i/n/o] ", static_cast<const char*>(outputName));
+        std::fprintf(stderr, "%s [s/i/n/o] ", static_cast<const char*>(question));
         std::fflush(stderr);
         // The whole line is read: only a lone letter answers, whatever its length.
         int first = EOF;
@@ -107,8 +109,8 @@ int CTerminalRun::AskOverwrite(const CString& outputName)
             std::fputc('\n', stderr);
             return InterruptRequested() ? kAnswerCancel : kAnswerNo;
         }
-        int answer = nChars == 1 ? AnswerOf(static_cast<char>(first)) : 0;
-        if (answer != 0)
+        OverwriteAnswer answer;
+        if (nChars == 1 && AnswerOf(static_cast<char>(first), &answer))
             return answer;
     }
 }
@@ -118,12 +120,12 @@ void CTerminalRun::ShowRunError(const CString& text)
     ShowLine(text);
 }
 
-void CTerminalRun::ShowMessage(const CString& text, const char*, MessageIcon)
+void CTerminalRun::ShowMessage(const CString& text, RunText, MessageIcon)
 {
     ShowLine(text);
 }
 
-int CTerminalRun::AddFoundLyric(const CString& entry)
+void CTerminalRun::AddFoundLyric(const CString& entry)
 {
     // The list shares the screen with the status line only on a terminal.
     if (m_bListOnTerminal)
@@ -131,5 +133,4 @@ int CTerminalRun::AddFoundLyric(const CString& entry)
     std::fputs(entry, stdout);
     std::putc('\n', stdout);
     m_bListPending = TRUE;
-    return ++m_nListed;
 }

@@ -10,20 +10,21 @@ public:
     // Ctrl-C gives up a long scan or the collection.
     CTerminalRun() { m_pfnStopRequested = InterruptRequested; }
 
-    BOOL IsRunning() const { return m_bTimer; }
     // Removes the status line, so that what follows starts on a clean line.
     void ClearStatus();
 
 protected:
     void UpdateBoxes() override;
-    int AskOverwrite(const CString& outputName) override;
+    OverwriteAnswer AskOverwrite(const CString& outputName) override;
     void ShowRunError(const CString& text) override;
-    int AddFoundLyric(const CString& entry) override;
-    void ResetFoundLyrics() override { m_nListed = 0; }
+    void AddFoundLyric(const CString& entry) override;
+    void ResetFoundLyrics() override {}
     void ShowFolder(const CString& folder) override { m_strShownFolder = folder; }
-    void StartTimer() override { m_bTimer = TRUE; }
+    // No timer: the command line ticks the run while it runs. At its end the
+    // list goes out.
+    void StartTimer() override {}
     void StopTimer() override;
-    void ShowMessage(const CString& text, const char* caption, MessageIcon icon) override;
+    void ShowMessage(const CString& text, RunText caption, MessageIcon icon) override;
 
 private:
     void ShowLine(const char* text);
@@ -32,10 +33,8 @@ private:
 
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);
-    BOOL m_bTimer = FALSE;
     BOOL m_bListFailed = FALSE;   // writing the list failed once; said once
     BOOL m_bListPending = FALSE;  // entries listed and not yet flushed
-    int m_nListed = 0;
     CString m_strShownFolder;
     size_t m_nStatusLen = 0;   // characters of the status line now on the terminal
 };

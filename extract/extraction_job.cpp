@@ -13,12 +13,6 @@
 #include "platform/fs.h"
 #include "platform/text_output.h"
 
-const char kCannotOpen[] = "ERRORE: impossibile aprire il file %s";
-const char kCannotRead[] = "ERRORE: impossibile leggere il file %s";
-const char kCannotWrite[] = "ERRORE: impossibile scrivere il file %s";
-const char kNoTimes[] = "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc";
-const char kTooBigForTimes[] = "AVVISO: file %s troppo grande per i tempi, nessun file .lrc";
-
 namespace {
 
 // The scanner's lines written straight into a text file, each with its CR LF.
@@ -36,37 +30,39 @@ private:
     CTextOutput& m_out;
 };
 
+// The name up to its last full stop; "Error" for a name without one.
+CString Stem(const char* name)
+{
+    const char* dot = std::strrchr(name, '.');
+    return dot ? CString(name).Left(static_cast<int>(dot - name)) : CString("Error");
+}
+
+// What a scan leaves of the text: kOutcomeKept when it is worth keeping.
+ExtractOutcome OutcomeOf(const ScanResult& result)
+{
+    if (result.bStopped)
+        return kOutcomeStopped;
+    if (result.bReadError)
+        return kOutcomeCannotRead;
+    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
+        return kOutcomeTooShort;
+    return kOutcomeKept;
+}
+
 }  // namespace
 
 CString CExtractionJob::MakeOutputName(const char* name)
 {
-    const char* dot = std::strrchr(name, '.');
-    if (!dot)
-        return CString("Error.txt");
-    CString output = CString(name).Left(static_cast<int>(dot - name));
+    CString output = Stem(name);
     output += ".txt";
     return output;
 }
 
 CString CExtractionJob::MakeLrcName(const char* name)
 {
-    CString output = MakeOutputName(name);
-    CString lrc = output.Left(output.GetLength() - 4);
+    CString lrc = Stem(name);
     lrc += ".lrc";
     return lrc;
-}
-
-void CExtractionJob::ReportError(const CString& text)
-{
-    m_bErrorShown = TRUE;
-    ShowRunError(text);
-}
-
-void CExtractionJob::ShowFileError(const char* format, const char* name)
-{
-    CString text;
-    text.Format(format, name);
-    ReportError(text);
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -80,52 +76,54 @@ BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
     // Replacing all: whatever bears the name is replaced, and the text output
     // finds out itself whether anything does.
     *pbReplace = TRUE;
-    if (!m_bAskOverwrite && !m_bSkipExisting)
+    if (m_policy == kPolicyReplaceAll)
         return TRUE;
     // Existence by the name alone: a text file we cannot read is still the user's.
     *pbReplace = fs::Exists(outputName);
     if (!*pbReplace)
         return TRUE;
-    if (!m_bAskOverwrite)
+    if (m_policy == kPolicySkipAll)
         return FALSE;
     switch (AskOverwrite(outputName)) {
     case kAnswerYes:
         return TRUE;
     case kAnswerYesAll:
-        m_bAskOverwrite = FALSE;
+        m_policy = kPolicyReplaceAll;
         return TRUE;
     case kAnswerNoAll:
-        m_bAskOverwrite = FALSE;
-        m_bSkipExisting = TRUE;
+        m_policy = kPolicySkipAll;
         return FALSE;
     default:
         return FALSE;
     }
 }
 
-BOOL CExtractionJob::ExtractLyrics(const char* name)
+ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 {
+    ExtractResult r;
+    r.strFile = name;
     ShowCurrentFile(name);
 
     long long nSize = -1;
     FILE* in = fs::OpenForReading(name, &nSize);
     if (!in) {
-        ShowFileError(kCannotOpen, name);
-        return FALSE;
+        r.textOutcome = kOutcomeCannotOpen;
+        return r;
     }
 
-    CString outputName = MakeOutputName(name);
+    r.strText = MakeOutputName(name);
     BOOL bReplace = FALSE;
-    if (!MayWrite(outputName, &bReplace)) {
+    if (!MayWrite(r.strText, &bReplace)) {
         std::fclose(in);
-        return FALSE;
+        r.textOutcome = kOutcomeSkipped;
+        return r;
     }
 
     CTextOutput out;
-    if (out.Open(outputName, bReplace) != kTextOpened) {
+    if (out.Open(r.strText, bReplace) != kTextOpened) {
         std::fclose(in);
-        ShowFileError(kCannotWrite, outputName);
-        return FALSE;
+        r.textOutcome = kOutcomeCannotWrite;
+        return r;
     }
 
     // The scanner reads in blocks of its own; a stream buffer would only copy them.
@@ -138,63 +136,51 @@ BOOL CExtractionJob::ExtractLyrics(const char* name)
         result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested);
     }
     std::fclose(in);
-    if (result.bStopped)
-        return FALSE;
-    if (result.bReadError) {
-        ShowFileError(kCannotRead, name);
-        return FALSE;
-    }
-    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
-        return FALSE;
+    r.textOutcome = OutcomeOf(result);
+    if (!r.IsKept())
+        return r;
 
     if (m_pForms)
         out.Write(m_pForms->Text().data(), m_pForms->Text().size());
-    if (!KeepOutput(out, outputName))
-        return FALSE;
-    if (m_pForms && m_pForms->m_bLrc)
-        WriteLrc(name);
-    return TRUE;
+    r.textOutcome = KeepOutput(out, r.strText);
+    if (r.IsKept() && m_pForms && m_pForms->m_bLrc) {
+        if (!m_pForms->MakeLrc()) {
+            r.lrcOutcome = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+        } else {
+            r.strLrc = MakeLrcName(name);
+            r.lrcOutcome = WriteLrc(r.strLrc);
+        }
+    }
+    return r;
 }
 
-BOOL CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
+ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
 {
     switch (out.Keep()) {
     case kTextKept:
         ReportKeptFile(outputName);
-        return TRUE;
+        return kOutcomeKept;
     case kTextNameTaken:
-        // Another program wrote this text file meanwhile. It stays; under
-        // "leave existing files alone" that is what the user asked for anyway.
-        if (!m_bSkipExisting)
-            ShowFileError(kCannotWrite, outputName);
-        return FALSE;
+        // Another program wrote this file meanwhile. It stays; under "leave
+        // existing files alone" that is what the user asked for anyway.
+        return m_policy == kPolicySkipAll ? kOutcomeSkipped : kOutcomeNameTaken;
     default:
-        ShowFileError(kCannotWrite, outputName);
-        return FALSE;
+        return kOutcomeCannotWrite;
     }
 }
 
 // Timed lyrics go through the same overwrite policy and the same writing as
 // the text file they come with.
-void CExtractionJob::WriteLrc(const char* name)
+ExtractOutcome CExtractionJob::WriteLrc(const CString& lrcName)
 {
-    if (!m_pForms->MakeLrc()) {
-        CString text;
-        text.Format(m_pForms->IsTooBigForTimes() ? kTooBigForTimes : kNoTimes, name);
-        ShowNotice(text);
-        return;
-    }
-    CString lrcName = MakeLrcName(name);
     BOOL bReplace = FALSE;
     if (!MayWrite(lrcName, &bReplace))
-        return;
+        return kOutcomeSkipped;
     CTextOutput out;
-    if (out.Open(lrcName, bReplace) != kTextOpened) {
-        ShowFileError(kCannotWrite, lrcName);
-        return;
-    }
+    if (out.Open(lrcName, bReplace) != kTextOpened)
+        return kOutcomeCannotWrite;
     out.Write(m_pForms->Lrc().data(), m_pForms->Lrc().size());
-    KeepOutput(out, lrcName);
+    return KeepOutput(out, lrcName);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)
@@ -202,5 +188,6 @@ void CExtractionJob::ReportKeptFile(const CString& outputName)
     CString path = fs::JoinPath(m_strCurFolder, outputName);
     // Only the lengths are compared: the entry is what follows the start folder.
     CString entry = path.GetLength() > m_strStartFolder.GetLength() ? path.Mid(m_strStartFolder.GetLength()) : path;
-    m_strLyricsFound.Format("%d", AddFoundLyric(entry));
+    m_nLyricsFound++;
+    AddFoundLyric(entry);
 }

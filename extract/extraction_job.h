@@ -8,53 +8,71 @@
 
 class CTextOutput;
 
-// Answers of the overwrite prompt.
+// Answers to the question whether an existing text file may be replaced.
 enum OverwriteAnswer {
-    kAnswerCancel = 2,        // closed with Escape or the close box
-    kAnswerYes = 1006,
-    kAnswerYesAll = 1007,
-    kAnswerNo = 1008,
-    kAnswerNoAll = 1009,
+    kAnswerYes,      // replace this one
+    kAnswerYesAll,   // replace this one and, unasked, every further one
+    kAnswerNo,       // leave this one
+    kAnswerNoAll,    // leave this one and, unasked, every further one
+    kAnswerCancel,   // the question was closed, or could not be asked: as No
 };
 
-// What a run does with a text file that is there already, as it starts.
+// What a run does with a text file that is there already. It starts a run as
+// given, and only the answers above move it.
 enum OverwritePolicy {
     kPolicyAsk,
     kPolicyReplaceAll,
     kPolicySkipAll,
 };
 
-// Messages about one file, each a format with one %s for its name.
-extern const char kCannotOpen[];    // the input cannot be opened, or is no plain file
-extern const char kCannotRead[];    // reading the input failed part-way
-extern const char kCannotWrite[];   // the text file cannot be written or may not be replaced
-extern const char kNoTimes[];       // a song file without times gets no timed lyrics (a notice)
-extern const char kTooBigForTimes[];   // nor does one too big to be held for them (a notice)
+// What became of a text file, or of the timed lyrics beside it.
+enum ExtractOutcome {
+    kOutcomeKept,             // written under its name and listed
+    kOutcomeTooShort,         // too little text to keep; nothing written
+    kOutcomeSkipped,          // a file bears the name and is left alone, as the user asked
+    kOutcomeStopped,          // the stop request gave the file up; nothing written
+    kOutcomeCannotOpen,       // the input cannot be opened, or is no plain file
+    kOutcomeCannotRead,       // reading the input failed part-way
+    kOutcomeCannotWrite,      // the output cannot be written, or what bears its name may not be replaced
+    kOutcomeNameTaken,        // another program gave a file the output's name meanwhile
+    kOutcomeNoTimes,          // timed lyrics: the song file has no readable track
+    kOutcomeTooBigForTimes,   // timed lyrics: the song file is too big to be held for them
+    kOutcomeNotAsked,         // timed lyrics: not asked for, or no text file kept to go with
+};
 
-// The job and the state it shares with the window. The window operations are
-// left to whatever shows the run: the dialog, the command line, the tests.
+// What the job did with one file.
+struct ExtractResult {
+    ExtractOutcome textOutcome = kOutcomeNotAsked;
+    ExtractOutcome lrcOutcome = kOutcomeNotAsked;
+    CString strFile;   // the file examined
+    CString strText;   // its text file's name; empty when the file could not be opened
+    CString strLrc;    // its timed lyrics' name; empty when none were made
+
+    BOOL IsKept() const { return textOutcome == kOutcomeKept; }
+};
+
+// The job and the state a run keeps for it. Showing what happens is left to
+// whatever shows the run: the dialog, the command line, the tests.
 class CExtractionJob {
 public:
     virtual ~CExtractionJob() = default;
 
-    // Turns the file `name` of the working directory into its text file.
-    // TRUE when a text file was kept and listed.
-    BOOL ExtractLyrics(const char* name);
+    // Turns the file `name` of the working directory into its text file, and
+    // says what became of it; it shows no message.
+    ExtractResult ExtractLyrics(const char* name);
 
     // "song.kar" gives "song.txt"; a name without a full stop gives "Error.txt".
     static CString MakeOutputName(const char* name);
     // The timed-lyrics file beside it: "song.lrc", or "Error.lrc".
     static CString MakeLrcName(const char* name);
 
-    // TRUE once the run has shown an error message.
-    BOOL ErrorShown() const { return m_bErrorShown; }
+    // The file being examined, and the text files listed in this run.
+    const CString& CurrentFile() const { return m_strCurFile; }
+    int LyricsFound() const { return m_nLyricsFound; }
 
-    CString m_strLyricsFound;   // entries in the found-lyrics list, in decimal
-    CString m_strCurFile;       // name of the file being examined
     CString m_strCurFolder;     // folder being scanned
     CString m_strStartFolder;   // folder the run started from, ending in a separator
-    BOOL m_bAskOverwrite = TRUE;    // ask before replacing an existing text file
-    BOOL m_bSkipExisting = FALSE;   // leave existing text files alone, unasked
+    OverwritePolicy m_policy = kPolicyAsk;
     // Asked during a long scan and the subfolder collection; TRUE gives them
     // up, and the text of the file under way is thrown away.
     StopRequest m_pfnStopRequested = nullptr;
@@ -64,34 +82,27 @@ public:
 
 protected:
     // Window operations.
-    // Copies the bound texts (current file, counters) into their boxes.
+    // Copies the run's state (current file, counters) into the boxes that show it.
     virtual void UpdateBoxes() = 0;
-    // Asks whether the existing text file `outputName` may be replaced; an OverwriteAnswer.
-    virtual int AskOverwrite(const CString& outputName) = 0;
-    // Shows an error met during a run; the run goes on after it.
-    virtual void ShowRunError(const CString& text) = 0;
-    // Adds an entry to the sorted found-lyrics list, selects it, and returns the list's count.
-    virtual int AddFoundLyric(const CString& entry) = 0;
-    // Shows a notice that is no error; the run goes on after it.
-    virtual void ShowNotice(const CString& text) = 0;
+    // Asks whether the existing text file `outputName` may be replaced.
+    virtual OverwriteAnswer AskOverwrite(const CString& outputName) = 0;
+    // Adds an entry to the sorted found-lyrics list and selects it.
+    virtual void AddFoundLyric(const CString& entry) = 0;
 
+    BOOL StopRequested() const { return m_pfnStopRequested && m_pfnStopRequested(); }
+
+    CString m_strCurFile;
+    int m_nLyricsFound = 0;
+
+private:
     void ShowCurrentFile(const char* name);
     // Lists a kept text file by its path relative to the start folder.
     void ReportKeptFile(const CString& outputName);
-    // Shows an error through ShowRunError and remembers that one was shown.
-    void ReportError(const CString& text);
-    BOOL StopRequested() const { return m_pfnStopRequested && m_pfnStopRequested(); }
-
-    BOOL m_bErrorShown = FALSE;
-
-private:
-    // Shows an error message naming a file, from a format with one %s.
-    void ShowFileError(const char* format, const char* name);
     // Applies the overwrite policy to an output name; FALSE leaves an existing
     // file alone. *pbReplace tells whether a file bearing the name may be replaced.
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
-    // Gives a complete output its name and lists it; FALSE (errors shown) when it was not kept.
-    BOOL KeepOutput(CTextOutput& out, const CString& outputName);
+    // Gives a complete output its name and lists it.
+    ExtractOutcome KeepOutput(CTextOutput& out, const CString& outputName);
     // Writes and lists the timed lyrics of the song just kept as text.
-    void WriteLrc(const char* name);
+    ExtractOutcome WriteLrc(const CString& lrcName);
 };

@@ -7,6 +7,7 @@ namespace {
 
 const char kRightsNotice[] = "All rights reserved";
 const int kRightsLen = sizeof kRightsNotice - 1;
+const char kMasked = '\x80';
 
 // Letter case is ASCII only: accented Windows-1252 letters are never changed.
 char AsciiUpper(char c)
@@ -51,9 +52,8 @@ BOOL IsTrackLabel(const char* upper, int len)
     return len >= 4 && upper[0] == 'R' && upper[1] == 'O' && upper[2] == 'L' && IsDigit(upper[3]);
 }
 
-}  // namespace
-
-BOOL IsLyricLine(char* line)
+// The rules on a line of one byte a character.
+BOOL IsSingleByteLyricLine(char* line)
 {
     if (HasMarkup(line))
         return FALSE;
@@ -80,4 +80,35 @@ BOOL IsLyricLine(char* line)
         for (int i = 0; i < len; i++)
             line[i] = AsciiLower(line[i]);
     return TRUE;
+}
+
+// The same rules on the bytes of the line that stand alone: the bytes of a
+// character of more than one byte are masked with 80, which no rule looks at,
+// and only the bytes that stand alone are lowered.
+BOOL IsMultiByteLyricLine(const CharCode& code, char* line)
+{
+    int len = static_cast<int>(std::strlen(line));
+    if (len > kLineCapacity)
+        len = kLineCapacity;
+    char masked[kLineCapacity + 1];
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    for (int i = 0; i < len;) {
+        int n = CharLength(code, p + i, len - i);
+        std::memset(masked + i, n == 1 ? line[i] : kMasked, static_cast<size_t>(n));
+        i += n;
+    }
+    masked[len] = '\0';
+    if (!IsSingleByteLyricLine(masked))
+        return FALSE;
+    for (int i = 0; i < len; i++)
+        if (masked[i] != kMasked)
+            line[i] = masked[i];
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL IsLyricLine(char* line, const CharCode* pCode)
+{
+    return pCode ? IsMultiByteLyricLine(*pCode, line) : IsSingleByteLyricLine(line);
 }

@@ -36,6 +36,8 @@ struct ScanState {
     uint64_t nPos;       // offset in the file of the byte read last
     uint64_t nLineStart; // offset of the byte that began szLine
     ScanChars chars;
+    int nCharHave;       // in a multi-byte code: bytes of the unfinished character that ends szLine
+    int nCharLen;        // ... and the bytes it takes
 };
 
 // The input, read a block at a time. Between two blocks the stop request is
@@ -102,6 +104,7 @@ void ClearLine(ScanState& s)
 {
     s.szLine[0] = '\0';
     s.nLen = 0;
+    s.nCharHave = 0;
 }
 
 void AppendByte(ScanState& s, int c)
@@ -130,7 +133,7 @@ private:
 // Filters the line, writes it if accepted, and empties it either way.
 void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL bCounts)
 {
-    if (IsLyricLine(s.szLine)) {
+    if (IsLyricLine(s.szLine, s.chars.pCode)) {
         // An empty line begins where the byte that ends it is.
         out.PutLine(s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : s.nPos);
         r.nCharsWritten += s.nLen;
@@ -162,12 +165,12 @@ BOOL MatchTrackEnd(ScanState& s, const ScanResult& r, int c)
     return FALSE;
 }
 
-// A byte of a UTF-8 character meets a full line: the line is written without
-// the bytes it holds of that character, which begin the next line with this
-// byte, where byte by byte this byte would be dropped and the character cut.
-void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c)
+// A byte of a character of more than one byte meets a full line: the line is
+// written without the `nOpen` bytes it holds of that character, which begin
+// the next line with this byte, where byte by byte this byte would be dropped
+// and the character cut.
+void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c, int nOpen)
 {
-    int nOpen = IsUtf8Continuation(c) ? Utf8OpenTail(s.szLine, s.nLen) : 0;
     char carried[4];
     std::memcpy(carried, s.szLine + s.nLen - nOpen, static_cast<size_t>(nOpen));
     s.nLen -= nOpen;
@@ -178,7 +181,28 @@ void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c)
     AppendByte(s, c);
     // A character of one event lies in one run of bytes, its first before this one.
     s.nLineStart = s.nPos - static_cast<uint64_t>(nOpen);
-    r.bCharKeptWhole = TRUE;
+}
+
+// In a multi-byte code, a byte that continues the character at the end of the
+// line, or opens one, is text whatever its value. FALSE for a byte that
+// stands alone, which is handled as in one byte a character.
+BOOL TakeCodeByte(ScanState& s, ScanResult& r, CLineSink& out, int c)
+{
+    const CharCode& code = *s.chars.pCode;
+    int nHave = s.nCharHave;
+    if (nHave == 0 || !ContinuesChar(code, nHave, s.nCharLen, static_cast<unsigned char>(c))) {
+        // A character cut short keeps the bytes it has.
+        s.nCharHave = nHave = 0;
+        if (code.nLength[c] == 1)
+            return FALSE;
+        s.nCharLen = code.nLength[c];
+    }
+    if (s.nLen == kLineCapacity)
+        BreakBeforeCharacter(s, r, out, c, nHave);
+    else
+        AppendByte(s, c);
+    s.nCharHave = nHave + 1 < s.nCharLen ? nHave + 1 : 0;
+    return TRUE;
 }
 
 void HandleEventText(ScanState& s, ScanResult& r, CLineSink& out, int c)
@@ -196,8 +220,11 @@ void HandleEventText(ScanState& s, ScanResult& r, CLineSink& out, int c)
         return;
     }
 
-    if (s.nLen == kLineCapacity && c >= 0x80 && s.chars == kScanUtf8) {
-        BreakBeforeCharacter(s, r, out, c);
+    if (s.chars.pCode && TakeCodeByte(s, r, out, c)) {
+        // Stored as a byte of a character, whatever its value.
+    } else if (s.nLen == kLineCapacity && c >= 0x80 && s.chars.bUtf8) {
+        BreakBeforeCharacter(s, r, out, c, IsUtf8Continuation(c) ? Utf8OpenTail(s.szLine, s.nLen) : 0);
+        r.bCharKeptWhole = TRUE;
     } else if ((c >= 0x01 && c <= 0x1F) || IsLineMark(c) || s.nLen == kLineCapacity) {
         WriteLine(s, r, out, TRUE, TRUE);
     } else if (c == kPercent) {

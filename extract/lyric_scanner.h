@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/types.h"
+#include "extract/char_code.h"
 #include "extract/line_sink.h"
 
 // Fewer characters than this and a text file is not worth keeping; also the
@@ -20,11 +21,20 @@ struct ScanResult {
     BOOL bCharKeptWhole;       // kScanUtf8 kept a character whole at the line capacity
 };
 
-// How the line capacity treats characters of more than one byte.
-enum ScanChars {
-    kScanBytes,   // byte by byte: a full line drops the next byte, whatever it is
-    kScanUtf8,    // a UTF-8 character is never cut: the line breaks before it
+// How the scanner reads characters of more than one byte. Byte by byte, a
+// full line drops the next byte, whatever it is. In UTF-8, a character is
+// never cut: the line breaks before it. In a multi-byte code, a character is
+// never cut either, and the bytes after its first are text whatever their value.
+struct ScanChars {
+    BOOL bUtf8;
+    const CharCode* pCode;   // null for one byte a character, and for UTF-8
 };
+const ScanChars kScanBytes = {FALSE, nullptr};
+const ScanChars kScanUtf8 = {TRUE, nullptr};
+inline ScanChars ScanCode(const CharCode& code)
+{
+    return {FALSE, &code};
+}
 
 // Asked before each block of the input is read; TRUE gives the scan up.
 typedef BOOL (*StopRequest)();

@@ -7,18 +7,25 @@
 //   scanner drops NULs), UTF-7 and the 7-bit escape codes ISO-2022 and HZ (it
 //   breaks lines at ESC), ASCII, nor UTF-8 itself, which has been ruled out;
 // - giving letters of a script other than Latin, at least as many as the
-//   ASCII letters. On the few accented letters
+//   ASCII letters, where a kana, a CJK ideograph or a Hangul syllable counts
+//   as two. On the few accented letters
 //   of a song the detector cannot tell the Latin codes apart ("Cos\xEC" comes
 //   back as ISO-8859-10, "caf\xE9" as ISO-8859-2), and karaoke files in a
 //   Latin script are Windows-1252 far more often than anything else;
-// - with no word that mixes ASCII letters with those letters: short Italian
-//   texts are easily taken for Greek or Hebrew, and "citt\xE0" then reads
-//   with a Greek or Hebrew letter.
+// - with no word that mixes ASCII letters with letters of an alphabet:
+//   short Italian texts are easily taken for Greek or Hebrew, and "citt\xE0"
+//   then reads with a Greek or Hebrew letter. Japanese, Chinese and Korean
+//   words may hold Latin letters ("Love\u3057\u3066\u308B").
 // Anything else is decoded as Windows-1252.
+//
+// A code of more than one byte a character is checked on words that the
+// scanner read whole in that code: read byte by byte, its characters may have
+// been cut at a byte that is also a line mark.
 #include "extract/song_code.h"
 
 #include <cstring>
 
+#include "extract/char_code.h"
 #include "extract/utf8.h"
 
 const char kAutoCode[] = "auto";
@@ -68,45 +75,59 @@ BOOL IsAsciiLetter(char32_t cp)
     return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
 }
 
-// Letters of the scripts other than Latin: Greek to Ethiopic and beyond,
-// Greek extended, kana, CJK and Hangul.
-BOOL IsOtherScriptLetter(char32_t cp)
+// Letters of Japanese, Chinese and Korean: Hangul jamo, kana, CJK ideographs,
+// Hangul syllables, and the full-width letters and digits and half-width kana
+// and Hangul of their codes.
+BOOL IsEastAsianLetter(char32_t cp)
 {
-    return (cp >= 0x370 && cp < 0x1E00) || (cp >= 0x1F00 && cp < 0x2000) || (cp >= 0x3040 && cp < 0xD800)
-           || (cp >= 0xF900 && cp < 0xFB00);
+    return (cp >= 0x1100 && cp < 0x1200) || (cp >= 0x3040 && cp < 0xA000) || (cp >= 0xAC00 && cp < 0xD7B0)
+           || (cp >= 0xF900 && cp < 0xFB00) || (cp >= 0xFF10 && cp <= 0xFF19) || (cp >= 0xFF21 && cp <= 0xFF3A)
+           || (cp >= 0xFF41 && cp <= 0xFF5A) || (cp >= 0xFF66 && cp <= 0xFFDC);
 }
 
-// What separates words: ASCII and Latin-1 marks, general punctuation and symbols, CJK punctuation.
+// Letters of the alphabets other than Latin: Greek to Ethiopic and beyond, Greek extended.
+BOOL IsOtherAlphabetLetter(char32_t cp)
+{
+    return (cp >= 0x370 && cp < 0x1E00 && !(cp >= 0x1100 && cp < 0x1200)) || (cp >= 0x1F00 && cp < 0x2000);
+}
+
+// What separates words: ASCII and Latin-1 marks, general punctuation and
+// symbols, CJK punctuation, full-width marks.
 BOOL IsWordBreak(char32_t cp)
 {
     return (cp < 0xC0 && !IsAsciiLetter(cp)) || cp == 0xD7 || cp == 0xF7 || (cp >= 0x2000 && cp < 0x2C00)
-           || (cp >= 0x3000 && cp < 0x3040);
+           || (cp >= 0x3000 && cp < 0x3040) || (cp >= 0xFF00 && cp < 0xFFF0 && !IsEastAsianLetter(cp));
 }
 
 // Plausible text for a code the detector names: letters of a script other
-// than Latin, at least as many as the ASCII letters, and no word that mixes
-// ASCII letters with them, as a Latin text read in a Greek, Cyrillic or
-// Hebrew code does ("perch\u03B9").
+// than Latin, at least as many as the ASCII letters (a Japanese, Chinese or
+// Korean letter, a syllable or a word, counting as two), and no word that
+// mixes ASCII letters with letters of another alphabet, as a Latin text read
+// in a Greek, Cyrillic or Hebrew code does ("perch\u03B9").
 BOOL IsPlausibleOtherScript(const std::string& utf8)
 {
     size_t nAscii = 0;
-    size_t nOther = 0;
+    size_t nAlphabet = 0;
+    size_t nEastAsian = 0;
     BOOL bAsciiInWord = FALSE;
-    BOOL bOtherInWord = FALSE;
+    BOOL bAlphabetInWord = FALSE;
     for (size_t i = 0; i < utf8.size();) {
         char32_t cp = NextCodePoint(utf8, i);
         if (IsWordBreak(cp)) {
-            bAsciiInWord = bOtherInWord = FALSE;
+            bAsciiInWord = bAlphabetInWord = FALSE;
         } else if (IsAsciiLetter(cp)) {
             nAscii++;
             bAsciiInWord = TRUE;
-        } else if (IsOtherScriptLetter(cp)) {
-            nOther++;
-            bOtherInWord = TRUE;
+        } else if (IsEastAsianLetter(cp)) {
+            nEastAsian++;
+        } else if (IsOtherAlphabetLetter(cp)) {
+            nAlphabet++;
+            bAlphabetInWord = TRUE;
         }
-        if (bAsciiInWord && bOtherInWord)
+        if (bAsciiInWord && bAlphabetInWord)
             return FALSE;
     }
+    size_t nOther = nAlphabet + 2 * nEastAsian;
     return nOther > 0 && nOther >= nAscii;
 }
 
@@ -135,7 +156,8 @@ void WordsWithHighBytes(const char* bytes, size_t n, std::string& out)
 // No code can make these words plausible for the detector's answer: each
 // character beyond ASCII takes at least one byte above 7F, and an ASCII letter
 // byte that is not a letter can only follow such a byte, so other-script
-// letters are at most `high` and ASCII letters at least `letters - high`.
+// letters are at most `high`, counting at most `2 high`, and ASCII letters
+// at least `letters - high`.
 // Most Latin songs, with a few accented letters, are settled here without
 // asking the detector.
 BOOL NoAnswerCanFit(const char* bytes, size_t n)
@@ -149,7 +171,20 @@ BOOL NoAnswerCanFit(const char* bytes, size_t n)
         else if (IsAsciiLetter(c))
             nLetters++;
     }
-    return 2 * nHigh < nLetters;
+    return 3 * nHigh < nLetters;
+}
+
+// The detector names the codes of Japan, Korea and Taiwan by their standard
+// sets; karaoke files made on Windows use its code pages, which hold more
+// characters, and keep '\\' and '~' as ASCII where Shift-JIS reads a yen sign
+// and an overline.
+std::string WiderCode(const std::string& code)
+{
+    const char* const wider[][2] = {{"SHIFT_JIS", "CP932"}, {"EUC-KR", "CP949"}, {"BIG5", "CP950"}};
+    for (const auto& pair : wider)
+        if (code == pair[0])
+            return pair[1];
+    return code;
 }
 
 }  // namespace
@@ -183,19 +218,40 @@ charset::CDecoder* CSongDecoder::PlausibleDecoder(const std::string& code, const
     return decoder->Decode(bytes, n, m_scratch) && IsPlausibleOtherScript(m_scratch) ? decoder : nullptr;
 }
 
-void CSongDecoder::BeginSong(const char* bytes, size_t n)
+BOOL CSongDecoder::BeginSong(const char* bytes, size_t n)
 {
     m_pSong = nullptr;
+    m_strWholeCode.clear();
+    BOOL bSettled = TRUE;
     if (IsValidUtf8(bytes, n)) {
-        return;
+        return TRUE;
     } else if (!m_bAuto) {
         m_pSong = &m_named;
     } else if (!NoAnswerCanFit(bytes, n)) {
         WordsWithHighBytes(bytes, n, m_detectInput);
-        m_pSong = PlausibleDecoder(charset::DetectCode(m_detectInput.data(), m_detectInput.size()), bytes, n);
+        std::string code = charset::DetectCode(m_detectInput.data(), m_detectInput.size());
+        if (!CharCodeNamed(code.c_str()))
+            m_pSong = PlausibleDecoder(code, bytes, n);
+        bSettled = m_pSong != nullptr;
     }
     if (!m_pSong)
         m_pSong = Western();
+    return bSettled;
+}
+
+const CharCode* CSongDecoder::DetectWhole(const char* bytes, size_t n)
+{
+    WordsWithHighBytes(bytes, n, m_detectInput);
+    m_strWholeCode = charset::DetectCode(m_detectInput.data(), m_detectInput.size());
+    return CharCodeNamed(m_strWholeCode.c_str());
+}
+
+BOOL CSongDecoder::TakeWhole(const char* bytes, size_t n)
+{
+    charset::CDecoder* decoder = PlausibleDecoder(WiderCode(m_strWholeCode), bytes, n);
+    if (decoder)
+        m_pSong = decoder;
+    return decoder != nullptr;
 }
 
 charset::CDecoder* CSongDecoder::Western()

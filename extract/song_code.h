@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/types.h"
+#include "extract/char_code.h"
 #include "platform/charset.h"
 
 // The code name that asks for the code of each song to be guessed.
@@ -21,8 +22,17 @@ public:
     // FALSE when the code is neither "auto" nor one this system decodes.
     BOOL SetFromCode(const char* code);
 
-    // Chooses the code of a song from all its lyric bytes.
-    void BeginSong(const char* bytes, size_t n);
+    // Chooses the code of a song from all its lyric bytes, as the scanner
+    // read them. FALSE when, with "auto", the choice is not settled: the song
+    // may be in a code of more than one byte a character, whose characters
+    // those bytes may hold cut (the choice then stands at Windows-1252).
+    BOOL BeginSong(const char* bytes, size_t n);
+    // For a song left unsettled: the multi-byte code the detector names for
+    // its words read whole in any such code (AnyDoubleByteCode); null for none.
+    const CharCode* DetectWhole(const char* bytes, size_t n);
+    // Takes that code for the song when its words, read whole in it, are
+    // plausible in it; FALSE leaves the choice as it was.
+    BOOL TakeWhole(const char* bytes, size_t n);
     // Appends a piece of the song's words, in UTF-8, to `out`.
     void Decode(const char* bytes, size_t n, std::string& out);
 
@@ -31,9 +41,6 @@ public:
     // UTF-8, bytes that are not UTF-8 are decoded from the code given, or
     // from Windows-1252 with "auto".
     void DecodeAside(const char* bytes, size_t n, std::string& out);
-
-    // The song's words were valid UTF-8 and are kept as they are.
-    BOOL IsKeptAsIs() const { return m_pSong == nullptr; }
 
 private:
     // The detector's answer, decoding the words, when it is plausible; else null.
@@ -58,4 +65,5 @@ private:
     charset::CDecoder* m_pSong = nullptr;
     std::string m_scratch;
     std::string m_detectInput;
+    std::string m_strWholeCode;   // the detector's answer for the words read whole
 };

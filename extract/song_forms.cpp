@@ -34,27 +34,63 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
         if (m_bTooBig)
             std::rewind(in);
     }
-    ScanResult r = ScanOnce(in, m_bUtf8 ? kScanUtf8 : kScanBytes, pfnStop);
+    ScanChars chars = m_pCode ? ScanCode(*m_pCode) : m_bUtf8 || m_bFromUtf8 ? kScanUtf8 : kScanBytes;
+    ScanResult r = ScanOnce(in, chars, pfnStop, m_text);
     if (r.bCharKeptWhole && !r.bReadError && !r.bStopped
         && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
-        if (!m_bHeld)
-            std::rewind(in);
-        r = ScanOnce(in, kScanBytes, pfnStop);
+        Rewind(in);
+        r = ScanOnce(in, kScanBytes, pfnStop, m_text);
     }
     if (r.bReadError || r.bStopped)
         return r;
-    if (m_bUtf8)
-        m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
+    if (m_bUtf8 && !m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size())) {
+        r = ScanWhole(in, pfnStop, r);
+        if (r.bReadError || r.bStopped)
+            return r;
+    }
     m_text.MakeText(m_bUtf8 ? &m_decoder : nullptr, m_strText);
     return r;
 }
 
-ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop)
+BOOL CSongForms::SetFromCode(const char* code)
 {
-    m_text.Clear();
+    m_pCode = CharCodeNamed(code);
+    m_bFromUtf8 = IsUtf8Name(code);
+    return m_decoder.SetFromCode(code);
+}
+
+ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop, CSongText& text)
+{
+    text.Clear();
     if (m_bHeld)
-        return ScanLyrics(m_file.data(), m_nFileSize, m_text, chars);
-    return ScanLyrics(in, m_text, chars, pfnStop);
+        return ScanLyrics(m_file.data(), m_nFileSize, text, chars);
+    return ScanLyrics(in, text, chars, pfnStop);
+}
+
+// Before the song is scanned again.
+void CSongForms::Rewind(FILE* in)
+{
+    if (!m_bHeld)
+        std::rewind(in);
+}
+
+ScanResult CSongForms::ScanWhole(FILE* in, StopRequest pfnStop, const ScanResult& first)
+{
+    Rewind(in);
+    ScanResult r = ScanOnce(in, ScanCode(AnyDoubleByteCode()), pfnStop, m_whole);
+    if (r.bReadError || r.bStopped)
+        return r;
+    const CharCode* pCode = m_decoder.DetectWhole(m_whole.Bytes().data(), m_whole.Bytes().size());
+    if (!pCode)
+        return first;
+    Rewind(in);
+    r = ScanOnce(in, ScanCode(*pCode), pfnStop, m_whole);
+    if (r.bReadError || r.bStopped)
+        return r;
+    if (!m_decoder.TakeWhole(m_whole.Bytes().data(), m_whole.Bytes().size()))
+        return first;
+    std::swap(m_text, m_whole);
+    return r;
 }
 
 // Read as the scanner reads: the stop request is asked between blocks, and a

@@ -18,8 +18,12 @@ const size_t kMaxHeldSong = size_t(64) << 20;
 
 class CSongForms {
 public:
-    // FALSE when the code is neither "auto" nor one this system decodes.
-    BOOL SetFromCode(const char* code) { return m_decoder.SetFromCode(code); }
+    // FALSE when the code is neither "auto" nor one this system decodes. A
+    // code of more than one byte a character is read a whole character at a
+    // time, also when the text keeps the song's own bytes.
+    BOOL SetFromCode(const char* code);
+    // The code given is one of more than one byte a character.
+    BOOL IsMultiByteCode() const { return m_pCode != nullptr || m_bFromUtf8; }
 
     BOOL m_bUtf8 = FALSE;   // text files in UTF-8
     BOOL m_bLrc = FALSE;    // timed lyrics beside every text file kept
@@ -42,9 +46,17 @@ public:
 
 private:
     void ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r);
-    ScanResult ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop);
+    ScanResult ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop, CSongText& text);
+    void Rewind(FILE* in);
+    // Scans again, whole characters in a code the detector names, a song whose
+    // code the first scan left open; the words and the first scan's result
+    // stay unless the code fits.
+    ScanResult ScanWhole(FILE* in, StopRequest pfnStop, const ScanResult& first);
 
+    const CharCode* m_pCode = nullptr;   // the code given, when of more than one byte a character
+    BOOL m_bFromUtf8 = FALSE;            // the code given is UTF-8
     CSongText m_text;
+    CSongText m_whole;   // the song read again, whole characters
     CSongDecoder m_decoder;
     CSmfTiming m_timing;
     std::string m_strText;

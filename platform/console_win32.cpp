@@ -22,9 +22,13 @@ void SetBinaryOutput(FILE* stream)
     _setmode(_fileno(stream), _O_BINARY);
 }
 
+// _isatty holds for any character device, NUL among them; only a console
+// answers GetConsoleMode.
 BOOL IsTerminal(FILE* stream)
 {
-    return _isatty(_fileno(stream)) ? TRUE : FALSE;
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode;
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
 }
 
 void UseProgramTextCode()

@@ -80,9 +80,21 @@ BOOL IsAbsolute(const char* path)
     return bDrive || bNetwork;
 }
 
+namespace {
+unsigned long g_nDirChanges = 0;
+}  // namespace
+
 BOOL SetCurrentDir(const char* path)
 {
-    return SetCurrentDirectoryA(path);
+    if (!SetCurrentDirectoryA(path))
+        return FALSE;
+    g_nDirChanges++;
+    return TRUE;
+}
+
+unsigned long CurrentDirChanges()
+{
+    return g_nDirChanges;
 }
 
 CString GetCurrentDir()

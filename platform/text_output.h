@@ -22,7 +22,9 @@ enum TextKeepResult {
 
 // Until Keep the text lives in a temporary file in the folder of its final
 // name (on Linux one without a name, where the file system allows it), so a
-// kill or a failed write never leaves a partial text under the final name.
+// kill or a failed write never leaves a partial text under the final name. A
+// named temporary file that a killed run left behind is removed when a later
+// text goes to its folder, once its process is gone or it is a day old.
 class CTextOutput {
 public:
     CTextOutput() = default;

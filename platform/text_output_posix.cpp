@@ -3,14 +3,38 @@
 // system refuses unnamed files; new names are taken without replacing anything.
 #include "platform/text_output.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
+
+#include "platform/fs.h"
+#include "platform/naming_calls.h"
+#include "platform/temp_name.h"
+
+namespace {
+
+int OpenUnnamed(const char* folder, mode_t mode)
+{
+    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+int RenameNoReplace(const char* from, const char* to)
+{
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+}  // namespace
+
+NamingCalls g_namingCalls = {OpenUnnamed, RenameNoReplace, link};
 
 namespace {
 
@@ -42,12 +66,76 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
+const std::string& HostTag()
+{
+    static const std::string s_tag = [] {
+        char name[256] = "";
+        gethostname(name, sizeof name - 1);
+        return TempHostTag(name);
+    }();
+    return s_tag;
+}
+
 // A name for a temporary file in `folder`, not used by this process before.
 std::string TempName(const std::string& folder)
 {
-    static unsigned s_nNext = 0;
+    static unsigned long s_nNext = 0;
     std::string prefix = folder == "." ? std::string() : folder;
-    return prefix + ".versaro-" + std::to_string(getpid()) + "-" + std::to_string(s_nNext++) + ".tmp";
+    return MakeTempName(prefix, HostTag(), static_cast<unsigned long>(getpid()), s_nNext++);
+}
+
+// Removes the temporary files that killed runs left in the folder.
+void RemoveLeftOverTemps(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    time_t now = std::time(nullptr);
+    auto processGone = [](unsigned long pid) {
+        return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    };
+    while (const dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        auto ageSeconds = [&] {
+            struct stat st;
+            if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return 0LL;
+            return static_cast<long long>(now - st.st_mtime);
+        };
+        if (name[0] == '.' && IsLeftOverTemp(name, HostTag(), processGone, ageSeconds))
+            unlinkat(dirfd(dir), name, 0);
+    }
+    closedir(dir);
+}
+
+// What the file system of the folder that texts go to allows: each way to
+// name a text counts as allowed until the file system first refuses it there,
+// so a folder that refuses one costs its failing call once, not once a text.
+struct FolderWays {
+    bool bKnown = false;
+    std::string folder;             // as the names give it; "." is the working directory
+    unsigned long nDirChanges = 0;  // a bare name's folder moves with the working directory
+    bool bUnnamed = true;           // O_TMPFILE
+    bool bRenameNoReplace = true;
+    bool bLink = true;
+};
+
+FolderWays g_ways;
+
+// Called for every text: when it goes to another folder than the last one,
+// forgets what that folder allowed and clears the new one of left-over
+// temporary files. The common case, the same folder again, asks the system nothing.
+FolderWays& WaysOf(const std::string& folder)
+{
+    unsigned long nDirChanges = fs::CurrentDirChanges();
+    if (!g_ways.bKnown || g_ways.nDirChanges != nDirChanges || g_ways.folder != folder) {
+        g_ways = FolderWays();
+        g_ways.bKnown = true;
+        g_ways.folder = folder;
+        g_ways.nDirChanges = nDirChanges;
+        RemoveLeftOverTemps(folder);
+    }
+    return g_ways;
 }
 
 // The mode a new file gets: 0666 less the process's umask, read once.
@@ -85,18 +173,53 @@ int LinkUnnamed(int fd, const char* to)
     return linkat(AT_FDCWD, path.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
 
-// Renames without replacing: EEXIST when `to` is taken.
-int RenameNew(const char* from, const char* to)
+// Takes the name as an empty file of this run's own and renames the finished
+// file over it: for file systems that neither rename without replacing nor
+// link (FAT and exFAT through FUSE, some network file systems). A kill between
+// the two steps leaves that empty file under the name.
+int ReserveAndRename(const char* from, const char* to)
 {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    int fd = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat reserved;
+    bool bReserved = fstat(fd, &reserved) == 0;
+    close(fd);
+    if (std::rename(from, to) == 0)
         return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    // A file system without the flag: a hard link never replaces either.
-    if (link(from, to) != 0)
-        return -1;
-    unlink(from);
-    return 0;
+    int error = errno;
+    // The empty file goes again, unless another file bears the name by now.
+    struct stat st;
+    if (bReserved && lstat(to, &st) == 0 && st.st_dev == reserved.st_dev && st.st_ino == reserved.st_ino
+        && st.st_size == 0)
+        unlink(to);
+    errno = error;
+    return -1;
+}
+
+// Gives the finished file `from` the name `to` only while nothing bears it:
+// EEXIST when something does. The ways are tried in turn, each until the
+// folder's file system first refuses it.
+int RenameNew(const char* from, const char* to, FolderWays& ways)
+{
+    if (ways.bRenameNoReplace) {
+        if (g_namingCalls.pfnRenameNoReplace(from, to) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return -1;
+        ways.bRenameNoReplace = false;
+    }
+    // A hard link never replaces either.
+    if (ways.bLink) {
+        if (g_namingCalls.pfnLink(from, to) == 0) {
+            unlink(from);
+            return 0;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            return -1;
+        ways.bLink = false;
+    }
+    return ReserveAndRename(from, to);
 }
 
 }  // namespace
@@ -117,11 +240,15 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     m_bReplace = bThere;
 
     std::string folder = FolderOf(target);
+    FolderWays& ways = WaysOf(folder);
     int fd = -1;
-    if (CanLinkUnnamed()) {
-        fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return kTextOpenFailed;
+    if (ways.bUnnamed && CanLinkUnnamed()) {
+        fd = g_namingCalls.pfnOpenUnnamed(folder.c_str(), 0666);
+        if (fd < 0) {
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+                return kTextOpenFailed;
+            ways.bUnnamed = false;
+        }
     }
     if (fd < 0) {
         for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
@@ -226,7 +353,8 @@ TextKeepResult CTextOutput::Keep()
     }
     m_fd = -1;
     if (result == 0 && !m_strTemp.IsEmpty()) {
-        result = m_bReplace ? std::rename(m_strTemp, m_strTarget) : RenameNew(m_strTemp, m_strTarget);
+        result = m_bReplace ? std::rename(m_strTemp, m_strTarget)
+                            : RenameNew(m_strTemp, m_strTarget, WaysOf(FolderOf(static_cast<const char*>(m_strTarget))));
         error = errno;
     }
     if (result == 0) {

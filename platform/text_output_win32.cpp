@@ -3,9 +3,16 @@
 // without replacing, and a read-only text file is not replaced.
 #include "platform/text_output.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "platform/fs.h"
+#include "platform/temp_name.h"
 
 namespace {
 
@@ -18,6 +25,104 @@ CString FolderOf(const CString& path)
     return last < 0 ? CString(".") : path.Left(last + 1);
 }
 
+const std::string& HostTag()
+{
+    static const std::string s_tag = [] {
+        char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
+        DWORD n = sizeof name;
+        if (!GetComputerNameA(name, &n))
+            name[0] = '\0';
+        return TempHostTag(name);
+    }();
+    return s_tag;
+}
+
+bool ProcessGone(unsigned long pid)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    bool bGone = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return bGone;
+}
+
+long long SecondsSince(const FILETIME& time)
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER a, b;
+    a.LowPart = now.dwLowDateTime;
+    a.HighPart = now.dwHighDateTime;
+    b.LowPart = time.dwLowDateTime;
+    b.HighPart = time.dwHighDateTime;
+    return (static_cast<long long>(a.QuadPart) - static_cast<long long>(b.QuadPart)) / 10000000;
+}
+
+// Removes the temporary files that killed runs left in the folder ("." or
+// ending with a separator). Another run's open file would not go anyway:
+// it is open without leave to delete it.
+void RemoveLeftOverTemps(const std::string& prefix)
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((prefix + ".versaro-*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        if (IsLeftOverTemp(entry.cFileName, HostTag(), ProcessGone, [&] { return SecondsSince(entry.ftLastWriteTime); }))
+            DeleteFileA((prefix + entry.cFileName).c_str());
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+// Called for every text: when it goes to another folder than the last one,
+// clears that folder of left-over temporary files.
+void VisitFolder(const std::string& prefix)
+{
+    static bool s_bKnown = false;
+    static std::string s_prefix;
+    static unsigned long s_nDirChanges = 0;
+    unsigned long nDirChanges = fs::CurrentDirChanges();
+    if (s_bKnown && s_nDirChanges == nDirChanges && s_prefix == prefix)
+        return;
+    s_bKnown = true;
+    s_prefix = prefix;
+    s_nDirChanges = nDirChanges;
+    RemoveLeftOverTemps(prefix);
+}
+
+// A new file under a name of this program's own, open for writing; only
+// reading is shared, so no other run can delete it while it is written.
+FILE* CreateTemp(const std::string& prefix, std::string* name)
+{
+    static unsigned long s_nNext = 0;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
+        *name = MakeTempName(prefix, HostTag(), GetCurrentProcessId(), s_nNext++);
+        file = CreateFileA(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS
+            && GetLastError() != ERROR_ALREADY_EXISTS)
+            return nullptr;
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        DeleteFileA(name->c_str());
+        return nullptr;
+    }
+    FILE* stream = _fdopen(fd, "wb");
+    if (!stream) {
+        _close(fd);
+        DeleteFileA(name->c_str());
+    }
+    return stream;
+}
+
 }  // namespace
 
 TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
@@ -28,20 +133,18 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
         return kTextNotWritable;
     // Nothing to replace: the text takes the name only if it is still free then.
     m_bReplace = attributes != INVALID_FILE_ATTRIBUTES;
-    char name[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(finalName), "vsr", 0, name))
+    CString folder = FolderOf(finalName);
+    std::string prefix = folder == CString(".") ? std::string() : std::string(folder);
+    VisitFolder(prefix);
+    std::string name;
+    m_pStream = CreateTemp(prefix, &name);
+    if (!m_pStream)
         return kTextOpenFailed;
-    m_strTemp = name;
-    m_pStream = std::fopen(name, "wb");
-    if (!m_pStream) {
-        Discard();
-        return kTextOpenFailed;
-    }
+    m_strTemp = name.c_str();
     std::setvbuf(m_pStream, m_buffer, _IOFBF, sizeof m_buffer);
     m_strTarget = finalName;
     return kTextOpened;
 }
-
 void CTextOutput::Write(const char* bytes, size_t n)
 {
     // A failed write sets the stream's error indicator, which Keep reads.

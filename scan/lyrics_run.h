@@ -10,11 +10,19 @@
 #include "base/cstring.h"
 #include "extract/extraction_job.h"
 #include "platform/fs.h"
+#include "scan/run_texts.h"
 
 // Icons of the message boxes a run shows.
 enum MessageIcon {
     kIconWarning,
     kIconInformation,
+};
+
+// Where the scan of a folder stands.
+enum FolderStep {
+    kStepMid,    // searching "*.mid"
+    kStepKar,    // searching "*.kar"
+    kStepDone,   // the folder is finished, or given up
 };
 
 class CLyricsRun : public CExtractionJob {
@@ -30,15 +38,17 @@ public:
     // Stops a run under way, leaving its results and the folder it was in.
     void StopRun();
 
-    // Appends every folder below `path` to m_subfolders, each before its own subfolders.
+    // Appends every folder below `path` to the folders still to scan, each before its own subfolders.
     void CollectSubfolders(CString path);
 
-    CString m_strFilesExamined;   // m_nExamined in decimal
-    CStringArray m_subfolders;    // folders still to scan, taken from the end
-    int m_nPattern = 0;           // 0 "*.mid", 1 "*.kar", 2 or more: folder finished
-    fs::FindData m_findData = {};
-    fs::FindHandle m_hFind = fs::kNoSearch;
-    int m_nExamined = 0;
+    // From the start of a run until it ends or is stopped.
+    BOOL IsRunning() const { return m_bRunning; }
+    // Directory entries examined in this run.
+    int FilesExamined() const { return m_nExamined; }
+    // Folders still to scan, taken from the end.
+    const CStringArray& Subfolders() const { return m_subfolders; }
+    // TRUE once the run has shown an error message.
+    BOOL ErrorShown() const { return m_bErrorShown; }
 
 protected:
     // Window operations, besides those of the job.
@@ -51,18 +61,31 @@ protected:
     virtual void FocusStopButton() {}
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;
-    virtual void ShowMessage(const CString& text, const char* caption, MessageIcon icon) = 0;
-    // A notice of the job is an information box.
-    void ShowNotice(const CString& text) override { ShowMessage(text, "Avviso", kIconInformation); }
+    // Shows an error met during a run; the run goes on after it.
+    virtual void ShowRunError(const CString& text) = 0;
+    virtual void ShowMessage(const CString& text, RunText caption, MessageIcon icon) = 0;
+
+    // Shows an error through ShowRunError and remembers that one was shown.
+    void ReportError(const CString& text);
 
 private:
     // Folders by identity (volume, index), each collected at most once per run.
     typedef std::set<std::pair<unsigned long long, unsigned long long>> FolderSet;
 
     void ExamineEntry();
+    // Shows the message, if any, that an outcome calls for.
+    void ReportOutcome(ExtractOutcome outcome, const char* file, const char* output);
     void TakeNextFolder();
     void EndRun();
     // Reports a folder that cannot be entered or listed.
-    void ReportBadFolder(const CString& folder, BOOL bCollecting);
+    void ReportBadFolder(const CString& folder);
     void CollectBelow(const CString& path, FolderSet& seen);
+
+    CStringArray m_subfolders;
+    FolderStep m_step = kStepMid;
+    fs::FindData m_findData = {};
+    fs::FindHandle m_hFind = fs::kNoSearch;
+    int m_nExamined = 0;
+    BOOL m_bRunning = FALSE;
+    BOOL m_bErrorShown = FALSE;
 };

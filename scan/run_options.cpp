@@ -62,10 +62,10 @@ BOOL SetUpForms(const RunOptions& options, CSongForms& forms)
 {
     forms.m_bUtf8 = options.bUtf8;
     forms.m_bLrc = options.timedLyrics != kTimedNone;
-    if (!forms.m_bUtf8 && !forms.m_bLrc)
-        return FALSE;
     // Loaded options hold a known code; "auto" is always one.
     if (!forms.SetFromCode(options.strCode))
         forms.SetFromCode(kAutoCode);
-    return TRUE;
+    // As on the command line: a code of several bytes a character alone asks
+    // for the song to be read in it, whole characters at a time.
+    return forms.m_bUtf8 || forms.m_bLrc || forms.IsMultiByteCode();
 }

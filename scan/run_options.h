@@ -38,4 +38,5 @@ BOOL SaveRunOptions(CSettingsStore& store, const RunOptions& options);
 
 // Sets the forms of a run up for the options; FALSE when the run writes the
 // plain text files only, exactly as without any option, and needs no forms.
+// A code alone needs them when it has several bytes a character.
 BOOL SetUpForms(const RunOptions& options, CSongForms& forms);

@@ -1,8 +1,6 @@
 // Setting a run up from the folder the user typed, and stopping it early.
 #include "scan/lyrics_run.h"
 
-#include "platform/text_code.h"
-
 BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, OverwritePolicy policy)
 {
     CString folder = folderText;
@@ -10,7 +8,7 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
         folder += fs::kSep;
 
     if (fs::GetFolderDriveType(folder) == fs::kDriveCdrom) {
-        ShowMessage("Impossibile creare i file di testo nel CDROM!", "Avviso", kIconInformation);
+        ShowMessage(RunTextOf(kTextOpticalDrive), kCaptionNotice, kIconInformation);
         return FALSE;
     }
 
@@ -26,17 +24,16 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     m_strStartFolder = folder;
     m_strCurFolder = folder;
     ResetFoundLyrics();
-    m_strLyricsFound = "0";
-    m_strFilesExamined = "0";
+    m_nLyricsFound = 0;
+    m_nExamined = 0;
     m_strCurFile.Empty();
     UpdateBoxes();
     if (!bEntered) {
-        CString text;
-        text.Format(ProgramText("Il percorso \"%s\" non è valido!"), static_cast<const char*>(folder));
-        ShowMessage(text, "Versaro", kIconInformation);
+        ShowMessage(FormatRunText(kTextBadPath, folder), kCaptionProgram, kIconInformation);
         return FALSE;
     }
 
+    m_bRunning = TRUE;
     SetIdleState(FALSE);
     m_bErrorShown = FALSE;
     m_subfolders.RemoveAll();
@@ -48,10 +45,8 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     FocusStopButton();
 
     m_hFind = fs::kNoSearch;
-    m_nExamined = 0;
-    m_nPattern = 0;
-    m_bAskOverwrite = policy == kPolicyAsk;
-    m_bSkipExisting = policy == kPolicySkipAll;
+    m_step = kStepMid;
+    m_policy = policy;
     // The collection leaves the working directory in the last folder it entered.
     fs::SetCurrentDir(folder);
     StartTimer();
@@ -60,6 +55,7 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
 
 void CLyricsRun::StopRun()
 {
+    m_bRunning = FALSE;
     StopTimer();
     if (m_hFind != fs::kNoSearch) {
         fs::FindClose(m_hFind);

@@ -4,20 +4,40 @@
 #include "scan/lyrics_run.h"
 
 namespace {
-const char* const kFilePatterns[2] = {"*.mid", "*.kar"};
-const char kBadFolder[] = "ERRORE: Sottocartella \"%s\" non valida!";
+
+// The search of each step that has one.
+const char* const kFilePatterns[kStepDone] = {"*.mid", "*.kar"};
+
+FolderStep NextStep(FolderStep step)
+{
+    return step == kStepMid ? kStepKar : kStepDone;
+}
+
 }  // namespace
 
-// The collection has no timer to stop, so its message goes straight to a box.
-void CLyricsRun::ReportBadFolder(const CString& folder, BOOL bCollecting)
+void CLyricsRun::ReportError(const CString& text)
+{
+    m_bErrorShown = TRUE;
+    ShowRunError(text);
+}
+
+void CLyricsRun::ReportBadFolder(const CString& folder)
+{
+    ReportError(FormatRunText(kTextBadSubfolder, folder));
+}
+
+void CLyricsRun::ReportOutcome(ExtractOutcome outcome, const char* file, const char* output)
 {
     CString text;
-    text.Format(kBadFolder, static_cast<const char*>(folder));
-    if (bCollecting) {
-        m_bErrorShown = TRUE;
-        ShowMessage(text, "Errore", kIconWarning);
-    } else {
+    switch (DescribeOutcome(outcome, file, output, &text)) {
+    case kMessageError:
         ReportError(text);
+        break;
+    case kMessageNotice:
+        ShowMessage(text, kCaptionNotice, kIconInformation);
+        break;
+    case kMessageNone:
+        break;
     }
 }
 
@@ -29,30 +49,29 @@ void CLyricsRun::ScanTick()
             return;
         }
         if (fs::FindFailed(m_hFind))
-            ReportBadFolder(m_strCurFolder, FALSE);
+            ReportBadFolder(m_strCurFolder);
         fs::FindClose(m_hFind);
         m_hFind = fs::kNoSearch;
-        m_nPattern++;
+        m_step = NextStep(m_step);
         return;
     }
 
-    if (m_nPattern < 2) {
+    // A search that finds nothing moves on to the next pattern, whose search
+    // waits for the next tick, or after the last pattern to the next folder at once.
+    if (m_step != kStepDone) {
         BOOL bFailed = FALSE;
-        m_hFind = fs::FindFirst(kFilePatterns[m_nPattern], &m_findData, &bFailed);
+        m_hFind = fs::FindFirst(kFilePatterns[m_step], &m_findData, &bFailed);
         if (m_hFind != fs::kNoSearch) {
             ExamineEntry();
             return;
         }
         // A folder that cannot be listed is reported once, and left.
-        if (bFailed) {
-            ReportBadFolder(m_strCurFolder, FALSE);
-            m_nPattern = 1;
-        }
+        if (bFailed)
+            ReportBadFolder(m_strCurFolder);
+        m_step = bFailed ? kStepDone : NextStep(m_step);
+        if (m_step != kStepDone)
+            return;
     }
-
-    m_nPattern++;
-    if (m_nPattern < 2)
-        return;
 
     if (m_subfolders.IsEmpty())
         EndRun();
@@ -62,22 +81,23 @@ void CLyricsRun::ScanTick()
 
 void CLyricsRun::ExamineEntry()
 {
-    ExtractLyrics(m_findData.cFileName);
+    ExtractResult result = ExtractLyrics(m_findData.cFileName);
+    ReportOutcome(result.textOutcome, result.strFile, result.strText);
+    ReportOutcome(result.lrcOutcome, result.strFile, result.strLrc);
     m_nExamined++;
-    m_strFilesExamined.Format("%d", m_nExamined);
     UpdateBoxes();
 }
 
 void CLyricsRun::TakeNextFolder()
 {
     int last = m_subfolders.GetSize() - 1;
-    m_nPattern = 0;
+    m_step = kStepMid;
     m_strCurFolder = m_subfolders[last];
     BOOL bEntered = fs::SetCurrentDir(m_strCurFolder);
     ShowFolder(m_strCurFolder);
     if (!bEntered) {
-        ReportBadFolder(m_strCurFolder, FALSE);
-        m_nPattern = 2;
+        ReportBadFolder(m_strCurFolder);
+        m_step = kStepDone;
     }
     m_subfolders.RemoveAt(last);
 }
@@ -85,10 +105,11 @@ void CLyricsRun::TakeNextFolder()
 // Called when the run's last folder is finished.
 void CLyricsRun::EndRun()
 {
+    m_bRunning = FALSE;
     SetIdleState(TRUE);
     ShowFolder(m_strStartFolder);
     FocusExtractButton();
     StopTimer();
     if (m_nExamined == 0)
-        ShowMessage("Nessun file midi o kar trovato!", "Versaro", kIconInformation);
+        ShowMessage(RunTextOf(kTextNoSongs), kCaptionProgram, kIconInformation);
 }

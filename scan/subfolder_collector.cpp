@@ -2,7 +2,6 @@
 // folder listed before the folders below it, siblings in the file system's order.
 #include "scan/lyrics_run.h"
 
-
 namespace {
 
 std::pair<unsigned long long, unsigned long long> KeyOf(const fs::FolderId& id)
@@ -29,7 +28,7 @@ void CLyricsRun::CollectSubfolders(CString path)
 void CLyricsRun::CollectBelow(const CString& path, FolderSet& seen)
 {
     if (!fs::SetCurrentDir(path)) {
-        ReportBadFolder(path, TRUE);
+        ReportBadFolder(path);
         return;
     }
 
@@ -46,7 +45,7 @@ void CLyricsRun::CollectBelow(const CString& path, FolderSet& seen)
         fs::FindClose(search);
     }
     if (bFailed)
-        ReportBadFolder(path, TRUE);
+        ReportBadFolder(path);
 
     for (const CString& child : children) {
         if (StopRequested())

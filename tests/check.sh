@@ -1,5 +1,6 @@
 # Sourced by the shell tests: check NAME EXPECTED ACTUAL prints one line,
-# prefixed with $who when it is set, and counts the failures.
+# prefixed with $who when it is set, and counts the failures; and the songs
+# the tests write.
 failures=0
 
 check() {
@@ -10,3 +11,14 @@ check() {
         printf 'ok   %s%s\n' "${who:-}" "$1"
     fi
 }
+
+# A song of six counted lines of 19 letters: enough text to keep.
+song() {
+    printf 'MThd'
+    for l in a b c d e f; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done
+}
+song_text() {
+    for l in a b c d e f; do printf '%s\r\n' "$(printf "%019d" 0 | tr 0 "$l")"; done
+}
+# Keeps output comparable: Windows writes CR LF and backslashes on the terminal.
+normal() { tr -d '\r' | tr '\\' /; }

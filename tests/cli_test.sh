@@ -23,18 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-
-# A song of six counted lines of 19 letters: enough text to keep.
-song() {
-    printf 'MThd'
-    for l in a b c d e f; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
-song_text() {
-    for l in a b c d e f; do printf '%s\r\n' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
-# Keeps output comparable: Windows writes CR LF and backslashes on the terminal.
-normal() { tr -d '\r' | tr '\\' /; }
-
 cd "$work"
 mkdir -p tree/sub/deep
 song >tree/uno.mid
@@ -200,6 +188,52 @@ check "no readable track: exit status 0" 0 $?
 check "no readable track: a notice" "AVVISO: nessuna traccia leggibile nel file rotto.kar, nessun file .lrc" \
     "$(normal <err.txt | grep AVVISO)"
 check "no readable track: no .lrc" no "$( [ -e songs/rotto.lrc ] && echo yes || echo no)"
+
+# ---- Japanese words in Shift-JIS ----
+# Several characters end in a backslash (ソ is 83 5C) or a capital (ア is
+# 83 41): they are text, not line marks, and are never lowered.
+sjis=('\203\134\203t\203g\202\310\225\134\217\356\202\305\224\134\227\315\202\360\214\251\202\271\202\304'
+      '\203\134\225\134\224\134\203A\203C\203E\203G\203I\217\134\227\134'
+      'Love\202\265\202\304\202\351 \215\134\202\355\202\310\202\242'
+      '\227\134\222\350\225\134\202\360\226\134\202\242\202\304\220\134\202\265\226\363\202\310\202\242'
+      '\202\263\202\346\202\244\202\310\202\347 \202\334\202\275\211\357\202\244\223\372\202\334\202\305'
+      '\224\134\227\315\202\360\214\251\202\271\202\304\217\134\227\134\203\134\225\134')
+{
+    printf 'MThd\000\000\000\006\000\000\000\001\001\340'
+    {
+        for i in 0 1 2 3 4 5; do
+            if [ $i -eq 0 ]; then mark='\\'; else mark=/; fi
+            text_event '\203\140' "$mark${sjis[$i]}"
+        done
+        text_event '\203\140' /
+        printf '\000\377\057\000'
+    } >"$work/words.bin"
+    printf 'MTrk'; be32 "$(wc -c <"$work/words.bin")"; cat "$work/words.bin"
+} >songs/canzone.kar
+sjis_text() { for i in 0 1 2 3 4 5; do printf "${sjis[$i]}\r\n"; done; }
+if [ "$wine" = --wine ]; then code=932; else code=SHIFT_JIS; fi
+run --print --from=$code songs/canzone.kar >out.bin 2>err.txt
+check "shift-jis: --from alone keeps the song's own bytes" "$(sjis_text | hex)" "$(hex <out.bin)"
+run --print --utf8 --from=$code songs/canzone.kar >out.bin 2>err.txt
+check "shift-jis: --utf8 --from decodes whole lines" "$(sjis_text | iconv -f CP932 -t UTF-8 | hex)" "$(hex <out.bin)"
+if [ "$wine" != --wine ]; then
+    run --print --utf8 songs/canzone.kar >out.bin 2>err.txt
+    check "shift-jis: --utf8 alone detects the code" "$(sjis_text | iconv -f CP932 -t UTF-8 | hex)" "$(hex <out.bin)"
+fi
+run --print songs/canzone.kar >out.bin 2>err.txt
+check "shift-jis: without --from the bytes of a byte scan, as before" \
+    "$(printf '\203\r\n\203t\203g\202\310\225\r\n' | hex)" "$(head -c 12 out.bin | hex)"
+rm songs/canzone.kar
+
+# On a terminal the status line shows the end of a long folder name, cut where a character begins.
+if [ "$wine" != --wine ]; then
+    long=$(printf '\303\251%.0s' $(seq 40))
+    mkdir "$long" && printf 'MThd' >"$long/a.mid"
+    script -qec "'$cli' --overwrite=all '$long'" /dev/null </dev/null >out.txt 2>&1
+    check "status line: shown" yes "$(grep -q 'esaminati' out.txt && echo yes)"
+    check "status line: characters whole" yes "$(iconv -f UTF-8 -t UTF-8 out.txt >/dev/null 2>&1 && echo yes)"
+    rm -r "$long"
+fi
 
 if [ "$wine" != --wine ]; then
     # Ctrl-C at a question stops the run: totals, status 130, nothing half-written.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_name.h"
 #include "tests/fake_window.h"
 #include "tests/smf_bytes.h"
 #include "tests/temp_tree.h"
@@ -100,20 +101,22 @@ protected:
 
 TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
 {
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    ExtractResult r = run.ExtractLyrics("song.kar");
+    EXPECT_EQ(r.textOutcome, kOutcomeKept);
+    EXPECT_EQ(r.lrcOutcome, kOutcomeKept);
+    EXPECT_EQ(std::string(r.strLrc), "song.lrc");
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLines));
     EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(tree.Read("song.txt"), false));
     EXPECT_EQ(run.kept, (std::vector<std::string>{"song.txt", "song.lrc"}));
-    EXPECT_EQ(std::string(run.m_strLyricsFound), "2");
-    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(run.LyricsFound(), 2);
     EXPECT_EQ(tree.CountEntries(""), 3);
 }
 
 TEST_F(ExtractionForms, Utf8TextAndTimedLyrics)
 {
     forms.m_bUtf8 = TRUE;
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
 }
@@ -125,7 +128,7 @@ TEST_F(ExtractionForms, CodeThatChangesLineEndsKeepsTheLines)
     // ends in CR LF, and each line of the timed lyrics is a line of the text.
     forms.m_bUtf8 = TRUE;
     ASSERT_TRUE(forms.SetFromCode("IBM037"));
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     const std::string text = tree.Read("song.txt");
     EXPECT_EQ(Lines(text, false).size(), 6u);
     EXPECT_EQ(text.size() >= 2 ? text.substr(text.size() - 2) : text, "\r\n");
@@ -143,7 +146,7 @@ TEST_F(ExtractionForms, TitleNotInUtf8BesideUtf8WordsIsDecoded)
     words.End();
     tree.File("song.kar", File(Header(0, 1, 480)).Add(words).Bytes());
     forms.m_bUtf8 = TRUE;
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     const std::string lrc = tree.Read("song.lrc");
     EXPECT_EQ(lrc.substr(0, lrc.find("\r\n[00")), "[ti:Perch\xC3\xA8 no]\r\n[ar:Citt\xC3\xA0]");
 }
@@ -152,7 +155,7 @@ TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)
 {
     forms.m_bUtf8 = TRUE;
     forms.m_bLrc = FALSE;
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
     EXPECT_FALSE(tree.Exists("song.lrc"));
     EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
@@ -165,15 +168,15 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
     struct NoTimesCase {
         const char* name;
         void (*make)(TempTree& tree);
-        const char* notice;
+        ExtractOutcome outcome;
     };
     const NoTimesCase cases[] = {
         {"no readable track",
          [](TempTree& tree) { tree.File("song.kar", "MTrx" + KaraokeSong().substr(4)); },
-         "Avviso: AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"},
+         kOutcomeNoTimes},
         {"too big to be held",
          [](TempTree&) { std::filesystem::resize_file("song.kar", kMaxHeldSong + 1); },
-         "Avviso: AVVISO: file song.kar troppo grande per i tempi, nessun file .lrc"},
+         kOutcomeTooBigForTimes},
     };
     for (const NoTimesCase& c : cases) {
         std::filesystem::remove("song.txt");
@@ -182,19 +185,21 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
         CFakeRun fresh;
         fresh.m_strStartFolder = fresh.m_strCurFolder = run.m_strCurFolder;
         fresh.m_pForms = &forms;
-        EXPECT_TRUE(fresh.ExtractLyrics("song.kar")) << c.name;
+        ExtractResult r = fresh.ExtractLyrics("song.kar");
+        EXPECT_EQ(r.textOutcome, kOutcomeKept) << c.name;
+        EXPECT_EQ(r.lrcOutcome, c.outcome) << c.name;
         EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines)) << c.name;
         EXPECT_FALSE(tree.Exists("song.lrc")) << c.name;
         EXPECT_EQ(fresh.kept, std::vector<std::string>{"song.txt"}) << c.name;
-        EXPECT_TRUE(fresh.errors.empty()) << c.name;
-        EXPECT_EQ(fresh.messages, std::vector<std::string>{c.notice}) << c.name;
     }
 }
 
 TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
 {
     tree.File("poco.mid", File(Header(0, 1, 96)).Add(Track().Lyric(0, "poco\r").End()).Bytes());
-    EXPECT_FALSE(run.ExtractLyrics("poco.mid"));
+    ExtractResult r = run.ExtractLyrics("poco.mid");
+    EXPECT_EQ(r.textOutcome, kOutcomeTooShort);
+    EXPECT_EQ(r.lrcOutcome, kOutcomeNotAsked);
     EXPECT_FALSE(tree.Exists("poco.txt"));
     EXPECT_FALSE(tree.Exists("poco.lrc"));
 }
@@ -207,13 +212,14 @@ TEST_F(ExtractionForms, ReadOnlyTimedLyricsAreNotReplaced)
 #endif
     tree.File("song.lrc", "protetto");
     std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_read);
-    run.m_bAskOverwrite = FALSE;
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    run.m_policy = kPolicyReplaceAll;
+    ExtractResult r = run.ExtractLyrics("song.kar");
     std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_all);
-    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.lrc"});
+    EXPECT_EQ(r.textOutcome, kOutcomeKept);
+    EXPECT_EQ(r.lrcOutcome, kOutcomeCannotWrite);
+    EXPECT_EQ(std::string(r.strLrc), "song.lrc");
     EXPECT_EQ(tree.Read("song.lrc"), "protetto");
     EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
-    EXPECT_TRUE(run.ErrorShown());
 }
 
 // Stops the scan as soon as it asks.
@@ -226,12 +232,11 @@ TEST_F(ExtractionForms, StoppedScanLeavesBothFilesAlone)
 {
     tree.File("song.txt", "testo di prima");
     tree.File("song.lrc", "tempi di prima");
-    run.m_bAskOverwrite = FALSE;
+    run.m_policy = kPolicyReplaceAll;
     run.m_pfnStopRequested = StopNow;
-    EXPECT_FALSE(run.ExtractLyrics("song.kar"));
+    EXPECT_EQ(run.ExtractLyrics("song.kar").textOutcome, kOutcomeStopped);
     EXPECT_EQ(tree.Read("song.txt"), "testo di prima");
     EXPECT_EQ(tree.Read("song.lrc"), "tempi di prima");
-    EXPECT_TRUE(run.errors.empty());
     EXPECT_EQ(tree.CountEntries(""), 3);
 }
 
@@ -242,9 +247,8 @@ TEST_F(ExtractionForms, ReadErrorPartWayLeavesBothFilesAlone)
     ASSERT_EQ(symlink("/proc/self/mem", "memoria.mid"), 0);
     tree.File("memoria.txt", "testo di prima");
     tree.File("memoria.lrc", "tempi di prima");
-    run.m_bAskOverwrite = FALSE;
-    EXPECT_FALSE(run.ExtractLyrics("memoria.mid"));
-    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile leggere il file memoria.mid"});
+    run.m_policy = kPolicyReplaceAll;
+    EXPECT_EQ(run.ExtractLyrics("memoria.mid").textOutcome, kOutcomeCannotRead);
     EXPECT_EQ(tree.Read("memoria.txt"), "testo di prima");
     EXPECT_EQ(tree.Read("memoria.lrc"), "tempi di prima");
 }
@@ -254,8 +258,8 @@ TEST_F(ExtractionForms, ReplacedTimedLyricsKeepTheirModeAndLink)
     tree.File("tempi/song.lrc", "vecchio");
     ASSERT_EQ(chmod(tree.Path("tempi/song.lrc").c_str(), 0600), 0);
     ASSERT_EQ(symlink("tempi/song.lrc", "song.lrc"), 0);
-    run.m_bAskOverwrite = FALSE;
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    run.m_policy = kPolicyReplaceAll;
+    EXPECT_EQ(run.ExtractLyrics("song.kar").lrcOutcome, kOutcomeKept);
     struct stat st;
     ASSERT_EQ(lstat("song.lrc", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -272,15 +276,15 @@ TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
     ASSERT_LT(TextOf(kLines).size(), 200u);
     ASSERT_GT(LrcOf(kLines).size(), 200u);
     tree.File("song.lrc", "old");
-    run.m_bAskOverwrite = FALSE;
-    BOOL bKept;
+    run.m_policy = kPolicyReplaceAll;
+    ExtractResult r;
     {
         FileSizeLimit limit(200);
-        bKept = run.ExtractLyrics("song.kar");
+        r = run.ExtractLyrics("song.kar");
     }
 
-    EXPECT_TRUE(bKept);
-    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.lrc"});
+    EXPECT_EQ(r.textOutcome, kOutcomeKept);
+    EXPECT_EQ(r.lrcOutcome, kOutcomeCannotWrite);
     EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
     EXPECT_EQ(tree.Read("song.lrc"), "old");
     EXPECT_EQ(tree.CountEntries(""), 3);
@@ -288,13 +292,11 @@ TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
 #endif
 
 // An existing song.lrc (and maybe song.txt) meets each policy.
-enum PolicyState { kAsk, kReplaceAll, kSkipAll };
-
 struct LrcPolicyCase {
     const char* name;
-    PolicyState policy;
+    OverwritePolicy policy;
     bool bOldText;
-    std::vector<int> answers;
+    std::vector<OverwriteAnswer> answers;
     std::vector<std::string> prompts;
     bool bTextWritten, bLrcReplaced;
 };
@@ -309,10 +311,11 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
     tree.File("song.lrc", "old lrc");
     if (c.bOldText)
         tree.File("song.txt", "old txt");
-    run.m_bAskOverwrite = c.policy == kAsk;
-    run.m_bSkipExisting = c.policy == kSkipAll;
+    run.m_policy = c.policy;
     run.answers.assign(c.answers.begin(), c.answers.end());
-    run.ExtractLyrics("song.kar");
+    ExtractResult r = run.ExtractLyrics("song.kar");
+    EXPECT_EQ(r.textOutcome, c.bTextWritten ? kOutcomeKept : kOutcomeSkipped);
+    EXPECT_EQ(r.lrcOutcome, c.bLrcReplaced ? kOutcomeKept : c.bTextWritten ? kOutcomeSkipped : kOutcomeNotAsked);
     EXPECT_EQ(run.prompts, c.prompts);
     EXPECT_EQ(tree.Read("song.txt"), c.bTextWritten ? TextOf(kLines) : std::string(c.bOldText ? "old txt" : ""));
     EXPECT_EQ(tree.Read("song.lrc"), c.bLrcReplaced ? LrcOf(kLines) : "old lrc");
@@ -322,26 +325,20 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
     if (c.bLrcReplaced)
         kept.push_back("song.lrc");
     EXPECT_EQ(run.kept, kept);
-    EXPECT_TRUE(run.errors.empty());
     EXPECT_EQ(tree.CountEntries(""), 3) << "no temporary file is left";
 }
 
 const LrcPolicyCase kLrcPolicyCases[] = {
-    {"ask and yes", kAsk, false, {kAnswerYes}, {"song.lrc"}, true, true},
-    {"ask and no", kAsk, false, {kAnswerNo}, {"song.lrc"}, true, false},
-    {"yes to all for the text replaces the timed lyrics unasked", kAsk, true, {kAnswerYesAll}, {"song.txt"},
+    {"ask and yes", kPolicyAsk, false, {kAnswerYes}, {"song.lrc"}, true, true},
+    {"ask and no", kPolicyAsk, false, {kAnswerNo}, {"song.lrc"}, true, false},
+    {"yes to all for the text replaces the timed lyrics unasked", kPolicyAsk, true, {kAnswerYesAll}, {"song.txt"},
      true, true},
-    {"a text left alone gets no timed lyrics", kAsk, true, {kAnswerNo}, {"song.txt"}, false, false},
-    {"replace all", kReplaceAll, false, {}, {}, true, true},
-    {"skip all", kSkipAll, false, {}, {}, true, false},
+    {"a text left alone gets no timed lyrics", kPolicyAsk, true, {kAnswerNo}, {"song.txt"}, false, false},
+    {"replace all", kPolicyReplaceAll, false, {}, {}, true, true},
+    {"skip all", kPolicySkipAll, false, {}, {}, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(ExtractionForms, LrcPolicy, ::testing::ValuesIn(kLrcPolicyCases),
-                         [](const ::testing::TestParamInfo<LrcPolicyCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 }  // namespace

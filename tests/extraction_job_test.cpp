@@ -1,5 +1,5 @@
 // The extraction job: output names, the keep rule, the overwrite policy, and
-// the failures it reports.
+// the outcome it gives for each file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,84 +35,95 @@ protected:
     CFakeRun run;
 };
 
+struct NameCase {
+    std::string song, text, lrc;
+};
+
 TEST(OutputName, FromTheLastFullStop)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"song.mid", "song.txt"},     {"my.song.kar", "my.song.txt"}, {".mid", ".txt"},
-        {"senza punto", "Error.txt"}, {"SONG.KAR", "SONG.txt"},
-        {Repeat('n', 300) + ".kar", Repeat('n', 300) + ".txt"},
+    const NameCase cases[] = {
+        {"song.mid", "song.txt", "song.lrc"},
+        {"my.song.kar", "my.song.txt", "my.song.lrc"},
+        {".mid", ".txt", ".lrc"},
+        {"senza punto", "Error.txt", "Error.lrc"},
+        {"SONG.KAR", "SONG.txt", "SONG.lrc"},
+        {"canzone.karaoke", "canzone.txt", "canzone.lrc"},
+        {Repeat('n', 300) + ".kar", Repeat('n', 300) + ".txt", Repeat('n', 300) + ".lrc"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(std::string(CExtractionJob::MakeOutputName(c.first.c_str())), c.second) << c.first;
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(std::string(CExtractionJob::MakeOutputName(c.song.c_str())), c.text) << c.song;
+        EXPECT_EQ(std::string(CExtractionJob::MakeLrcName(c.song.c_str())), c.lrc) << c.song;
+    }
 }
 
 struct KeepCase {
     const char* name;
     std::string content;
-    bool bKept;
+    ExtractOutcome outcome;
 };
 
 TEST_F(ExtractionJob, KeepsAtLeastMinCharsOfCountingText)
 {
     const KeepCase cases[] = {
-        {"114 counting", songs::Kept(), true},
-        {"exactly 100", Lyric(Repeat('x', 50) + "\r") + Lyric(Repeat('y', 50) + "\r"), true},
-        {"99", Lyric(Repeat('x', 50) + "\r") + Lyric(Repeat('y', 49) + "\r"), false},
-        {"150 from the final write only", Lyric(Repeat('z', 150)), false},
-        {"nothing", "MThd", false},
+        {"114 counting", songs::Kept(), kOutcomeKept},
+        {"exactly 100", Lyric(Repeat('x', 50) + "\r") + Lyric(Repeat('y', 50) + "\r"), kOutcomeKept},
+        {"99", Lyric(Repeat('x', 50) + "\r") + Lyric(Repeat('y', 49) + "\r"), kOutcomeTooShort},
+        {"150 from the final write only", Lyric(Repeat('z', 150)), kOutcomeTooShort},
+        {"nothing", "MThd", kOutcomeTooShort},
     };
+    int nKept = 0;
     for (const KeepCase& c : cases) {
         tree.File("song.mid", c.content);
         std::string expectedText = ScanBytes(c.content).output;
+        bool bKept = c.outcome == kOutcomeKept;
 
         run.list.clear();
-        EXPECT_EQ(!!run.ExtractLyrics("song.mid"), c.bKept) << c.name;
-        EXPECT_EQ(tree.Exists("song.txt"), c.bKept) << c.name;
-        if (c.bKept) {
+        ExtractResult r = run.ExtractLyrics("song.mid");
+        EXPECT_EQ(r.textOutcome, c.outcome) << c.name;
+        EXPECT_EQ(r.lrcOutcome, kOutcomeNotAsked) << c.name;
+        EXPECT_EQ(std::string(r.strText), "song.txt") << c.name;
+        EXPECT_EQ(tree.Exists("song.txt"), bKept) << c.name;
+        if (bKept) {
             EXPECT_EQ(tree.Read("song.txt"), expectedText) << c.name;
             EXPECT_EQ(run.list, std::vector<std::string>{"song.txt"}) << c.name;
-            EXPECT_EQ(std::string(run.m_strLyricsFound), "1") << c.name;
+            EXPECT_EQ(run.LyricsFound(), ++nKept) << c.name;
         }
-        EXPECT_EQ(tree.CountEntries(""), c.bKept ? 2 : 1) << c.name << ": nothing else is left behind";
+        EXPECT_EQ(tree.CountEntries(""), bKept ? 2 : 1) << c.name << ": nothing else is left behind";
         std::remove("song.txt");
     }
-    EXPECT_TRUE(run.errors.empty());
     EXPECT_TRUE(run.prompts.empty());
-    EXPECT_FALSE(run.ErrorShown());
 }
 
 TEST_F(ExtractionJob, InputThatCannotBeOpened)
 {
     tree.Folder("cartella.mid");
     for (const char* name : {"x.mid", "cartella.mid"}) {
-        run.errors.clear();
-        EXPECT_FALSE(run.ExtractLyrics(name));
-        ASSERT_EQ(run.errors.size(), 1u);
-        EXPECT_EQ(run.errors[0], std::string("ERRORE: impossibile aprire il file ") + name);
-        EXPECT_EQ(std::string(run.m_strCurFile), name);
+        ExtractResult r = run.ExtractLyrics(name);
+        EXPECT_EQ(r.textOutcome, kOutcomeCannotOpen) << name;
+        EXPECT_EQ(std::string(r.strFile), name);
+        EXPECT_TRUE(r.strText.IsEmpty()) << name << ": no output name is built";
+        EXPECT_EQ(std::string(run.CurrentFile()), name);
     }
     EXPECT_EQ(tree.CountEntries(""), 1);
-    EXPECT_TRUE(run.ErrorShown());
 }
 
 // Two songs whose text files exist; the answers decide what becomes of them.
 struct PolicyCase {
     const char* name;
-    std::vector<int> answers;
+    std::vector<OverwriteAnswer> answers;
     std::vector<std::string> prompts;
     bool bFirstReplaced, bSecondReplaced;
-    BOOL bAskAfter, bSkipAfter;
+    OverwritePolicy after;
 };
 
 TEST_F(ExtractionJob, OverwritePolicy)
 {
     const PolicyCase cases[] = {
-        {"yes asks again", {kAnswerYes, kAnswerYes}, {"a.txt", "b.txt"}, true, true, TRUE, FALSE},
-        {"yes to all", {kAnswerYesAll}, {"a.txt"}, true, true, FALSE, FALSE},
-        {"no asks again", {kAnswerNo, kAnswerYes}, {"a.txt", "b.txt"}, false, true, TRUE, FALSE},
-        {"no to all", {kAnswerNoAll}, {"a.txt"}, false, false, FALSE, TRUE},
-        {"closed prompt is no", {kAnswerCancel, kAnswerNo}, {"a.txt", "b.txt"}, false, false, TRUE, FALSE},
-        {"a prompt that failed is no", {-1, kAnswerNo}, {"a.txt", "b.txt"}, false, false, TRUE, FALSE},
+        {"yes asks again", {kAnswerYes, kAnswerYes}, {"a.txt", "b.txt"}, true, true, kPolicyAsk},
+        {"yes to all", {kAnswerYesAll}, {"a.txt"}, true, true, kPolicyReplaceAll},
+        {"no asks again", {kAnswerNo, kAnswerYes}, {"a.txt", "b.txt"}, false, true, kPolicyAsk},
+        {"no to all", {kAnswerNoAll}, {"a.txt"}, false, false, kPolicySkipAll},
+        {"closed prompt is no", {kAnswerCancel, kAnswerNo}, {"a.txt", "b.txt"}, false, false, kPolicyAsk},
     };
     for (const PolicyCase& c : cases) {
         tree.File("a.mid", songs::Kept('a'));
@@ -122,13 +133,14 @@ TEST_F(ExtractionJob, OverwritePolicy)
         CFakeRun fresh;
         fresh.m_strStartFolder = fresh.m_strCurFolder = tree.Root().c_str();
         fresh.answers.assign(c.answers.begin(), c.answers.end());
-        fresh.ExtractLyrics("a.mid");
-        fresh.ExtractLyrics("b.kar");
+        EXPECT_EQ(fresh.ExtractLyrics("a.mid").textOutcome, c.bFirstReplaced ? kOutcomeKept : kOutcomeSkipped)
+            << c.name;
+        EXPECT_EQ(fresh.ExtractLyrics("b.kar").textOutcome, c.bSecondReplaced ? kOutcomeKept : kOutcomeSkipped)
+            << c.name;
         EXPECT_EQ(fresh.prompts, c.prompts) << c.name;
         EXPECT_EQ(tree.Read("a.txt"), c.bFirstReplaced ? songs::KeptText('a') : "old a") << c.name;
         EXPECT_EQ(tree.Read("b.txt"), c.bSecondReplaced ? songs::KeptText('b') : "old b") << c.name;
-        EXPECT_EQ(!!fresh.m_bAskOverwrite, !!c.bAskAfter) << c.name;
-        EXPECT_EQ(!!fresh.m_bSkipExisting, !!c.bSkipAfter) << c.name;
+        EXPECT_EQ(fresh.m_policy, c.after) << c.name;
         EXPECT_EQ(tree.CountEntries(""), 4) << c.name;
     }
 }
@@ -136,7 +148,7 @@ TEST_F(ExtractionJob, OverwritePolicy)
 TEST_F(ExtractionJob, NoQuestionWithoutAnExistingFile)
 {
     tree.File("song.mid", songs::Kept());
-    EXPECT_TRUE(run.ExtractLyrics("song.mid"));
+    EXPECT_TRUE(run.ExtractLyrics("song.mid").IsKept());
     EXPECT_TRUE(run.prompts.empty());
 }
 
@@ -145,10 +157,9 @@ TEST_F(ExtractionJob, ReplacementThatYieldsTooLittleKeepsTheOldFile)
     tree.File("song.mid", songs::Short());
     tree.File("song.txt", "il testo di prima");
     run.answers = {kAnswerYes};
-    EXPECT_FALSE(run.ExtractLyrics("song.mid"));
+    EXPECT_EQ(run.ExtractLyrics("song.mid").textOutcome, kOutcomeTooShort);
     EXPECT_EQ(tree.Read("song.txt"), "il testo di prima");
     EXPECT_EQ(tree.CountEntries(""), 2);
-    EXPECT_TRUE(run.errors.empty());
 }
 
 TEST_F(ExtractionJob, AnythingBearingTheOutputNameIsAskedAbout)
@@ -158,22 +169,22 @@ TEST_F(ExtractionJob, AnythingBearingTheOutputNameIsAskedAbout)
     tree.Folder("song.txt/dentro");
     tree.File("song.mid", songs::Kept());
     run.answers = {kAnswerYes};
-    EXPECT_FALSE(run.ExtractLyrics("song.mid"));
+    ExtractResult r = run.ExtractLyrics("song.mid");
+    EXPECT_EQ(r.textOutcome, kOutcomeCannotWrite);
+    EXPECT_EQ(std::string(r.strText), "song.txt");
     EXPECT_EQ(run.prompts, std::vector<std::string>{"song.txt"});
-    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.txt"});
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(tree.CountEntries(""), 2);
 }
 
 TEST_F(ExtractionJob, SkipAllLeavesExistingFilesWithoutAsking)
 {
-    run.m_bAskOverwrite = FALSE;
-    run.m_bSkipExisting = TRUE;
+    run.m_policy = kPolicySkipAll;
     tree.File("song.mid", songs::Kept());
     tree.File("song.txt", "old");
     tree.File("nuova.mid", songs::Kept());
-    EXPECT_FALSE(run.ExtractLyrics("song.mid"));
-    EXPECT_TRUE(run.ExtractLyrics("nuova.mid"));
+    EXPECT_EQ(run.ExtractLyrics("song.mid").textOutcome, kOutcomeSkipped);
+    EXPECT_TRUE(run.ExtractLyrics("nuova.mid").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), "old");
     EXPECT_TRUE(run.prompts.empty());
 }
@@ -183,7 +194,7 @@ TEST_F(ExtractionJob, LongOutputNames)
     // Longer than the 160-byte name buffers of old, short enough for any platform.
     std::string stem = Repeat('L', 170);
     tree.File(stem + ".kar", songs::Kept());
-    EXPECT_TRUE(run.ExtractLyrics((stem + ".kar").c_str()));
+    EXPECT_TRUE(run.ExtractLyrics((stem + ".kar").c_str()).IsKept());
     EXPECT_EQ(tree.Read(stem + ".txt"), songs::KeptText());
     EXPECT_EQ(run.list, std::vector<std::string>{stem + ".txt"});
 }
@@ -193,11 +204,11 @@ TEST_F(ExtractionJob, SameTextNameFromMidAndKar)
     tree.File("song.mid", songs::Kept('m'));
     tree.File("song.kar", songs::Kept('k'));
     run.answers = {kAnswerYes};
-    EXPECT_TRUE(run.ExtractLyrics("song.mid"));
-    EXPECT_TRUE(run.ExtractLyrics("song.kar"));
+    EXPECT_TRUE(run.ExtractLyrics("song.mid").IsKept());
+    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     EXPECT_EQ(run.prompts, std::vector<std::string>{"song.txt"});
     EXPECT_EQ(run.list, (std::vector<std::string>{"song.txt", "song.txt"}));
-    EXPECT_EQ(std::string(run.m_strLyricsFound), "2");
+    EXPECT_EQ(run.LyricsFound(), 2);
     EXPECT_EQ(tree.Read("song.txt"), songs::KeptText('k'));
 }
 
@@ -206,7 +217,7 @@ TEST_F(ExtractionJob, EntriesAreRelativeToTheStartFolder)
     tree.File("Rock/song.mid", songs::Kept());
     run.m_strCurFolder = tree.Path("Rock").c_str();
     ASSERT_TRUE(fs::SetCurrentDir(run.m_strCurFolder));
-    EXPECT_TRUE(run.ExtractLyrics("song.mid"));
+    EXPECT_TRUE(run.ExtractLyrics("song.mid").IsKept());
     EXPECT_EQ(run.list, std::vector<std::string>{std::string("Rock") + fs::kSep + "song.txt"});
 }
 
@@ -229,27 +240,25 @@ BOOL Meanwhile()
 struct AppearCase {
     const char* name;
     OverwritePolicy policy;
-    std::vector<std::string> errors;
+    ExtractOutcome outcome;
 };
 
 TEST_F(ExtractionJob, TextFileThatAppearsMeanwhileIsNotClobbered)
 {
     const AppearCase cases[] = {
-        {"ask", kPolicyAsk, {"ERRORE: impossibile scrivere il file song.txt"}},
-        {"replace all", kPolicyReplaceAll, {"ERRORE: impossibile scrivere il file song.txt"}},
-        {"skip all: left alone as any existing file", kPolicySkipAll, {}},
+        {"ask", kPolicyAsk, kOutcomeNameTaken},
+        {"replace all", kPolicyReplaceAll, kOutcomeNameTaken},
+        {"skip all: left alone as any existing file", kPolicySkipAll, kOutcomeSkipped},
     };
     for (const AppearCase& c : cases) {
         tree.File("song.mid", songs::Kept());
         CFakeRun fresh;
         fresh.m_strStartFolder = fresh.m_strCurFolder = tree.Root().c_str();
-        fresh.m_bAskOverwrite = c.policy == kPolicyAsk;
-        fresh.m_bSkipExisting = c.policy == kPolicySkipAll;
+        fresh.m_policy = c.policy;
         fresh.m_pfnStopRequested = Meanwhile;
         g_bWriteMeanwhile = TRUE;
-        EXPECT_FALSE(fresh.ExtractLyrics("song.mid")) << c.name;
+        EXPECT_EQ(fresh.ExtractLyrics("song.mid").textOutcome, c.outcome) << c.name;
         EXPECT_EQ(tree.Read("song.txt"), "altrui") << c.name;
-        EXPECT_EQ(fresh.errors, c.errors) << c.name;
         EXPECT_TRUE(fresh.list.empty()) << c.name;
         EXPECT_TRUE(fresh.prompts.empty()) << c.name;
         EXPECT_EQ(tree.CountEntries(""), 2) << c.name;
@@ -261,14 +270,13 @@ TEST_F(ExtractionJob, StoppedScanThrowsItsTextAway)
 {
     tree.File("song.mid", songs::Kept());
     tree.File("song.txt", "il testo di prima");
-    run.m_bAskOverwrite = FALSE;
+    run.m_policy = kPolicyReplaceAll;
     run.m_pfnStopRequested = Meanwhile;
     g_bStopNow = TRUE;
-    BOOL bKept = run.ExtractLyrics("song.mid");
+    ExtractOutcome outcome = run.ExtractLyrics("song.mid").textOutcome;
     g_bStopNow = FALSE;
-    EXPECT_FALSE(bKept);
+    EXPECT_EQ(outcome, kOutcomeStopped);
     EXPECT_EQ(tree.Read("song.txt"), "il testo di prima");
-    EXPECT_TRUE(run.errors.empty());
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(tree.CountEntries(""), 2);
 }
@@ -282,13 +290,12 @@ TEST_F(ExtractionJob, ReadOnlyTextFileIsNotReplaced)
     tree.File("song.mid", songs::Kept());
     tree.File("song.txt", "protetto");
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_read);
-    run.m_bAskOverwrite = FALSE;
-    EXPECT_FALSE(run.ExtractLyrics("song.mid"));
+    run.m_policy = kPolicyReplaceAll;
+    ExtractOutcome outcome = run.ExtractLyrics("song.mid").textOutcome;
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_all);
-    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.txt"});
+    EXPECT_EQ(outcome, kOutcomeCannotWrite);
     EXPECT_EQ(tree.Read("song.txt"), "protetto");
     EXPECT_TRUE(run.list.empty());
-    EXPECT_TRUE(run.ErrorShown());
 }
 
 #if !defined(_WIN32)
@@ -316,12 +323,9 @@ TEST_F(ExtractionJob, OnlyPlainFilesAreRead)
     };
     for (const SpecialCase& c : cases) {
         ASSERT_EQ(c.linkTo ? symlink(c.linkTo, c.entry) : mkfifo(c.entry, 0644), 0) << c.name;
-        run.errors.clear();
         run.m_pfnStopRequested = StopAfterAFewBlocks;
         g_nBlocks = 0;
-        EXPECT_FALSE(run.ExtractLyrics(c.entry)) << c.name;
-        EXPECT_EQ(run.errors, std::vector<std::string>{std::string("ERRORE: impossibile aprire il file ") + c.entry})
-            << c.name;
+        EXPECT_EQ(run.ExtractLyrics(c.entry).textOutcome, kOutcomeCannotOpen) << c.name;
         EXPECT_FALSE(tree.Exists(static_cast<const char*>(CExtractionJob::MakeOutputName(c.entry)))) << c.name;
     }
 }
@@ -331,9 +335,8 @@ TEST_F(ExtractionJob, ReadErrorPartWayIsReportedAndKeepsTheOldFile)
     // Reading the process's own memory from offset 0 fails at once with EIO.
     ASSERT_EQ(symlink("/proc/self/mem", "memoria.mid"), 0);
     tree.File("memoria.txt", "il testo di prima");
-    run.m_bAskOverwrite = FALSE;
-    EXPECT_FALSE(run.ExtractLyrics("memoria.mid"));
-    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile leggere il file memoria.mid"});
+    run.m_policy = kPolicyReplaceAll;
+    EXPECT_EQ(run.ExtractLyrics("memoria.mid").textOutcome, kOutcomeCannotRead);
     EXPECT_EQ(tree.Read("memoria.txt"), "il testo di prima");
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(tree.CountEntries(""), 2);
@@ -345,8 +348,8 @@ TEST_F(ExtractionJob, ReplacedTextFileKeepsItsModeAndLink)
     tree.File("testi/song.txt", "vecchio");
     ASSERT_EQ(chmod(tree.Path("testi/song.txt").c_str(), 0600), 0);
     ASSERT_EQ(symlink("testi/song.txt", "song.txt"), 0);
-    run.m_bAskOverwrite = FALSE;
-    EXPECT_TRUE(run.ExtractLyrics("song.mid"));
+    run.m_policy = kPolicyReplaceAll;
+    EXPECT_TRUE(run.ExtractLyrics("song.mid").IsKept());
     struct stat st;
     ASSERT_EQ(lstat("song.txt", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -362,14 +365,13 @@ TEST_F(ExtractionJob, FailedWriteIsReportedAndKeepsTheOldFile)
     tree.File("song.mid", songs::Kept());
     tree.File("song.txt", "old");
     run.answers = {kAnswerYes};
-    BOOL bKept;
+    ExtractOutcome outcome;
     {
         FileSizeLimit limit(50);
-        bKept = run.ExtractLyrics("song.mid");
+        outcome = run.ExtractLyrics("song.mid").textOutcome;
     }
 
-    EXPECT_FALSE(bKept);
-    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile scrivere il file song.txt"});
+    EXPECT_EQ(outcome, kOutcomeCannotWrite);
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(tree.Read("song.txt"), "old");
     EXPECT_EQ(tree.CountEntries(""), 2);

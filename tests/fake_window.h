@@ -11,7 +11,7 @@
 
 class CFakeRun : public CLyricsRun {
 public:
-    std::deque<int> answers;             // prompt answers in turn; No when none is left
+    std::deque<OverwriteAnswer> answers;   // prompt answers in turn; No when none is left
     std::vector<std::string> prompts;    // output names asked about
     std::vector<std::string> errors;     // run errors
     std::vector<std::string> messages;   // "caption: text" of the other message boxes
@@ -20,6 +20,9 @@ public:
     std::vector<std::string> folders;    // folder box texts in turn
     BOOL bTimer = FALSE;
     BOOL bIdle = TRUE;
+
+    // As if the run had listed n text files, to see whether a new one starts from none.
+    void PretendListed(int n) { m_nLyricsFound = n; }
 
     // Ticks until the run stops its timer; returns the number of ticks.
     int RunToEnd(int maxTicks = 100000)
@@ -34,30 +37,29 @@ public:
 
 protected:
     void UpdateBoxes() override {}
-    int AskOverwrite(const CString& outputName) override
+    OverwriteAnswer AskOverwrite(const CString& outputName) override
     {
         prompts.push_back(static_cast<const char*>(outputName));
         if (answers.empty())
             return kAnswerNo;
-        int a = answers.front();
+        OverwriteAnswer a = answers.front();
         answers.pop_front();
         return a;
     }
     void ShowRunError(const CString& text) override { errors.push_back(static_cast<const char*>(text)); }
-    int AddFoundLyric(const CString& entry) override
+    void AddFoundLyric(const CString& entry) override
     {
         std::string e = static_cast<const char*>(entry);
         kept.push_back(e);
         list.insert(std::upper_bound(list.begin(), list.end(), e), e);
-        return static_cast<int>(list.size());
     }
     void ResetFoundLyrics() override { list.clear(); }
     void ShowFolder(const CString& folder) override { folders.push_back(static_cast<const char*>(folder)); }
     void SetIdleState(BOOL bIdleState) override { bIdle = bIdleState; }
     void StartTimer() override { bTimer = TRUE; }
     void StopTimer() override { bTimer = FALSE; }
-    void ShowMessage(const CString& text, const char* caption, MessageIcon) override
+    void ShowMessage(const CString& text, RunText caption, MessageIcon) override
     {
-        messages.push_back(std::string(caption) + ": " + static_cast<const char*>(text));
+        messages.push_back(std::string(RunTextOf(caption)) + ": " + static_cast<const char*>(text));
     }
 };

@@ -15,16 +15,8 @@ source "$(dirname "$0")/check.sh"
 
 yes_no() { if "$@"; then echo yes; else echo no; fi; }
 
-song() {
-    printf 'MThd'
-    for l in a b c d e f; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
-song_text() {
-    for l in a b c d e f; do printf '%s\r\n' "$(printf "%019d" 0 | tr 0 "$l")"; done
-}
 # Everything in a folder but the songs and their texts: what a run left behind.
 leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -type d ! -name '*.mid' ! -name '*.kar' ! -name '*.txt' -printf '%f\n'; }
-normal() { tr -d '\r' | tr '\\' /; }
 
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extract/lrc_format.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -37,12 +38,7 @@ TEST_P(StampTable, FormatsMinutesSecondsHundredths)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lrc, StampTable, ::testing::ValuesIn(kStampCases),
-                         [](const ::testing::TestParamInfo<StampCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 TEST(Lrc, TagValuesAreCleanedAndEmptyTagsLeftOut)
 {

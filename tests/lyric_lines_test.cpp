@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "extract/lyric_scanner.h"
+#include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 
 using midi::Bytes;
@@ -124,11 +125,6 @@ TEST(ScannerLines, MemoryAndStreamAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScannerLines, LinesTable, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LinesCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 }  // namespace

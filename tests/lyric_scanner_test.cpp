@@ -6,6 +6,7 @@
 #include <ostream>
 #include <type_traits>
 
+#include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 #include "tests/scan_bytes.h"
 
@@ -164,12 +165,7 @@ TEST_P(ScanTable, WritesExpectedBytesAndFigures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, ScanTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScanCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 TEST(Scanner, TrackEndStopReadsNoFurther)
 {

@@ -132,8 +132,8 @@ TEST(RunOptions, SavedAsTheyAreReadBack)
     EXPECT_FALSE(SaveRunOptions(store, RunOptions()));
 }
 
-// Without UTF-8 and timed lyrics a run needs no forms: it writes the plain
-// text files, byte for byte as without options.
+// Without UTF-8, timed lyrics or a code of several bytes a character, a run
+// needs no forms: it writes the plain text files, byte for byte as without options.
 TEST(RunOptions, FormsOnlyForWhatIsChosen)
 {
     struct FormsCase {
@@ -144,7 +144,8 @@ TEST(RunOptions, FormsOnlyForWhatIsChosen)
         bool bForms;
     } const cases[] = {
         {"nothing chosen", false, kTimedNone, "auto", false},
-        {"a code alone", false, kTimedNone, "windows-1251", false},
+        {"a code of one byte a character alone", false, kTimedNone, "windows-1251", false},
+        {"a code of two bytes a character alone", false, kTimedNone, "shift_jis", true},
         {"UTF-8", true, kTimedNone, "auto", true},
         {"timed lyrics", false, kTimedLines, "auto", true},
     };

@@ -71,8 +71,7 @@ TEST(ScanDriver, TicksPerFolder)
             CFakeRun run;
             ASSERT_TRUE(run.StartRun(tree.Root().c_str(), bSubfolders, kPolicyAsk));
             EXPECT_EQ(run.RunToEnd(), c.ticks) << c.name;
-            EXPECT_EQ(run.m_nExamined, c.examined) << c.name;
-            EXPECT_EQ(std::string(run.m_strFilesExamined), std::to_string(c.examined)) << c.name;
+            EXPECT_EQ(run.FilesExamined(), c.examined) << c.name;
             EXPECT_TRUE(run.bIdle);
             EXPECT_EQ(run.folders.back(), tree.Root()) << "the folder box shows the start folder again";
             std::vector<std::string> endMessage;
@@ -96,9 +95,9 @@ TEST(ScanDriver, NestedTreeIsScannedDeepestLastCollectedFirst)
     std::vector<std::string> collected;
     PreOrder(tree.Path(""), "", collected);
     ASSERT_EQ(collected.size(), 6u);
-    ASSERT_EQ(run.m_subfolders.GetSize(), 6);
+    ASSERT_EQ(run.Subfolders().GetSize(), 6);
     for (int i = 0; i < 6; i++)
-        EXPECT_EQ(std::string(run.m_subfolders[i]), tree.Root() + collected[static_cast<size_t>(i)]);
+        EXPECT_EQ(std::string(run.Subfolders()[i]), tree.Root() + collected[static_cast<size_t>(i)]);
 
     run.RunToEnd();
     // Start folder first, then the collected folders from the last to the first.
@@ -106,8 +105,8 @@ TEST(ScanDriver, NestedTreeIsScannedDeepestLastCollectedFirst)
     for (auto it = collected.rbegin(); it != collected.rend(); ++it)
         expected.push_back(*it + kSep + std::filesystem::path(*it).filename().string() + ".txt");
     EXPECT_EQ(run.kept, expected);
-    EXPECT_EQ(run.m_nExamined, 7);
-    EXPECT_EQ(std::string(run.m_strLyricsFound), "7");
+    EXPECT_EQ(run.FilesExamined(), 7);
+    EXPECT_EQ(run.LyricsFound(), 7);
     std::vector<std::string> sorted = expected;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(run.list, sorted);
@@ -121,15 +120,15 @@ TEST(ScanDriver, SubfolderGoneAfterCollectionIsReportedAndSkipped)
     tree.File("due/b.mid", songs::Kept());
     CFakeRun run;
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
-    ASSERT_EQ(run.m_subfolders.GetSize(), 2);
-    std::string gone = static_cast<const char*>(run.m_subfolders[1]);
-    std::string other = static_cast<const char*>(run.m_subfolders[0]);
+    ASSERT_EQ(run.Subfolders().GetSize(), 2);
+    std::string gone = static_cast<const char*>(run.Subfolders()[1]);
+    std::string other = static_cast<const char*>(run.Subfolders()[0]);
     std::filesystem::remove_all(gone);
 
     run.RunToEnd();
     EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: Sottocartella \"" + gone + "\" non valida!"});
     EXPECT_EQ(run.folders, (std::vector<std::string>{gone, other, tree.Root()}));
-    EXPECT_EQ(run.m_nExamined, 1);
+    EXPECT_EQ(run.FilesExamined(), 1);
 }
 
 TEST(ScanDriver, LastSubfolderGoneEndsTheRunOnTheNextTick)
@@ -152,7 +151,7 @@ TEST(ScanDriver, FolderMatchingAPatternIsExaminedAndReported)
     CFakeRun run;
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
     run.RunToEnd();
-    EXPECT_EQ(run.m_nExamined, 1);
+    EXPECT_EQ(run.FilesExamined(), 1);
     EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: impossibile aprire il file cartella.mid"});
     EXPECT_TRUE(run.messages.empty());
 }
@@ -163,8 +162,8 @@ TEST(SubfolderCollector, FolderThatCannotBeEnteredIsReported)
     CFakeRun run;
     std::string missing = tree.Path("manca");
     run.CollectSubfolders(missing.c_str());
-    EXPECT_EQ(run.messages, std::vector<std::string>{"Errore: ERRORE: Sottocartella \"" + missing + "\" non valida!"});
-    EXPECT_TRUE(run.m_subfolders.IsEmpty());
+    EXPECT_EQ(run.errors, std::vector<std::string>{"ERRORE: Sottocartella \"" + missing + "\" non valida!"});
+    EXPECT_TRUE(run.Subfolders().IsEmpty());
 }
 
 TEST(SubfolderCollector, JoinsWithOneSeparator)
@@ -173,9 +172,9 @@ TEST(SubfolderCollector, JoinsWithOneSeparator)
     tree.Folder("Rock/Live");
     CFakeRun run;
     run.CollectSubfolders(tree.Root().c_str());
-    ASSERT_EQ(run.m_subfolders.GetSize(), 2);
-    EXPECT_EQ(std::string(run.m_subfolders[0]), tree.Root() + "Rock");
-    EXPECT_EQ(std::string(run.m_subfolders[1]), tree.Root() + "Rock" + kSep + "Live");
+    ASSERT_EQ(run.Subfolders().GetSize(), 2);
+    EXPECT_EQ(std::string(run.Subfolders()[0]), tree.Root() + "Rock");
+    EXPECT_EQ(std::string(run.Subfolders()[1]), tree.Root() + "Rock" + kSep + "Live");
 }
 
 // The identity of a folder, as a string to compare.
@@ -204,8 +203,8 @@ TEST(SubfolderCollector, EachRealFolderIsCollectedOnce)
     // The link back to the start is not followed; C is reached through the
     // link or by its own name, whichever the walk meets first, but only once.
     std::vector<std::string> got;
-    for (int i = 0; i < run.m_subfolders.GetSize(); i++)
-        got.push_back(FolderKey(static_cast<const char*>(run.m_subfolders[i])));
+    for (int i = 0; i < run.Subfolders().GetSize(); i++)
+        got.push_back(FolderKey(static_cast<const char*>(run.Subfolders()[i])));
     std::sort(got.begin(), got.end());
     std::vector<std::string> expected = {FolderKey(tree.Path("A")), FolderKey(tree.Path("A/B")),
                                          FolderKey(tree.Path("C"))};
@@ -232,8 +231,8 @@ TEST(SubfolderCollector, LinksDoNotMultiplyTheWalk)
     CFakeRun run;
     run.CollectSubfolders(tree.Root().c_str());
     std::vector<std::string> keys;
-    for (int i = 0; i < run.m_subfolders.GetSize(); i++)
-        keys.push_back(FolderKey(static_cast<const char*>(run.m_subfolders[i])));
+    for (int i = 0; i < run.Subfolders().GetSize(); i++)
+        keys.push_back(FolderKey(static_cast<const char*>(run.Subfolders()[i])));
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys.size(), static_cast<size_t>(kFolders));
     EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end());
@@ -252,7 +251,7 @@ TEST(SubfolderCollector, StopRequestEndsTheCollection)
     CFakeRun run;
     run.m_pfnStopRequested = StopAlways;
     run.CollectSubfolders(tree.Root().c_str());
-    EXPECT_TRUE(run.m_subfolders.IsEmpty());
+    EXPECT_TRUE(run.Subfolders().IsEmpty());
     EXPECT_TRUE(run.messages.empty());
 }
 
@@ -276,14 +275,14 @@ TEST(SubfolderCollector, FolderThatCannotBeEnteredOrListedIsReportedTwice)
         CFakeRun run;
         ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk)) << c.name;
         std::string text = "ERRORE: Sottocartella \"" + closed + "\" non valida!";
-        EXPECT_EQ(run.messages, std::vector<std::string>{"Errore: " + text}) << c.name << ": during the collection";
+        EXPECT_EQ(run.errors, std::vector<std::string>{text}) << c.name << ": during the collection";
         std::vector<std::string> listed;
-        for (int i = 0; i < run.m_subfolders.GetSize(); i++)
-            listed.push_back(static_cast<const char*>(run.m_subfolders[i]));
+        for (int i = 0; i < run.Subfolders().GetSize(); i++)
+            listed.push_back(static_cast<const char*>(run.Subfolders()[i]));
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, (std::vector<std::string>{tree.Root() + "aperta", closed})) << c.name << ": no children";
         run.RunToEnd();
-        EXPECT_EQ(run.errors, std::vector<std::string>{text}) << c.name << ": again in its turn";
+        EXPECT_EQ(run.errors, (std::vector<std::string>{text, text})) << c.name << ": again in its turn";
         EXPECT_EQ(run.list, std::vector<std::string>{"aperta/b.txt"}) << c.name;
         EXPECT_TRUE(run.ErrorShown()) << c.name;
         chmod(closed.c_str(), 0755);
@@ -296,13 +295,13 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
     TempTree tree;
     CFakeRun run;
     run.list = {"vecchio.txt"};
-    run.m_strLyricsFound = "5";
+    run.PretendListed(5);
     std::string missing = tree.Path("manca");
     EXPECT_FALSE(run.StartRun(missing.c_str(), TRUE, kPolicyAsk));
     EXPECT_FALSE(run.bTimer);
     EXPECT_TRUE(run.list.empty());
-    EXPECT_EQ(std::string(run.m_strLyricsFound), "0");
-    EXPECT_EQ(std::string(run.m_strFilesExamined), "0");
+    EXPECT_EQ(run.LyricsFound(), 0);
+    EXPECT_EQ(run.FilesExamined(), 0);
     EXPECT_EQ(std::string(run.m_strStartFolder), missing + kSep);
     std::string text = "Il percorso \"" + missing + kSep + "\" non è valido!";
     EXPECT_EQ(run.messages, std::vector<std::string>{std::string("Versaro: ") + ProgramText(text.c_str())});
@@ -316,11 +315,11 @@ TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
         GTEST_SKIP() << "no CD-ROM drive R: here";
     CFakeRun run;
     run.list = {"vecchio.txt"};
-    run.m_strLyricsFound = "5";
+    run.PretendListed(5);
     EXPECT_FALSE(run.StartRun(cdrom, FALSE, kPolicyAsk));
     EXPECT_EQ(run.messages, std::vector<std::string>{"Avviso: Impossibile creare i file di testo nel CDROM!"});
     EXPECT_EQ(run.list, std::vector<std::string>{"vecchio.txt"});
-    EXPECT_EQ(std::string(run.m_strLyricsFound), "5");
+    EXPECT_EQ(run.LyricsFound(), 5);
     EXPECT_FALSE(run.bTimer);
 }
 
@@ -343,30 +342,28 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     run.answers = {kAnswerNoAll};
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
     run.ScanTick();   // the first "*.mid" entry: a.mid, its text file left alone
-    EXPECT_TRUE(run.m_bSkipExisting);
+    EXPECT_EQ(run.m_policy, kPolicySkipAll);
     run.StopRun();
     EXPECT_FALSE(run.bTimer);
     EXPECT_TRUE(run.bIdle);
-    EXPECT_EQ(run.m_hFind, fs::kNoSearch);
-    EXPECT_EQ(run.m_subfolders.GetSize(), 1);
-    EXPECT_EQ(run.m_nExamined, 1);
+    EXPECT_FALSE(run.IsRunning());
+    EXPECT_EQ(run.Subfolders().GetSize(), 1);
+    EXPECT_EQ(run.FilesExamined(), 1);
 
     run.answers = {kAnswerYes, kAnswerYes};
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, kPolicyAsk));
-    EXPECT_TRUE(run.m_bAskOverwrite);
-    EXPECT_FALSE(run.m_bSkipExisting);
-    EXPECT_EQ(run.m_nExamined, 0);
-    EXPECT_EQ(run.m_subfolders.GetSize(), 1);
+    EXPECT_EQ(run.m_policy, kPolicyAsk);
+    EXPECT_EQ(run.FilesExamined(), 0);
+    EXPECT_EQ(run.Subfolders().GetSize(), 1);
     run.RunToEnd();
     EXPECT_EQ(run.prompts, (std::vector<std::string>{"a.txt", "a.txt", "b.txt"}));
     EXPECT_EQ(run.list, (std::vector<std::string>{"a.txt", "sub" + kSep + "b.txt"}));
-    EXPECT_EQ(std::string(run.m_strFilesExamined), "2");
+    EXPECT_EQ(run.FilesExamined(), 2);
 }
 
 struct PolicyStartCase {
     const char* name;
     OverwritePolicy policy;
-    BOOL bAsk, bSkip;
     std::vector<std::string> prompts;
     const char* after;
 };
@@ -374,9 +371,9 @@ struct PolicyStartCase {
 TEST(RunSetup, OverwritePolicyIsGivenAtTheStart)
 {
     const PolicyStartCase cases[] = {
-        {"ask", kPolicyAsk, TRUE, FALSE, {"a.txt"}, "old"},
-        {"replace all", kPolicyReplaceAll, FALSE, FALSE, {}, nullptr},
-        {"skip all", kPolicySkipAll, FALSE, TRUE, {}, "old"},
+        {"ask", kPolicyAsk, {"a.txt"}, "old"},
+        {"replace all", kPolicyReplaceAll, {}, nullptr},
+        {"skip all", kPolicySkipAll, {}, "old"},
     };
     for (const PolicyStartCase& c : cases) {
         TempTree tree;
@@ -384,8 +381,7 @@ TEST(RunSetup, OverwritePolicyIsGivenAtTheStart)
         tree.File("a.txt", "old");
         CFakeRun run;
         ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, c.policy)) << c.name;
-        EXPECT_EQ(!!run.m_bAskOverwrite, !!c.bAsk) << c.name;
-        EXPECT_EQ(!!run.m_bSkipExisting, !!c.bSkip) << c.name;
+        EXPECT_EQ(run.m_policy, c.policy) << c.name;
         run.RunToEnd();
         EXPECT_EQ(run.prompts, c.prompts) << c.name;
         EXPECT_EQ(tree.Read("a.txt"), c.after ? std::string(c.after) : songs::KeptText()) << c.name;
@@ -402,7 +398,7 @@ TEST(RunSetup, InterruptionLeavesTheFolderBoxOnTheSubfolder)
     // Two ticks finish the empty start folder and take "sub"; the third examines b.mid.
     for (int i = 0; i < 3; i++)
         run.ScanTick();
-    ASSERT_EQ(run.m_nExamined, 1);
+    ASSERT_EQ(run.FilesExamined(), 1);
     run.StopRun();
     EXPECT_EQ(run.folders.back(), sub);
     EXPECT_TRUE(run.messages.empty());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "extract/smf_timing.h"
+#include "tests/case_name.h"
 #include "tests/smf_bytes.h"
 
 using smf::File;
@@ -160,12 +161,7 @@ TEST_P(TimingTable, GivesEachOffsetItsEventsTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(SmfTiming, TimingTable, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<TimingCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 // A song told as events per track: notes (with running status), tempo changes and lyrics.
 struct SongEvent {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "extract/song_code.h"
+#include "tests/case_name.h"
 #include "tests/single_byte.h"
 
 namespace {
@@ -95,18 +96,15 @@ TEST_P(DetectTable, DecodesFromThePlausibleCode)
     const DetectCase& c = GetParam();
     CSongDecoder decoder;
     ASSERT_TRUE(decoder.SetFromCode("auto"));
-    decoder.BeginSong(c.bytes.data(), c.bytes.size());
+    // A song left open is read again whole in the multi-byte codes; these words are whole already.
+    if (!decoder.BeginSong(c.bytes.data(), c.bytes.size()) && decoder.DetectWhole(c.bytes.data(), c.bytes.size()))
+        decoder.TakeWhole(c.bytes.data(), c.bytes.size());
     std::string out;
     decoder.Decode(c.bytes.data(), c.bytes.size(), out);
     EXPECT_EQ(out, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(SongCode, DetectTable, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<DetectCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "extract/song_code.h"
 #include "extract/utf8.h"
+#include "tests/case_name.h"
 #include "tests/single_byte.h"
 
 namespace {
@@ -46,12 +47,7 @@ TEST_P(Utf8Table, ValidityAndOpenTail)
 }
 
 INSTANTIATE_TEST_SUITE_P(Utf8, Utf8Table, ::testing::ValuesIn(kUtf8Cases),
-                         [](const ::testing::TestParamInfo<Utf8Case>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 std::string Decoded(CSongDecoder& decoder, const std::string& bytes)
 {
@@ -99,12 +95,7 @@ TEST_P(NamedCodeTable, DecodesFromTheNamedCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(SongCode, NamedCodeTable, ::testing::ValuesIn(NamedCases()),
-                         [](const ::testing::TestParamInfo<NamedCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 TEST(SongCode, UnknownCodeNamesAreRefused)
 {
@@ -118,10 +109,10 @@ TEST(SongCode, EachSongChoosesAgain)
 {
     CSongDecoder decoder;
     ASSERT_TRUE(decoder.SetFromCode("windows-1252"));
+    // Decoded from the code given, then kept as UTF-8: either way wrong, the
+    // accented letters would not come out as they went in.
     EXPECT_EQ(Decoded(decoder, single_byte::Windows1252(kItalian)), kItalian);
-    EXPECT_FALSE(decoder.IsKeptAsIs());
     EXPECT_EQ(Decoded(decoder, kItalian), kItalian);
-    EXPECT_TRUE(decoder.IsKeptAsIs());
 }
 
 }  // namespace

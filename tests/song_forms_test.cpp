@@ -9,6 +9,7 @@
 #include <string>
 
 #include "extract/song_forms.h"
+#include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 #include "tests/smf_bytes.h"
 
@@ -57,12 +58,7 @@ TEST_P(FormsTable, NeverCutsAUtf8Character)
 }
 
 INSTANTIATE_TEST_SUITE_P(SongForms, FormsTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FormsCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         CaseName());
 
 struct SizedRead {
     std::string text;

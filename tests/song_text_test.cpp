@@ -100,12 +100,24 @@ TEST(SongText, Utf8TextAndTimedLyrics)
 
 TEST(SongText, NoTimesWithoutAReadableTrack)
 {
-    CSongText text;
-    text.PutLine("Hello", 5, TRUE, 4);
-    std::string file = "MThd";
-    CSmfTiming timing;
-    std::string lrc;
-    EXPECT_FALSE(text.MakeLrc(Data(file), file.size(), timing, nullptr, "Hello\r\n", lrc));
+    struct TimesCase {
+        const char* name;
+        std::string file;
+        bool bTimes;
+    };
+    const TimesCase cases[] = {
+        {"a readable track", File(Header(0, 1, kPpqn)).Add(Track().Lyric(0, "Hello\r").End()).Bytes(), true},
+        {"a header alone", "MThd", false},
+    };
+    for (const TimesCase& c : cases) {
+        CSongText text;
+        text.PutLine("Hello", 5, TRUE, 4);
+        std::string out;
+        text.MakeText(nullptr, out);
+        CSmfTiming timing;
+        std::string lrc;
+        EXPECT_EQ(!!text.MakeLrc(Data(c.file), c.file.size(), timing, nullptr, out, lrc), c.bTimes) << c.name;
+    }
 }
 
 TEST(SongText, ClearedForTheNextSong)

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
 #include <windows.h>
-#endif
 
 namespace {
 
@@ -21,15 +19,12 @@ const TextCase kTexts[] = {
     {"a grave and u grave", "verrà, più", "verr\xE0, pi\xF9"},
 };
 
-// Windows-1252 where the process speaks it (Windows without the program's
-// manifest, as this test program runs); UTF-8 everywhere else.
+// Windows-1252 where the process speaks it (without the program's manifest,
+// as this test program runs); UTF-8 where the system honours a manifest that
+// asks for it.
 const char* InCodeInForce(const TextCase& text)
 {
-#if defined(_WIN32)
-    if (GetACP() != CP_UTF8)
-        return text.windows1252;
-#endif
-    return text.utf8;
+    return GetACP() == CP_UTF8 ? text.utf8 : text.windows1252;
 }
 
 TEST(ProgramText, IsInTheCodeInForce)

@@ -1,17 +1,27 @@
 // Text files written beside their name: what a kept, discarded or refused text
-// leaves behind, names that appear meanwhile, and what a replaced file keeps.
+// leaves behind, names that appear meanwhile, what a replaced file keeps, file
+// systems that refuse ways of naming a file, and what killed runs left behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/temp_name.h"
 #include "platform/text_output.h"
 #include "tests/temp_tree.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/naming_calls.h"
 #include "tests/file_size_limit.h"
 #endif
 
@@ -118,6 +128,98 @@ TEST_F(TextOutput, TextIsWrittenWholeWhateverItsPieces)
     }
 }
 
+std::string OurHostTag()
+{
+#if defined(_WIN32)
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
+    DWORD n = sizeof name;
+    GetComputerNameA(name, &n);
+#else
+    char name[256] = "";
+    gethostname(name, sizeof name - 1);
+#endif
+    return TempHostTag(name);
+}
+
+unsigned long OurPid()
+{
+#if defined(_WIN32)
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+// A process number no system hands out: a multiple of four, as Windows
+// numbers, and far above Linux's highest.
+const unsigned long kNoProcess = 2147483644UL;
+
+struct LeftOverCase {
+    const char* name;
+    std::string file;
+    int nAgeHours;
+    bool bRemoved;
+};
+
+TEST_F(TextOutput, LeftOverTemporaryFilesGoWhenTheirRunIsOver)
+{
+    const std::string host = OurHostTag();
+    const LeftOverCase cases[] = {
+        {"this machine, process gone", MakeTempName("", host, kNoProcess, 3), 0, true},
+        {"this machine, process alive", MakeTempName("", host, OurPid(), 999999), 0, false},
+        {"another machine, new", MakeTempName("", "altro", kNoProcess, 0), 0, false},
+        {"another machine, two days old", MakeTempName("", "altro", kNoProcess, 1), 48, true},
+        {"this machine, alive but two days old", MakeTempName("", host, OurPid(), 999998), 48, true},
+        {"not our pattern", ".versaro-x.tmp", 48, false},
+        {"not our pattern either", ".versaro-" + host + "-12-3.txt", 48, false},
+        {"somebody's own temporary file", "appunti.tmp", 48, false},
+    };
+    for (const LeftOverCase& c : cases) {
+        tree.File("cartella/" + c.file, "x");
+        auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(c.nAgeHours);
+        std::filesystem::last_write_time(tree.Path("cartella/" + c.file), when);
+    }
+    CTextOutput out;
+    ASSERT_EQ(out.Open("cartella/song.txt", FALSE), kTextOpened);
+    out.Discard();
+    for (const LeftOverCase& c : cases)
+        EXPECT_EQ(tree.Exists("cartella/" + c.file), !c.bRemoved) << c.name << ": " << c.file;
+}
+
+TEST_F(TextOutput, TemporaryNamesAreReadBack)
+{
+    struct NameCase {
+        const char* name;
+        const char* file;
+        bool bOurs;
+        const char* host;
+        unsigned long pid;
+    };
+    const NameCase cases[] = {
+        {"made here", ".versaro-studio7-4242-17.tmp", true, "studio7", 4242},
+        {"no host", ".versaro--4242-17.tmp", false, "", 0},
+        {"no count", ".versaro-studio7-4242.tmp", false, "", 0},
+        {"a host with a dash", ".versaro-stu-dio-4242-17.tmp", false, "", 0},
+        {"a number too long", ".versaro-studio7-42424242424-1.tmp", false, "", 0},
+        {"another ending", ".versaro-studio7-4242-17.tmpx", false, "", 0},
+        {"not hidden", "versaro-studio7-4242-17.tmp", false, "", 0},
+    };
+    for (const NameCase& c : cases) {
+        std::string host;
+        unsigned long pid = 0;
+        ASSERT_EQ(ReadTempName(c.file, &host, &pid), c.bOurs) << c.name;
+        if (c.bOurs) {
+            EXPECT_EQ(host, c.host) << c.name;
+            EXPECT_EQ(pid, c.pid) << c.name;
+        }
+    }
+    EXPECT_EQ(TempHostTag("pc-di.casa"), "pcdicasa");
+    EXPECT_EQ(TempHostTag(""), "host");
+    std::string host;
+    unsigned long pid = 0;
+    EXPECT_TRUE(ReadTempName(MakeTempName("", TempHostTag("un-nome-molto-lungo-davvero"), 7, 0).c_str(), &host, &pid));
+}
+
 TEST_F(TextOutput, FolderBearingTheNameIsNotReplaced)
 {
     tree.Folder("song.txt");
@@ -179,6 +281,116 @@ TEST_F(TextOutput, ReplacedFileKeepsItsMode)
         ASSERT_EQ(stat("song.txt", &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
         EXPECT_EQ(tree.Read("song.txt"), "nuovo") << c.name;
+    }
+}
+
+// A file system that refuses some of the ways of naming a file, as FAT and
+// exFAT through FUSE refuse all three; it counts how often each is tried.
+struct Refusals {
+    bool bUnnamed;
+    bool bRenameNoReplace;
+    bool bLink;
+};
+Refusals g_refuse;
+int g_nUnnamedTries, g_nRenameTries, g_nLinkTries;
+
+int RefusingOpenUnnamed(const char* folder, mode_t mode)
+{
+    g_nUnnamedTries++;
+    if (g_refuse.bUnnamed) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+int RefusingRenameNoReplace(const char* from, const char* to)
+{
+    g_nRenameTries++;
+    if (g_refuse.bRenameNoReplace) {
+        errno = EINVAL;
+        return -1;
+    }
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int RefusingLink(const char* from, const char* to)
+{
+    g_nLinkTries++;
+    if (g_refuse.bLink) {
+        errno = EPERM;
+        return -1;
+    }
+    return link(from, to);
+}
+
+class RefusingFileSystem : public TextOutput {
+protected:
+    void SetUp() override
+    {
+        TextOutput::SetUp();
+        m_saved = g_namingCalls;
+        g_namingCalls = {RefusingOpenUnnamed, RefusingRenameNoReplace, RefusingLink};
+    }
+    void TearDown() override { g_namingCalls = m_saved; }
+    NamingCalls m_saved;
+};
+
+struct RefusalCase {
+    const char* name;
+    Refusals refuse;
+};
+
+TEST_F(RefusingFileSystem, EveryTextGetsItsNameAndNoOtherFileIsReplaced)
+{
+    const RefusalCase cases[] = {
+        {"nothing refused", {false, false, false}},
+        {"no unnamed files", {true, false, false}},
+        {"no unnamed files, no rename that keeps a name (NTFS through ntfs-3g)", {true, true, false}},
+        {"none of the three (FAT and exFAT through FUSE)", {true, true, true}},
+        {"no rename that keeps a name, no link", {false, true, true}},
+    };
+    int nCase = 0;
+    for (const RefusalCase& c : cases) {
+        g_refuse = c.refuse;
+        g_nUnnamedTries = g_nRenameTries = g_nLinkTries = 0;
+        const std::string folder = "fs" + std::to_string(nCase++) + "/";
+        tree.Folder(folder);
+        tree.File(folder + "vecchio.txt", "vecchio");
+        // Open, maybe a file appearing under the name meanwhile, then Keep.
+        struct Step {
+            const char* file;
+            BOOL bReplace;
+            const char* appears;
+            TextKeepResult result;
+            const char* after;
+        };
+        const Step steps[] = {
+            {"a.txt", FALSE, nullptr, kTextKept, "nuovo"},
+            {"b.txt", FALSE, nullptr, kTextKept, "nuovo"},
+            {"c.txt", FALSE, "altrui", kTextNameTaken, "altrui"},
+            {"vecchio.txt", TRUE, nullptr, kTextKept, "nuovo"},
+            {"d.txt", FALSE, nullptr, kTextKept, "nuovo"},
+        };
+        for (const Step& step : steps) {
+            std::string name = folder + step.file;
+            CTextOutput out;
+            ASSERT_EQ(out.Open(name.c_str(), step.bReplace), kTextOpened) << c.name << ": " << step.file;
+            out.Write("nuovo", 5);
+            if (step.appears)
+                tree.File(name, step.appears);
+            EXPECT_EQ(out.Keep(), step.result) << c.name << ": " << step.file;
+            EXPECT_EQ(tree.Read(name), step.after) << c.name << ": " << step.file;
+        }
+        EXPECT_EQ(tree.CountEntries(folder), 5) << c.name << ": nothing else is left";
+        // A refused way costs its call once in a folder, not once a text.
+        EXPECT_EQ(g_nUnnamedTries, c.refuse.bUnnamed ? 1 : 5) << c.name;
+        if (c.refuse.bUnnamed) {
+            EXPECT_EQ(g_nRenameTries, c.refuse.bRenameNoReplace ? 1 : 4) << c.name;
+        }
+        if (c.refuse.bUnnamed && c.refuse.bRenameNoReplace) {
+            EXPECT_EQ(g_nLinkTries, c.refuse.bLink ? 1 : 4) << c.name;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/lyrics_dlg.h"
+#include "ui/minimised_icon.h"
 #include "ui/overwrite_dlg.h"
 #include "ui/resource.h"
 #include "winui/tree_ctrl.h"
@@ -111,27 +112,41 @@ TEST(MainWindow, MinimisedIconIsCentredWithDivisionsTowardZero)
     };
     for (const IconCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        POINT at = CLyricsDlg::IconOrigin(c.cxClient, c.cyClient, c.cxIcon, c.cyIcon);
+        POINT at = IconOrigin(c.cxClient, c.cyClient, c.cxIcon, c.cyIcon);
         EXPECT_EQ(at.x, c.expected.x);
         EXPECT_EQ(at.y, c.expected.y);
     }
 }
 
-TEST(OverwritePrompt, ShowsTheQuestionReadsItBackAndEndsWithTheButtonsId)
+struct AnswerCase {
+    int nCommand;   // a button's id, or IDCANCEL for Escape and the close box
+    OverwriteAnswer answer;
+};
+
+TEST(OverwritePrompt, ShowsTheQuestionReadsItBackAndGivesTheAnswer)
 {
-    const int kButtons[] = {IDC_ANSWER_YES, IDC_ANSWER_YES_ALL, IDC_ANSWER_NO, IDC_ANSWER_NO_ALL};
-    for (int nButton : kButtons) {
-        SCOPED_TRACE(nButton);
+    const AnswerCase kCases[] = {
+        {IDC_ANSWER_YES, kAnswerYes},
+        {IDC_ANSWER_YES_ALL, kAnswerYesAll},
+        {IDC_ANSWER_NO, kAnswerNo},
+        {IDC_ANSWER_NO_ALL, kAnswerNoAll},
+        {IDCANCEL, kAnswerCancel},
+    };
+    for (const AnswerCase& c : kCases) {
+        SCOPED_TRACE(c.nCommand);
         CProbed<COverwriteDlg> dlg;
         dlg.m_strMessage = "Sovrascrive il file song.txt?";
-        dlg.m_probe = [nButton](CProbed<COverwriteDlg>& self) {
+        dlg.m_probe = [c](CProbed<COverwriteDlg>& self) {
             EXPECT_EQ(ItemText(self.m_hWnd, IDC_MESSAGE), "Sovrascrive il file song.txt?");
             SetDlgItemTextA(self.m_hWnd, IDC_MESSAGE, "letto");
             self.UpdateData(TRUE);
             EXPECT_STREQ(self.m_strMessage, "letto");
-            SendMessageA(GetDlgItem(self.m_hWnd, nButton), BM_CLICK, 0, 0);
+            if (c.nCommand == IDCANCEL)
+                self.SendMessage(WM_COMMAND, IDCANCEL);
+            else
+                SendMessageA(GetDlgItem(self.m_hWnd, c.nCommand), BM_CLICK, 0, 0);
         };
-        EXPECT_EQ(dlg.DoModal(), nButton);
+        EXPECT_EQ(dlg.Ask(), c.answer);
     }
 }
 

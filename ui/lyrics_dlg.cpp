@@ -2,14 +2,13 @@
 // timer 1, and the run's window operations served with its controls.
 #include "ui/lyrics_dlg.h"
 
-#include <cstring>
-
 #include "platform/fs.h"
 #include "platform/text_code.h"
 #include "platform/user_settings.h"
 #include "scan/run_options.h"
 #include "ui/about_box.h"
 #include "ui/folder_pick_dlg.h"
+#include "ui/minimised_icon.h"
 #include "ui/options_dlg.h"
 #include "ui/overwrite_dlg.h"
 #include "ui/resource.h"
@@ -51,11 +50,6 @@ CLyricsDlg::CLyricsDlg(CWnd* pParent)
 {
 }
 
-POINT CLyricsDlg::IconOrigin(int cxClient, int cyClient, int cxIcon, int cyIcon)
-{
-    return POINT{(cxClient - cxIcon + 1) / 2, (cyClient - cyIcon + 1) / 2};
-}
-
 void CLyricsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
@@ -90,7 +84,11 @@ INT_PTR CLyricsDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND: return OnSysCommand(static_cast<UINT>(wParam));
     case WM_PAINT: return OnPaint();
     case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
-    case WM_TIMER: OnTimer(); return TRUE;
+    case WM_TIMER:
+        if (wParam != kRunTimer)
+            break;
+        OnTimer();
+        return TRUE;
     }
     return CDialog::OnMessage(message, wParam, lParam);
 }
@@ -114,10 +112,8 @@ BOOL CLyricsDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
     m_editFolder.SetWindowText(fs::GetCurrentDir());
-    m_strLyricsFound = "0";
-    m_strFilesExamined = "0";
     m_chkSubfolders.SetCheck(BST_UNCHECKED);
-    UpdateData(FALSE);
+    ShowBoxes();
     return TRUE;
 }
 
@@ -138,12 +134,9 @@ void CLyricsDlg::OnExtract()
     StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
 }
 
-// The button's caption is the window's record of whether a run is under way.
 void CLyricsDlg::OnExitOrStop()
 {
-    CString caption;
-    m_btnCancel.GetWindowText(caption);
-    if (std::strcmp(caption, kExitCaption) == 0) {
+    if (!IsRunning()) {
         CDialog::OnCancel();
         return;
     }
@@ -153,7 +146,7 @@ void CLyricsDlg::OnExitOrStop()
 
 void CLyricsDlg::OnHelpButton()
 {
-    MessageBox(ProgramText(kHelpText), "Aiuto", MB_OK | MB_ICONINFORMATION);
+    MessageBox(ProgramText(kHelpText), RunTextOf(kCaptionHelp), MB_OK | MB_ICONINFORMATION);
 }
 
 // The folder box takes the chooser's path only when the user pressed OK.
@@ -204,7 +197,7 @@ void CLyricsDlg::ShowProgress()
     }
     if (m_bBoxesStale) {
         m_bBoxesStale = FALSE;
-        UpdateData(FALSE);
+        ShowBoxes();
     }
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
@@ -238,7 +231,7 @@ void CLyricsDlg::OnAbout()
 // and the command, which a program can send all the same, does nothing.
 void CLyricsDlg::OnOptions()
 {
-    if (m_bRunning)
+    if (IsRunning())
         return;
     CUserSettings settings(kOptionsKey);
     COptionsDlg dlg(settings);
@@ -266,37 +259,52 @@ void CLyricsDlg::UpdateBoxes()
     if (m_bBatching)
         m_bBoxesStale = TRUE;
     else
-        UpdateData(FALSE);
+        ShowBoxes();
 }
 
-int CLyricsDlg::AskOverwrite(const CString& outputName)
+void CLyricsDlg::ShowBoxes()
+{
+    m_strFilesExamined.Format("%d", FilesExamined());
+    m_strLyricsFound.Format("%d", LyricsFound());
+    m_strCurFile = CurrentFile();
+    UpdateData(FALSE);
+}
+
+// Timer 1 is stopped while the question is open, so that no tick starts
+// meanwhile, and started again after it if it was running.
+OverwriteAnswer CLyricsDlg::AskOverwrite(const CString& outputName)
 {
     COverwriteDlg dlg;
-    dlg.m_strMessage.Format("Sovrascrive il file %s?", static_cast<const char*>(outputName));
+    dlg.m_strMessage = FormatRunText(kTextOverwrite, outputName);
     ShowProgress();
+    BOOL bTimer = m_bTimer;
     StopTimer();
-    int answer = static_cast<int>(dlg.DoModal());
-    StartTimer();
+    OverwriteAnswer answer = dlg.Ask();
+    if (bTimer)
+        StartTimer();
     return answer;
 }
 
+// An error of the subfolder collection comes before timer 1 is started, and
+// leaves it stopped.
 void CLyricsDlg::ShowRunError(const CString& text)
 {
     ShowProgress();
+    BOOL bTimer = m_bTimer;
     StopTimer();
-    MessageBox(text, "Errore", MB_OK | MB_ICONWARNING);
-    StartTimer();
+    MessageBox(text, RunTextOf(kCaptionError), MB_OK | MB_ICONWARNING);
+    if (bTimer)
+        StartTimer();
 }
 
-int CLyricsDlg::AddFoundLyric(const CString& entry)
+void CLyricsDlg::AddFoundLyric(const CString& entry)
 {
     if (m_bBatching) {
         m_pendingLyrics.push_back(entry);
-        return m_listLyrics.GetCount() + static_cast<int>(m_pendingLyrics.size());
+        return;
     }
     m_listLyrics.AddString(entry);
     SelectFoundLyric(entry);
-    return m_listLyrics.GetCount();
 }
 
 // Selects the first item, searching from the second and then the first, that
@@ -319,7 +327,6 @@ void CLyricsDlg::ShowFolder(const CString& folder)
 
 void CLyricsDlg::SetIdleState(BOOL bIdle)
 {
-    m_bRunning = !bIdle;
     EnableMenuItem(GetSystemMenu(FALSE), IDM_OPTIONS, MF_BYCOMMAND | (bIdle ? MF_ENABLED : MF_GRAYED));
     m_btnExtract.EnableWindow(bIdle);
     m_chkSubfolders.EnableWindow(bIdle);
@@ -358,8 +365,8 @@ void CLyricsDlg::StopTimer()
     m_bTimer = FALSE;
 }
 
-void CLyricsDlg::ShowMessage(const CString& text, const char* caption, MessageIcon icon)
+void CLyricsDlg::ShowMessage(const CString& text, RunText caption, MessageIcon icon)
 {
     ShowProgress();
-    MessageBox(text, caption, MB_OK | (icon == kIconWarning ? MB_ICONWARNING : MB_ICONINFORMATION));
+    MessageBox(text, RunTextOf(caption), MB_OK | (icon == kIconWarning ? MB_ICONWARNING : MB_ICONINFORMATION));
 }

@@ -15,10 +15,6 @@ class CLyricsDlg : public CDialog, public CLyricsRun {
 public:
     explicit CLyricsDlg(CWnd* pParent = nullptr);
 
-    // Where OnPaint draws the icon of the minimised window in a client area of
-    // the given size: centred, for an icon of cxIcon by cyIcon.
-    static POINT IconOrigin(int cxClient, int cyClient, int cxIcon, int cyIcon);
-
     CButton m_btnBrowse;
     CButton m_btnHelp;
     CEdit m_editFolder;
@@ -27,6 +23,10 @@ public:
     CButton m_btnExtract;
     CListBox m_listLyrics;
     HICON m_hIcon;
+    // The texts of the boxes "Totale file esaminati", "Totale testi estratti" and "File esaminato".
+    CString m_strFilesExamined;
+    CString m_strLyricsFound;
+    CString m_strCurFile;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -37,9 +37,9 @@ protected:
 
     // Window operations of the run.
     void UpdateBoxes() override;
-    int AskOverwrite(const CString& outputName) override;
+    OverwriteAnswer AskOverwrite(const CString& outputName) override;
     void ShowRunError(const CString& text) override;
-    int AddFoundLyric(const CString& entry) override;
+    void AddFoundLyric(const CString& entry) override;
     void ResetFoundLyrics() override;
     void ShowFolder(const CString& folder) override;
     void SetIdleState(BOOL bIdle) override;
@@ -48,7 +48,7 @@ protected:
     void FocusStopButton() override;
     void StartTimer() override;
     void StopTimer() override;
-    void ShowMessage(const CString& text, const char* caption, MessageIcon icon) override;
+    void ShowMessage(const CString& text, RunText caption, MessageIcon icon) override;
 
 private:
     void OnExtract();
@@ -57,6 +57,8 @@ private:
     void OnBrowse();
     void OnTimer();
     void ShowProgress();
+    // Puts the run's counters and current file into their boxes.
+    void ShowBoxes();
     static LONGLONG CountsPerSecond();
     void SelectFoundLyric(const CString& entry);
     BOOL OnSysCommand(UINT nID);
@@ -65,7 +67,6 @@ private:
     BOOL OnPaint();
     HICON OnQueryDragIcon() const { return m_hIcon; }
 
-    BOOL m_bRunning = FALSE; // a run is under way (SetIdleState keeps it)
     BOOL m_bTimer = FALSE;   // timer 1 is set
     BOOL m_bInTick = FALSE;  // OnTimer is running the run
     // Progress waiting to be shown (see ShowProgress).

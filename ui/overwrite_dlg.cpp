@@ -1,12 +1,7 @@
 // The overwrite prompt: shows the question and ends with the answer's button id.
 #include "ui/overwrite_dlg.h"
 
-#include "extract/extraction_job.h"
 #include "ui/resource.h"
-
-static_assert(IDC_ANSWER_YES == kAnswerYes && IDC_ANSWER_YES_ALL == kAnswerYesAll && IDC_ANSWER_NO == kAnswerNo
-                  && IDC_ANSWER_NO_ALL == kAnswerNoAll && IDCANCEL == kAnswerCancel,
-              "the prompt's results are the job's answers");
 
 COverwriteDlg::COverwriteDlg(CWnd* pParent) : CDialog(IDD_OVERWRITE, pParent) {}
 
@@ -26,4 +21,17 @@ BOOL COverwriteDlg::OnCommand(UINT nID, UINT nCode)
         }
     }
     return CDialog::OnCommand(nID, nCode);
+}
+
+// Anything but a button's id (Escape, the close box, a prompt that could not
+// be shown) leaves the file alone, as No does.
+OverwriteAnswer COverwriteDlg::Ask()
+{
+    switch (DoModal()) {
+    case IDC_ANSWER_YES: return kAnswerYes;
+    case IDC_ANSWER_YES_ALL: return kAnswerYesAll;
+    case IDC_ANSWER_NO: return kAnswerNo;
+    case IDC_ANSWER_NO_ALL: return kAnswerNoAll;
+    default: return kAnswerCancel;
+    }
 }

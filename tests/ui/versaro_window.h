@@ -8,28 +8,29 @@
 #include <vector>
 
 #include "tests/ui/remote_window.h"
+#include "ui/resource.h"
 
 namespace ids {
-const int kList = 1000;
-const int kCurFile = 1001;
-const int kExtract = 1002;
-const int kExamined = 1003;
-const int kFound = 1004;
-const int kFolder = 1005;
-const int kSubfolders = 1011;
-const int kHelp = 1012;
-const int kBrowse = 1014;
-const int kTree = 1013;
-const int kOverwrite = 1006;
-const int kOverwriteAll = 1007;
-const int kSkip = 1008;
-const int kSkipAll = 1009;
-const int kQuestion = 1010;
-const int kUtf8 = 1015;
-const int kCode = 1016;
-const int kTimed = 1017;
-const int kSubtitles = 1018;
-const int kOffset = 1019;
+const int kList = IDC_LYRICS_LIST;
+const int kCurFile = IDC_CUR_FILE;
+const int kExtract = IDC_EXTRACT;
+const int kExamined = IDC_FILES_EXAMINED;
+const int kFound = IDC_LYRICS_FOUND;
+const int kFolder = IDC_FOLDER;
+const int kSubfolders = IDC_SUBFOLDERS;
+const int kHelp = IDC_HELP_BUTTON;
+const int kBrowse = IDC_BROWSE;
+const int kTree = IDC_TREE;
+const int kOverwrite = IDC_ANSWER_YES;
+const int kOverwriteAll = IDC_ANSWER_YES_ALL;
+const int kSkip = IDC_ANSWER_NO;
+const int kSkipAll = IDC_ANSWER_NO_ALL;
+const int kQuestion = IDC_MESSAGE;
+const int kUtf8 = IDC_OPTION_UTF8;
+const int kCode = IDC_OPTION_CODE;
+const int kTimed = IDC_OPTION_TIMED;
+const int kSubtitles = IDC_OPTION_SUBTITLES;
+const int kOffset = IDC_OPTION_OFFSET;
 // The text of a message box.
 const int kBoxText = 0xFFFF;
 }  // namespace ids

@@ -1,0 +1,71 @@
+// The names of the temporary files that texts are written in (see temp_name.h).
+#include "platform/temp_name.h"
+
+#include <cstring>
+
+namespace {
+
+const char kPrefix[] = ".versaro-";
+const char kSuffix[] = ".tmp";
+const size_t kMaxHostTag = 15;   // as long as a Windows computer name
+
+bool IsAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Reads the decimal number that ends at `end` (exclusive) in text and begins
+// after a '-'; returns the position of that '-', or npos.
+size_t ReadNumberBefore(const std::string& text, size_t end, unsigned long* value)
+{
+    size_t begin = end;
+    while (begin > 0 && text[begin - 1] >= '0' && text[begin - 1] <= '9')
+        begin--;
+    if (begin == end || end - begin > 10 || begin == 0 || text[begin - 1] != '-')
+        return std::string::npos;
+    unsigned long long n = 0;
+    for (size_t i = begin; i < end; i++)
+        n = n * 10 + static_cast<unsigned long long>(text[i] - '0');
+    *value = static_cast<unsigned long>(n);
+    return begin - 1;
+}
+
+}  // namespace
+
+std::string TempHostTag(const char* hostName)
+{
+    std::string tag;
+    for (const char* p = hostName; *p && tag.size() < kMaxHostTag; p++)
+        if (IsAlnum(*p))
+            tag += *p;
+    return tag.empty() ? std::string("host") : tag;
+}
+
+std::string MakeTempName(const std::string& folderPrefix, const std::string& host, unsigned long pid,
+                         unsigned long n)
+{
+    return folderPrefix + kPrefix + host + "-" + std::to_string(pid) + "-" + std::to_string(n) + kSuffix;
+}
+
+bool ReadTempName(const char* name, std::string* host, unsigned long* pid)
+{
+    size_t nPrefix = sizeof kPrefix - 1;
+    size_t nSuffix = sizeof kSuffix - 1;
+    size_t len = std::strlen(name);
+    if (len <= nPrefix + nSuffix || std::strncmp(name, kPrefix, nPrefix) != 0
+        || std::strcmp(name + len - nSuffix, kSuffix) != 0)
+        return false;
+    std::string middle(name + nPrefix, len - nPrefix - nSuffix);   // HOST-PID-N
+    unsigned long n = 0;
+    size_t dash = ReadNumberBefore(middle, middle.size(), &n);
+    if (dash == std::string::npos)
+        return false;
+    dash = ReadNumberBefore(middle, dash, pid);
+    if (dash == std::string::npos || dash == 0 || dash > kMaxHostTag)
+        return false;
+    for (size_t i = 0; i < dash; i++)
+        if (!IsAlnum(middle[i]))
+            return false;
+    host->assign(middle, 0, dash);
+    return true;
+}

@@ -1,0 +1,36 @@
+// The names of the temporary files that texts are written in, which only this
+// program gives, and what such a name tells of the run that made it.
+#pragma once
+
+#include <string>
+
+// One day: far longer than any text takes to write, so a temporary file that
+// old belongs to no run that still goes on, wherever that run was.
+const long long kLeftOverSeconds = 24LL * 60 * 60;
+
+// The machine's name as temporary names carry it: letters and digits only.
+std::string TempHostTag(const char* hostName);
+
+// "<folderPrefix>.versaro-HOST-PID-N.tmp": the machine, the process and the
+// process's count of its temporary files. folderPrefix is empty or ends with a separator.
+std::string MakeTempName(const std::string& folderPrefix, const std::string& host, unsigned long pid,
+                         unsigned long n);
+
+// TRUE when the bare name is one that MakeTempName gives; *host and *pid tell
+// whose it is.
+bool ReadTempName(const char* name, std::string* host, unsigned long* pid);
+
+// A temporary file that no run writes any more: one of this machine whose
+// process is gone, or one older than kLeftOverSeconds. The age is asked for
+// only when the process alone does not tell.
+template <typename ProcessGone, typename AgeSeconds>
+bool IsLeftOverTemp(const char* name, const std::string& ourHost, ProcessGone processGone, AgeSeconds ageSeconds)
+{
+    std::string host;
+    unsigned long pid = 0;
+    if (!ReadTempName(name, &host, &pid))
+        return false;
+    if (host == ourHost && processGone(pid))
+        return true;
+    return ageSeconds() > kLeftOverSeconds;
+}

@@ -1,0 +1,40 @@
+// Every message a run shows and the captions of its boxes: one table that the
+// window and the command line both format from.
+#pragma once
+
+#include "base/cstring.h"
+#include "extract/extraction_job.h"
+
+enum RunText {
+    kTextCannotOpen,        // an input file cannot be opened; %s its name
+    kTextCannotRead,        // an input file cannot be read to its end; %s its name
+    kTextCannotWrite,       // an output file cannot be written; %s its name
+    kTextNoTimes,           // a song file without times gets no timed lyrics; %s its name
+    kTextTooBigForTimes,    // nor does one too big to be held for them; %s its name
+    kTextBadSubfolder,      // a folder cannot be entered or listed; %s its path
+    kTextNoSongs,           // a run found nothing to examine
+    kTextOpticalDrive,      // a run refused on an optical drive
+    kTextBadPath,           // a run refused: the folder cannot be entered; %s the folder
+    kTextOverwrite,         // the question before an existing text file is replaced; %s its name
+    kTextCannotWriteList,   // the command line's list of texts cannot be written
+    kCaptionError,
+    kCaptionNotice,
+    kCaptionProgram,
+    kCaptionHelp,
+};
+
+// The text in the code in force.
+const char* RunTextOf(RunText id);
+// A text with one %s, formatted with `arg`.
+CString FormatRunText(RunText id, const char* arg);
+
+// How the message of an outcome is shown.
+enum MessageKind {
+    kMessageNone,
+    kMessageError,    // the run goes on after it, but it counts as failed
+    kMessageNotice,   // no error
+};
+
+// The message that an outcome of the file `file` calls for, whose output is
+// named `output`, into *pText; kMessageNone, and no text, when it calls for none.
+MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, CString* pText);

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The command-line tool on the file systems of USB sticks and shared disks:
+# FAT32 (fusefat) and exFAT (exfat-fuse) through FUSE, which allow neither
+# unnamed files, nor renames that keep a name, nor hard links, and NTFS
+# (ntfs-3g), which links but does neither of the others. Each is a small image
+# mounted in a throw-away folder. On each: a run, a replacement,
+# --overwrite=none, --lrc, and a kill in the middle of a big song, whose
+# temporary file the next run removes.
+# Usage: fuse_test.sh PROGRAM [--wine]
+# Exits 77 (skipped, and says why) where the system has no /dev/fuse.
+set -u
+cli=$(realpath "$1")
+wine=${2:-}
+# shellcheck source=tests/check.sh
+source "$(dirname "$0")/check.sh"
+
+if [ ! -c /dev/fuse ]; then
+    echo "SKIPPED: /dev/fuse is missing, so no FAT, exFAT or NTFS image can be mounted through FUSE here"
+    exit 77
+fi
+
+top=$(mktemp -d)
+mounts=()
+loops=()
+# A FUSE daemon that stops answering would hold every call on its mount for
+# good; aborting its connection makes those calls fail instead.
+mountpoint -q /sys/fs/fuse/connections || mount -t fusectl none /sys/fs/fuse/connections 2>/dev/null
+abort_mounts() {
+    local m conn
+    for m in "${mounts[@]}"; do
+        conn=$(awk -v m="$m" '$5 == m {print $3}' /proc/self/mountinfo | cut -d: -f2)
+        [ -n "$conn" ] && echo 1 >"/sys/fs/fuse/connections/$conn/abort" 2>/dev/null
+    done
+}
+cleanup() {
+    [ "$wine" = --wine ] && /usr/lib/wine/wineserver -k >/dev/null 2>&1
+    for m in "${mounts[@]}"; do
+        fusermount -u "$m" 2>/dev/null || umount "$m" 2>/dev/null || { abort_mounts; umount -l "$m" 2>/dev/null; }
+    done
+    for l in "${loops[@]}"; do losetup -d "$l" 2>/dev/null; done
+    rm -rf "$top"
+}
+trap cleanup EXIT
+cd "$top"
+
+if [ "$wine" = --wine ]; then
+    export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+fi
+
+# The mounting tools wait for nothing: a mount is there when they return.
+mount_fat() { mkfs.fat -F 32 "$1" >/dev/null && fusefat -o rw+ "$1" "$2" >/dev/null 2>&1; }
+mount_exfat() {
+    mkfs.exfat "$1" >/dev/null || return 1
+    # As root, exfat-fuse wants a block device.
+    local dev
+    dev=$(losetup -f --show "$1") || return 1
+    loops+=("$dev")
+    mount.exfat-fuse "$dev" "$2" >/dev/null 2>&1
+}
+mount_ntfs() { mkntfs -F -Q "$1" >/dev/null 2>&1 && ntfs-3g "$1" "$2" >/dev/null 2>&1; }
+
+# A song of six lines of 19 letters, as a Standard MIDI File, so it has times too.
+song() {
+    printf 'MThd\000\000\000\006\000\000\000\001\000\140MTrk\000\000\000\224'
+    for l in a b c d e f; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done
+    printf '\000\377\057\000'
+}
+# A song of about 24 MiB of words, which takes a while to extract.
+big_song() {
+    printf 'MThd'
+    for l in a b c d e f g h; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done >"$top/piece"
+    for _ in $(seq 17); do cat "$top/piece" "$top/piece" >"$top/piece2" && mv "$top/piece2" "$top/piece"; done
+    cat "$top/piece"
+}
+# Everything in a folder but the songs and their texts: what a run left behind.
+leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -name '*.mid' ! -name '*.txt' ! -name '*.lrc' -printf '%f\n'; }
+normal() { tr -d '\r' | tr '\\' /; }
+same() { if cmp -s "$1" "$2"; then echo yes; else echo no; fi; }
+
+song >song.mid
+big_song >big.mid
+if [ "$wine" = --wine ]; then
+    program=(/usr/lib/wine/wine64 "$cli")
+else
+    program=("$cli")
+fi
+# The program, which a file system that hangs must not hold for ever: after
+# two minutes the mounts are cut off and the check that follows fails.
+run() {
+    "${program[@]}" "$@" &
+    local pid=$!
+    (
+        for _ in $(seq 1200); do
+            kill -0 "$pid" 2>/dev/null || exit 0
+            sleep 0.1
+        done
+        echo "the program hung: the mounts are cut off" >&2
+        abort_mounts
+    ) &
+    wait "$pid"
+    local status=$?
+    wait
+    return $status
+}
+run --print song.mid >song.txt
+run --print --lrc song.mid >song.lrc
+
+for kind in fat exfat ntfs; do
+    who="[$kind] "
+    img="$top/$kind.img"
+    dir="$top/$kind"
+    mkdir "$dir"
+    truncate -s 96M "$img"
+    if ! "mount_$kind" "$img" "$dir"; then
+        check "$kind image mounted" yes no
+        continue
+    fi
+    mounts+=("$dir")
+    folder=$dir
+    if [ "$wine" = --wine ]; then
+        ln -s "$dir" "$WINEPREFIX/dosdevices/s:"
+        folder='s:\'
+    fi
+
+    # A run: every text written, the one with too little text removed again.
+    cp song.mid "$dir/uno.mid"
+    cp song.mid "$dir/due.mid"
+    printf 'MThd\000\377\005\003poco' >"$dir/poco.mid"
+    run --overwrite=all "$folder" </dev/null >out.txt 2>err.txt
+    check "run: exit status 0" 0 $?
+    check "run: both texts listed" "$(printf 'due.txt\nuno.txt')" "$(normal <out.txt | sort)"
+    check "run: the texts whole" "yes yes" "$(same "$dir/uno.txt" song.txt) $(same "$dir/due.txt" song.txt)"
+    check "run: nothing else there" "" "$(leftovers "$dir")$(ls "$dir" | grep poco.txt)"
+
+    # A replacement, and a text left alone. The old texts are new files:
+    # fusefat 0.1a hangs on a rename over a file that was renamed and then
+    # rewritten in place twice, whatever program renames.
+    old_text() { rm -f "$1" && printf vecchio >"$1"; }
+    old_text "$dir/uno.txt"
+    run --overwrite=all "$folder" </dev/null >out.txt 2>err.txt
+    check "replacement: exit status 0" 0 $?
+    check "replacement: the old text replaced" yes "$(same "$dir/uno.txt" song.txt)"
+    old_text "$dir/uno.txt"
+    rm "$dir/due.txt"
+    run --overwrite=none "$folder" </dev/null >out.txt 2>err.txt
+    check "none: exit status 0" 0 $?
+    check "none: the old text left alone, the new one written" "vecchio yes" \
+        "$(cat "$dir/uno.txt") $(same "$dir/due.txt" song.txt)"
+    check "none: nothing else there" "" "$(leftovers "$dir")"
+
+    # Timed lyrics through the same writing.
+    run --overwrite=all --lrc "$folder" </dev/null >out.txt 2>err.txt
+    check "lrc: exit status 0" 0 $?
+    check "lrc: texts and timed lyrics whole" "yes yes" "$(same "$dir/uno.lrc" song.lrc) $(same "$dir/due.lrc" song.lrc)"
+    check "lrc: nothing else there" "" "$(leftovers "$dir")"
+    rm "$dir"/*
+
+    # A kill in the middle of a big song leaves no text under its name. A
+    # named temporary file may stay; the next run in the folder removes it.
+    cp big.mid "$dir/grande.mid"
+    "${program[@]}" --overwrite=all "$folder" </dev/null >out.txt 2>err.txt &
+    pid=$!
+    # Killed once its text is being written, or after five seconds anyway.
+    for _ in $(seq 500); do
+        [ -n "$(find "$dir" -name '.versaro-*' -size +0)" ] && break
+        sleep 0.01
+    done
+    kill -KILL "$pid" 2>/dev/null
+    { wait "$pid"; } 2>/dev/null
+    check "kill: no text under the song's name" "" "$(ls "$dir" | grep -v '^\.' | grep -v grande.mid)"
+    check "kill: its temporary file left" 1 "$(find "$dir" -name '.versaro-*.tmp' | wc -l)"
+    cp song.mid "$dir/dopo.mid"
+    run --overwrite=none "$folder" </dev/null >out.txt 2>err.txt
+    check "after a kill: the next run ends well" 0 $?
+    check "after a kill: the temporary file removed" "" "$(leftovers "$dir")"
+    check "after a kill: the texts written" "yes yes" \
+        "$(same "$dir/dopo.txt" song.txt) $(test -s "$dir/grande.txt" && echo yes)"
+
+    [ "$wine" = --wine ] && rm "$WINEPREFIX/dosdevices/s:"
+done
+
+[ $failures -eq 0 ] && echo "all FUSE file-system checks passed"
+exit $failures

@@ -1,0 +1,46 @@
+// The run's messages: what each outcome of a file calls for, from the one table of texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scan/run_texts.h"
+#include "tests/case_name.h"
+
+namespace {
+
+struct OutcomeCase {
+    const char* name;
+    ExtractOutcome outcome;
+    MessageKind kind;
+    const char* text;
+};
+
+class OutcomeMessage : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(OutcomeMessage, IsFormattedFromTheTable)
+{
+    const OutcomeCase& c = GetParam();
+    CString text = "left over";
+    EXPECT_EQ(DescribeOutcome(c.outcome, "song.kar", "song.txt", &text), c.kind);
+    EXPECT_EQ(std::string(text), c.text);
+}
+
+const OutcomeCase kOutcomeCases[] = {
+    {"kept", kOutcomeKept, kMessageNone, ""},
+    {"too short", kOutcomeTooShort, kMessageNone, ""},
+    {"skipped", kOutcomeSkipped, kMessageNone, ""},
+    {"stopped", kOutcomeStopped, kMessageNone, ""},
+    {"not asked", kOutcomeNotAsked, kMessageNone, ""},
+    {"cannot open", kOutcomeCannotOpen, kMessageError, "ERRORE: impossibile aprire il file song.kar"},
+    {"cannot read", kOutcomeCannotRead, kMessageError, "ERRORE: impossibile leggere il file song.kar"},
+    {"cannot write", kOutcomeCannotWrite, kMessageError, "ERRORE: impossibile scrivere il file song.txt"},
+    {"name taken", kOutcomeNameTaken, kMessageError, "ERRORE: impossibile scrivere il file song.txt"},
+    {"no times", kOutcomeNoTimes, kMessageNotice,
+     "AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"},
+    {"too big for times", kOutcomeTooBigForTimes, kMessageNotice,
+     "AVVISO: file song.kar troppo grande per i tempi, nessun file .lrc"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RunTexts, OutcomeMessage, ::testing::ValuesIn(kOutcomeCases), CaseName());
+
+}  // namespace
