@@ -73,28 +73,14 @@ double TimeReadLimit(const std::vector<std::string>& files, std::vector<unsigned
     return Seconds(start);
 }
 
-// With --code, the lines of a song scanned in that multi-byte code.
-class CFileSink : public CLineSink {
-public:
-    explicit CFileSink(FILE* out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
-    {
-        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
-        if (bLineEnd)
-            std::fwrite("\r\n", 1, 2, m_out);
-    }
-
-private:
-    FILE* m_out;
-};
-
+// With --code, songs are scanned in that multi-byte code.
 const CharCode* g_pCode = nullptr;
 
 ScanResult Scan(FILE* f, FILE* sink)
 {
     if (!g_pCode)
         return ScanLyrics(f, sink);
-    CFileSink lines(sink);
+    CStreamSink lines(sink);
     return ScanLyrics(f, lines, ScanCode(*g_pCode));
 }
 

@@ -134,7 +134,7 @@ unsigned long g_nDirChanges = 0;
 
 BOOL SetCurrentDir(const char* path)
 {
-    if (!chdir(path) == 0)
+    if (chdir(path) != 0)
         return FALSE;
     g_nDirChanges++;
     return TRUE;

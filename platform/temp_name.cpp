@@ -1,13 +1,27 @@
 // The names of the temporary files that texts are written in (see temp_name.h).
 #include "platform/temp_name.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 const char kPrefix[] = ".versaro-";
 const char kSuffix[] = ".tmp";
 const size_t kMaxHostTag = 15;   // as long as a Windows computer name
+
+std::vector<std::string>& HeldTemps()
+{
+    static std::vector<std::string> s_names;
+    return s_names;
+}
+
+std::string BareName(const std::string& path)
+{
+    size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
 
 bool IsAlnum(char c)
 {
@@ -68,4 +82,23 @@ bool ReadTempName(const char* name, std::string* host, unsigned long* pid)
             return false;
     host->assign(middle, 0, dash);
     return true;
+}
+
+void HoldTemp(const std::string& path)
+{
+    HeldTemps().push_back(BareName(path));
+}
+
+void ReleaseTemp(const std::string& path)
+{
+    std::vector<std::string>& names = HeldTemps();
+    auto it = std::find(names.begin(), names.end(), BareName(path));
+    if (it != names.end())
+        names.erase(it);
+}
+
+bool IsHeldTemp(const char* name)
+{
+    const std::vector<std::string>& names = HeldTemps();
+    return std::find(names.begin(), names.end(), name) != names.end();
 }

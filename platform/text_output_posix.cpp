@@ -102,7 +102,7 @@ void RemoveLeftOverTemps(const std::string& folder)
                 return 0LL;
             return static_cast<long long>(now - st.st_mtime);
         };
-        if (name[0] == '.' && IsLeftOverTemp(name, HostTag(), processGone, ageSeconds))
+        if (name[0] == '.' && IsLeftOverTemp(name, HostTag(), static_cast<unsigned long>(getpid()), processGone, ageSeconds))
             unlinkat(dirfd(dir), name, 0);
     }
     closedir(dir);
@@ -254,8 +254,10 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
         for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
             std::string name = TempName(folder);
             fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0)
+            if (fd >= 0) {
                 m_strTemp = name.c_str();
+                HoldTemp(name);
+            }
             else if (errno != EEXIST)
                 return kTextOpenFailed;
         }
@@ -341,8 +343,10 @@ TextKeepResult CTextOutput::Keep()
                 name = TempName(FolderOf(static_cast<const char*>(m_strTarget)));
                 result = LinkUnnamed(m_fd, name.c_str());
             } while (result != 0 && errno == EEXIST);
-            if (result == 0)
+            if (result == 0) {
                 m_strTemp = name.c_str();
+                HoldTemp(name);
+            }
         }
         error = errno;
     }
@@ -358,6 +362,7 @@ TextKeepResult CTextOutput::Keep()
         error = errno;
     }
     if (result == 0) {
+        ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
         return kTextKept;
     }
@@ -374,6 +379,7 @@ void CTextOutput::Discard()
     m_nBuffered = 0;
     if (!m_strTemp.IsEmpty()) {
         unlink(m_strTemp);
+        ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }
 }

@@ -71,7 +71,8 @@ void RemoveLeftOverTemps(const std::string& prefix)
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        if (IsLeftOverTemp(entry.cFileName, HostTag(), ProcessGone, [&] { return SecondsSince(entry.ftLastWriteTime); }))
+        if (IsLeftOverTemp(entry.cFileName, HostTag(), GetCurrentProcessId(), ProcessGone,
+                           [&] { return SecondsSince(entry.ftLastWriteTime); }))
             DeleteFileA((prefix + entry.cFileName).c_str());
     } while (FindNextFileA(search, &entry));
     FindClose(search);
@@ -141,6 +142,7 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     if (!m_pStream)
         return kTextOpenFailed;
     m_strTemp = name.c_str();
+    HoldTemp(name);
     std::setvbuf(m_pStream, m_buffer, _IOFBF, sizeof m_buffer);
     m_strTarget = finalName;
     return kTextOpened;
@@ -165,6 +167,7 @@ TextKeepResult CTextOutput::Keep()
         return kTextKeepFailed;
     }
     if (MoveFileExA(m_strTemp, m_strTarget, m_bReplace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+        ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
         return kTextKept;
     }
@@ -182,6 +185,7 @@ void CTextOutput::Discard()
     }
     if (!m_strTemp.IsEmpty()) {
         DeleteFileA(m_strTemp);
+        ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }
 }

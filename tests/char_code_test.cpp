@@ -8,6 +8,7 @@
 #include "extract/char_code.h"
 #include "extract/lyric_filter.h"
 #include "extract/lyric_scanner.h"
+#include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 
 #if defined(_WIN32)
@@ -157,22 +158,16 @@ TEST_P(CodeFilterTable, LooksAtTheBytesThatStandAlone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CharCode, CodeFilterTable, ::testing::ValuesIn(kFilterCases),
-                         [](const ::testing::TestParamInfo<FilterCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(CharCode, CodeFilterTable, ::testing::ValuesIn(kFilterCases), CaseName());
 
 // The scanner's lines in a code, each with its CR LF.
 class CLines : public CLineSink {
 public:
     std::string text;
-    void PutLine(const char* bytes, int len, BOOL bLineEnd, uint64_t) override
+    void PutLine(const LyricLine& line) override
     {
-        text.append(bytes, static_cast<size_t>(len));
-        if (bLineEnd)
+        text.append(line.pText, static_cast<size_t>(line.nLen));
+        if (line.bLineEnd)
             text += "\r\n";
     }
 };
@@ -212,12 +207,6 @@ TEST_P(CodeScanTable, KeepsCharactersWhole)
     EXPECT_EQ(lines.text, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CharCode, CodeScanTable, ::testing::ValuesIn(kScanCases),
-                         [](const ::testing::TestParamInfo<ScanCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(CharCode, CodeScanTable, ::testing::ValuesIn(kScanCases), CaseName());
 
 }  // namespace

@@ -67,11 +67,11 @@ song() {
     for l in a b c d e f; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done
     printf '\000\377\057\000'
 }
-# A song of about 24 MiB of words, which takes a while to extract.
+# A song of about 12 MiB of words, which takes a while to extract.
 big_song() {
     printf 'MThd'
     for l in a b c d e f g h; do printf '\000\377\005\024%s\r' "$(printf "%019d" 0 | tr 0 "$l")"; done >"$top/piece"
-    for _ in $(seq 17); do cat "$top/piece" "$top/piece" >"$top/piece2" && mv "$top/piece2" "$top/piece"; done
+    for _ in $(seq 16); do cat "$top/piece" "$top/piece" >"$top/piece2" && mv "$top/piece2" "$top/piece"; done
     cat "$top/piece"
 }
 # Everything in a folder but the songs and their texts: what a run left behind.

@@ -45,6 +45,16 @@ if [ "$wine" = --wine ]; then
     check "read error: message" "ERRORE: impossibile leggere il file memoria.mid" "$(normal <err.txt | head -n 1)"
     check "read error: old text kept" prima "$(cat rd/memoria.txt)"
 
+    # NUL is a character device but no console: nothing is asked of it, and
+    # standard error gets no status line.
+    mkdir quiet && song >quiet/song.mid && printf vecchio >quiet/song.txt
+    cp "$cli" quiet.exe
+    /usr/lib/wine/wine64 cmd /c "quiet.exe quiet < NUL 2> err.txt" >out.txt
+    check "NUL is no terminal: exit status 0" 0 $?
+    check "NUL is no terminal: the old text left alone, no question" "vecchio" "$(cat quiet/song.txt)$(grep -c Sovrascrive err.txt | grep -v '^0$')"
+    check "NUL is no terminal: only the totals on standard error" \
+        "$(printf 'Totale file esaminati: 1\nTotale testi estratti: 0')" "$(normal <err.txt)"
+
     [ $failures -eq 0 ] && echo "all hostile-world checks passed"
     exit $failures
 fi
@@ -216,8 +226,8 @@ checks() {
     check "bad option: exit status 2" 2 $?
     check "bad option: named, then the short usage" \
         "$(printf 'versaro-cli: opzione sconosciuta: --nonsense\nuso:')" "$(head -n 2 err.txt | cut -c1-44 | sed 's/^uso:.*/uso:/')"
-    # One line naming it, and the short usage of three lines.
-    check "bad option: no long help" 4 "$(wc -l <err.txt)"
+    # One line naming it, and the short usage of four lines.
+    check "bad option: no long help" 5 "$(wc -l <err.txt)"
     run --print </dev/null >/dev/null 2>err.txt
     check "--print without a file: exit status 2" 2 $?
     run uno due </dev/null >/dev/null 2>err.txt

@@ -30,6 +30,18 @@ const char* CodeName(const Song& song)
 #endif
 }
 
+// Windows' EUC-JP (code page 20932) decodes no characters of three bytes
+// (JIS X 0212): their lines are whole, but their UTF-8 is not that of iconv.
+bool DecodesOnThisSystem(const Song& song)
+{
+#if defined(_WIN32)
+    return std::string(song.code) != "EUC-JP";
+#else
+    (void)song;
+    return true;
+#endif
+}
+
 // A karaoke file: a title, then the song's text events, 480 ticks apart, a
 // line mark opening each line.
 std::string KaraokeSong(const Song& song)
@@ -92,6 +104,8 @@ class SongTable : public ::testing::TestWithParam<SongCase> {};
 TEST_P(SongTable, GivesExactlyTheSongsLines)
 {
     const SongCase& c = GetParam();
+    if (c.form.bUtf8 && !DecodesOnThisSystem(c.song))
+        GTEST_SKIP() << "no decoder for all the characters";
     CSongForms forms;
     forms.m_bUtf8 = c.form.bUtf8;
     ASSERT_TRUE(forms.SetFromCode(c.form.bNamed ? CodeName(c.song) : "auto"));
@@ -131,6 +145,8 @@ std::vector<std::string> TimedLines(const std::string& lrc)
 TEST(MultiByte, FolderRunTextAndTimedLyrics)
 {
     for (const Song& song : multibyte::Songs()) {
+        if (!DecodesOnThisSystem(song))
+            continue;
         TempTree tree;
         ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
         tree.File("song.kar", KaraokeSong(song));
@@ -145,7 +161,7 @@ TEST(MultiByte, FolderRunTextAndTimedLyrics)
         CFakeRun run;
         run.m_strStartFolder = run.m_strCurFolder = tree.Root().c_str();
         run.m_pForms = &forms;
-        EXPECT_TRUE(run.ExtractLyrics("song.kar")) << song.name;
+        EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept()) << song.name;
         EXPECT_EQ(tree.Read("song.txt"), TextOf(song, true)) << song.name;
         std::vector<std::string> lines;
         for (const Line& line : song.lines)

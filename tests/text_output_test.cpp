@@ -166,10 +166,17 @@ TEST_F(TextOutput, LeftOverTemporaryFilesGoWhenTheirRunIsOver)
     const std::string host = OurHostTag();
     const LeftOverCase cases[] = {
         {"this machine, process gone", MakeTempName("", host, kNoProcess, 3), 0, true},
-        {"this machine, process alive", MakeTempName("", host, OurPid(), 999999), 0, false},
+        {"this process, a file it does not hold: its number was used before", MakeTempName("", host, OurPid(), 999999), 0,
+         true},
+#if !defined(_WIN32)
+        {"this machine, process alive", MakeTempName("", host, static_cast<unsigned long>(getppid()), 0), 0, false},
+#endif
         {"another machine, new", MakeTempName("", "altro", kNoProcess, 0), 0, false},
         {"another machine, two days old", MakeTempName("", "altro", kNoProcess, 1), 48, true},
-        {"this machine, alive but two days old", MakeTempName("", host, OurPid(), 999998), 48, true},
+#if !defined(_WIN32)
+        {"this machine, alive but two days old", MakeTempName("", host, static_cast<unsigned long>(getppid()), 1), 48,
+         true},
+#endif
         {"not our pattern", ".versaro-x.tmp", 48, false},
         {"not our pattern either", ".versaro-" + host + "-12-3.txt", 48, false},
         {"somebody's own temporary file", "appunti.tmp", 48, false},
@@ -392,6 +399,26 @@ TEST_F(RefusingFileSystem, EveryTextGetsItsNameAndNoOtherFileIsReplaced)
             EXPECT_EQ(g_nLinkTries, c.refuse.bLink ? 1 : 4) << c.name;
         }
     }
+}
+
+TEST_F(RefusingFileSystem, TemporaryFileOfAnOpenTextStays)
+{
+    // Another text opened in the folder meanwhile looks for left-over files
+    // there; the first text's file is this process's and open.
+    g_refuse = {true, true, true};
+    tree.Folder("cartella");
+    CTextOutput first;
+    ASSERT_EQ(first.Open("cartella/primo.txt", FALSE), kTextOpened);
+    first.Write("primo", 5);
+    ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
+    CTextOutput second;
+    ASSERT_EQ(second.Open("cartella/secondo.txt", FALSE), kTextOpened);
+    second.Write("secondo", 7);
+    EXPECT_EQ(first.Keep(), kTextKept);
+    EXPECT_EQ(second.Keep(), kTextKept);
+    EXPECT_EQ(tree.Read("cartella/primo.txt"), "primo");
+    EXPECT_EQ(tree.Read("cartella/secondo.txt"), "secondo");
+    EXPECT_EQ(tree.CountEntries("cartella"), 2);
 }
 
 TEST_F(TextOutput, LinkKeepsBeingALinkAndItsTargetIsReplaced)
