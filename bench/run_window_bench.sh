@@ -62,10 +62,11 @@ mkdir -p "$WINEPREFIX"
 
 cli_options=()
 if [[ ${ALL_OUTPUTS:-0} == 1 ]]; then
-    cli_options=(--utf8 --lrc)
+    cli_options=(--utf8 --lrc=words --ass)
     key='HKCU\Software\Versaro\Opzioni'
     "$wine" reg add "$key" /v TestoUTF8 /t REG_DWORD /d 1 /f >/dev/null 2>&1
-    "$wine" reg add "$key" /v TestiSincronizzati /t REG_DWORD /d 1 /f >/dev/null 2>&1
+    "$wine" reg add "$key" /v TestiSincronizzati /t REG_DWORD /d 2 /f >/dev/null 2>&1
+    "$wine" reg add "$key" /v SottotitoliKaraoke /t REG_DWORD /d 1 /f >/dev/null 2>&1
 fi
 
 # measure NRUNS CMD...: sets SECS to the median wall seconds of NRUNS runs after

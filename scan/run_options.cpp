@@ -1,7 +1,7 @@
 // Remembering the run's options, and the forms a run with them writes.
 #include "scan/run_options.h"
 
-#include "extract/stamp_offset.h"
+#include "extract/time_offset.h"
 
 const char kOptionsKey[] = "Software\\Versaro\\Opzioni";
 const char kOptionUtf8[] = "TestoUTF8";
@@ -43,8 +43,8 @@ void LoadRunOptions(const CSettingsStore& store, RunOptions* pOptions)
     CString text;
     if (store.ReadText(kOptionCode, &text) && IsKnownCode(text))
         pOptions->strCode = text;
-    long nMs = 0;
-    if (store.ReadText(kOptionOffset, &text) && ParseOffset(text, &nMs))
+    int64_t nUs = 0;
+    if (store.ReadText(kOptionOffset, &text) && ParseOffset(text, &nUs))
         pOptions->strOffset = text;
 }
 
@@ -62,10 +62,12 @@ BOOL SetUpForms(const RunOptions& options, CSongForms& forms)
 {
     forms.m_bUtf8 = options.bUtf8;
     forms.m_bLrc = options.timedLyrics != kTimedNone;
-    // Loaded options hold a known code; "auto" is always one.
+    forms.m_lrcForm = options.timedLyrics == kTimedWords ? kLrcWords : kLrcLines;
+    forms.m_bAss = options.bKaraokeSubtitles;
+    // Loaded options hold a known code and a good offset; "auto" and none always are.
     if (!forms.SetFromCode(options.strCode))
         forms.SetFromCode(kAutoCode);
-    // As on the command line: a code of several bytes a character alone asks
-    // for the song to be read in it, whole characters at a time.
-    return forms.m_bUtf8 || forms.m_bLrc || forms.IsMultiByteCode();
+    if (!ParseOffset(options.strOffset, &forms.m_nOffset))
+        forms.m_nOffset = 0;
+    return forms.IsNeeded();
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "extract/stamp_offset.h"
+#include "extract/time_offset.h"
 #include "ui/resource.h"
 
 namespace {
@@ -85,8 +85,8 @@ void COptionsDlg::OnOK()
 {
     CString offset;
     m_editOffset.GetWindowText(offset);
-    long nMs = 0;
-    if (!offset.IsEmpty() && !ParseOffset(offset, &nMs)) {
+    int64_t nUs = 0;
+    if (!offset.IsEmpty() && !ParseOffset(offset, &nUs)) {
         CString text;
         text.Format(kBadOffset, static_cast<const char*>(offset));
         MessageBox(text, "Avviso", MB_OK | MB_ICONINFORMATION);

@@ -131,10 +131,29 @@ std::string SongText(bool bUtf8)
 
 std::string SongLrc(bool bUtf8)
 {
-    std::string s = "[ti:Volare]\r\n[ar:Domenico Modugno]\r\n";
+    std::string s = "[ti:Volare]\n[ar:Domenico Modugno]\n";
     for (int i = 0; i < 6; i++)
-        s += kStamps[i] + (bUtf8 ? InUtf8(kLines[i]) : std::string(kLines[i])) + "\r\n";
+        s += kStamps[i] + (bUtf8 ? InUtf8(kLines[i]) : std::string(kLines[i])) + "\n";
     return s;
+}
+
+// Runs the command-line program beside the window's in a folder, and waits for it.
+bool RunCli(const std::wstring& args, const std::wstring& folder)
+{
+    const std::wstring exe = (std::filesystem::path(VersaroExe()).parent_path() / L"versaro-cli.exe").wstring();
+    std::wstring commandLine = L"\"" + exe + L"\" " + args;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        folder.c_str(), &startup, &info))
+        return false;
+    WaitForSingleObject(info.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code == 0;
 }
 
 class Options : public WindowTest {
@@ -252,20 +271,32 @@ TEST_F(Options, NotDuringARun)
 TEST_F(Options, RunWithOptionsSetBeforeTheStart)
 {
     Registry::SetNumber(L"TestoUTF8", 1);
-    Registry::SetNumber(L"TestiSincronizzati", 1);
+    Registry::SetNumber(L"TestiSincronizzati", 2);
+    Registry::SetNumber(L"SottotitoliKaraoke", 1);
     Put(L"volare.kar", KaraokeSong());
     Put(L"volare.lrc", "vecchio\n");
+    Put(L"volare.ass", "vecchio\n");
     ASSERT_NO_FATAL_FAILURE(StartInRoot());
     app.Click(ids::kExtract);
-    HWND prompt = WaitBox(captions::kOverwrite);
-    ASSERT_TRUE(prompt) << app.OpenBoxes();
-    EXPECT_EQ(remote::ItemText(prompt, ids::kQuestion), L"Sovrascrive il file volare.lrc?");
-    remote::ClickItem(prompt, ids::kOverwrite);
+    for (const wchar_t* name : {L"volare.lrc", L"volare.ass"}) {
+        HWND prompt = WaitBox(captions::kOverwrite);
+        ASSERT_TRUE(prompt) << app.OpenBoxes();
+        EXPECT_EQ(remote::ItemText(prompt, ids::kQuestion), std::wstring(L"Sovrascrive il file ") + name + L"?");
+        remote::ClickItem(prompt, ids::kOverwrite);
+        ASSERT_TRUE(app.WaitBoxGone(prompt));
+    }
     ASSERT_TRUE(WaitRunEnd(L"1")) << app.OpenBoxes();
-    EXPECT_EQ(app.List(), (std::vector<std::wstring>{L"volare.lrc", L"volare.txt"}));
-    EXPECT_EQ(app.Text(ids::kFound), L"2");
+    EXPECT_EQ(app.List(), (std::vector<std::wstring>{L"volare.ass", L"volare.lrc", L"volare.txt"}));
+    EXPECT_EQ(app.Text(ids::kFound), L"3");
     EXPECT_EQ(Read(L"volare.txt"), SongText(true));
-    EXPECT_EQ(Read(L"volare.lrc"), SongLrc(true));
+
+    // The same files as the command line writes with the same options.
+    Put(L"cli/volare.kar", KaraokeSong());
+    ASSERT_TRUE(RunCli(L"--utf8 --lrc=words --ass", PathOf(L"cli").wstring()));
+    for (const wchar_t* name : {L"volare.txt", L"volare.lrc", L"volare.ass"})
+        EXPECT_EQ(Read(name), Read(std::wstring(L"cli/") + name)) << std::filesystem::path(name).string();
+    EXPECT_NE(Read(L"volare.lrc").find("[00:00.60]<00:00.60>Nel blu dipinto di blu<"), std::string::npos);
+    EXPECT_NE(Read(L"volare.ass").find("Dialogue: "), std::string::npos);
 }
 
 // Values of the wrong type, or out of range, are passed over one by one: here
