@@ -6,11 +6,12 @@
 #   bench/run_tree_bench.sh [BUILD_DIR]        (default: build/native)
 #
 # RUNS (default 5) timed runs per command after one warm-up, median kept;
-# PAIR_RUNS (default 11) pairs of the plain run and the --lrc --utf8 run,
-# taken in turn after a warm-up pair;
+# PAIR_RUNS (default 11) pairs of the plain run and the run with every song
+# form (--utf8 --lrc=words --ass: three files per song), taken in turn after
+# a warm-up pair;
 # MIDO_RUNS (default 3, no warm-up: a run takes half a minute); FILES
 # (default 10000); KEEP=1 keeps the generated trees.
-# Every .txt and .lrc is deleted before each run, so each run does the same work.
+# Every .txt, .lrc and .ass is deleted before each run, so each run does the same work.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -61,7 +62,7 @@ fi
 # The deletion is written out before the next run starts, so that a run is
 # not charged with the file system's work for the previous run's texts.
 clean_txt() {
-    find "$1" -type f \( -name '*.txt' -o -name '*.lrc' \) -delete
+    find "$1" -type f \( -name '*.txt' -o -name '*.lrc' -o -name '*.ass' \) -delete
     sync -f "$1"
 }
 
@@ -120,7 +121,7 @@ measure "$runs" 1 "$tree" "$walk" "$tree"
 walk_s=$SECS
 row "walk_read (floor)" "$walk_s" "$(rate "$n" "$walk_s")" "$PEAK_KB"
 
-# The plain run and the run with UTF-8 and timed lyrics take turns, so that
+# The plain run and the run with every song form take turns, so that
 # both meet the same drift of the machine's speed; their ratio is the median
 # of the ratios of each pair.
 plain_times=() forms_times=() ratios=() cli_kb=0 forms_kb=0
@@ -130,9 +131,10 @@ for ((i = 0; i <= pair_runs; i++)); do
     ((PEAK_KB > cli_kb)) && cli_kb=$PEAK_KB
     # The last run's output stays until the next clean: check it did the work.
     written=$(find "$tree" -type f -name '*.txt' | wc -l)
-    measure 1 0 "$tree" "$cli" -r --overwrite=all --lrc --utf8 "$tree"
+    measure 1 0 "$tree" "$cli" -r --overwrite=all --utf8 --lrc=words --ass "$tree"
     ((PEAK_KB > forms_kb)) && forms_kb=$PEAK_KB
     timed=$(find "$tree" -type f -name '*.lrc' | wc -l)
+    subtitled=$(find "$tree" -type f -name '*.ass' | wc -l)
     ((i == 0)) && continue   # the warm-up pair
     plain_times+=("$plain") forms_times+=("$SECS") ratios+=("$(awk -v a="$SECS" -v b="$plain" 'BEGIN {printf "%.3f", a / b}')")
 done
@@ -140,7 +142,7 @@ cli_s=$(median "${plain_times[@]}")
 forms_s=$(median "${forms_times[@]}")
 forms_ratio=$(median "${ratios[@]}")
 row "versaro-cli -r" "$cli_s" "$(rate "$n" "$cli_s")" "$cli_kb"
-row "versaro-cli -r --lrc --utf8" "$forms_s" "$(rate "$n" "$forms_s")" "$forms_kb"
+row "versaro-cli -r, all forms" "$forms_s" "$(rate "$n" "$forms_s")" "$forms_kb"
 
 if ((have_psmf)); then
     measure "$runs" 1 "$tree" "$psmf" "$tree"
@@ -164,7 +166,7 @@ if ((written == 0)); then
     echo "warning: no .txt written; its times above are not a folder run" >&2
 fi
 echo "versaro-cli time / walk_read time       = $(ratio "$cli_s" "$walk_s")"
-echo "--lrc --utf8 time / plain time          = $forms_ratio, median of $pair_runs pairs (from $(min_max "${ratios[@]}"); $timed .lrc written)"
+echo "all forms time / plain time            = $forms_ratio, median of $pair_runs pairs (from $(min_max "${ratios[@]}"); $timed .lrc and $subtitled .ass written)"
 if ((have_psmf)); then
     echo "versaro-cli files/s / portsmf files/s   = $(ratio "$psmf_s" "$cli_s")"
 else

@@ -5,6 +5,7 @@
 #include "cli/print_command.h"
 #include "cli/run_command.h"
 #include "extract/song_code.h"
+#include "extract/time_offset.h"
 #include "platform/console.h"
 #include "platform/text_code.h"
 
@@ -12,8 +13,9 @@ namespace {
 
 const char kShortUsage[] =
     "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
-    "                 [--lrc] [--] [CARTELLA]\n"
-    "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc] [--] FILE...\n";
+    "                 [--lrc[=lines|words]] [--ass] [--offset=SECONDI] [--] [CARTELLA]\n"
+    "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc[=lines|words]] [--ass]\n"
+    "                 [--offset=SECONDI] [--] FILE...\n";
 
 const char kHelp[] =
     "\n"
@@ -33,11 +35,15 @@ const char kHelp[] =
     "                       quando incerto (su Windows sempre Windows-1252); nei\n"
     "                       codici a pi\xC3\xB9 byte (Shift-JIS, GBK, Big5, UHC,\n"
     "                       EUC-JP) i caratteri restano interi anche senza --utf8\n"
-    "  --lrc                scrive anche, accanto a ogni file .txt tenuto, un file\n"
+    "  --lrc, --lrc=lines   scrive anche, accanto a ogni file .txt tenuto, un file\n"
     "                       .lrc con il tempo di ogni riga\n"
+    "  --lrc=words          il file .lrc con il tempo di ogni sillaba (LRC esteso)\n"
+    "  --ass                scrive anche un file .ass: sottotitoli karaoke in UTF-8\n"
+    "  --offset=SECONDI     sposta ogni tempo dei file .lrc e .ass (es. -0.25 o 1.5),\n"
+    "                       mai prima dell'inizio\n"
     "  --print FILE...      scrive su standard output il testo che il file .txt\n"
     "                       di ciascun FILE riceverebbe (nessun file creato);\n"
-    "                       con --lrc il file .lrc\n"
+    "                       con --lrc o --ass il file .lrc, poi il file .ass\n"
     "  --                   fine delle opzioni: quel che segue sono nomi\n"
     "  --help               mostra questo aiuto\n"
     "  --version            mostra la versione\n"
@@ -52,7 +58,9 @@ const char kExtraArgument[] = "versaro-cli: argomento di troppo: %s\n";
 const char kNotWithPrint[] = "versaro-cli: %s non si usa con --print\n";
 const char kPrintWithoutFile[] = "versaro-cli: --print vuole almeno un FILE\n";
 const char kUnknownCode[] = "versaro-cli: codice sconosciuto: %s\n";
+const char kBadOffset[] = "versaro-cli: secondi non validi per --offset: %s\n";
 const char kFromOption[] = "--from=";
+const char kOffsetOption[] = "--offset=";
 
 // Bad usage: what was wrong in one line, then the short usage.
 int BadUsage(const char* format, const char* arg)
@@ -93,8 +101,18 @@ int main(int argc, char** argv)
                 bPrint = TRUE;
             } else if (std::strcmp(arg, "--utf8") == 0) {
                 forms.m_bUtf8 = TRUE;
-            } else if (std::strcmp(arg, "--lrc") == 0) {
+            } else if (std::strcmp(arg, "--lrc") == 0 || std::strcmp(arg, "--lrc=lines") == 0) {
                 forms.m_bLrc = TRUE;
+                forms.m_lrcForm = kLrcLines;
+            } else if (std::strcmp(arg, "--lrc=words") == 0) {
+                forms.m_bLrc = TRUE;
+                forms.m_lrcForm = kLrcWords;
+            } else if (std::strcmp(arg, "--ass") == 0) {
+                forms.m_bAss = TRUE;
+            } else if (std::strncmp(arg, kOffsetOption, std::strlen(kOffsetOption)) == 0) {
+                const char* seconds = arg + std::strlen(kOffsetOption);
+                if (!ParseOffset(seconds, &forms.m_nOffset))
+                    return BadUsage(kBadOffset, seconds);
             } else if (std::strncmp(arg, kFromOption, std::strlen(kFromOption)) == 0) {
                 code = arg + std::strlen(kFromOption);
             } else if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--subfolders") == 0) {
@@ -121,7 +139,7 @@ int main(int argc, char** argv)
         return BadUsage(kUnknownCode, code);
     // A song in a code of more than one byte a character is read whole
     // characters at a time even when its text keeps its own bytes.
-    CSongForms* pForms = forms.m_bUtf8 || forms.m_bLrc || forms.IsMultiByteCode() ? &forms : nullptr;
+    CSongForms* pForms = forms.m_bUtf8 || forms.WantsTimes() || forms.IsMultiByteCode() ? &forms : nullptr;
 
     if (bPrint) {
         if (runOption)

@@ -21,18 +21,28 @@ void Print(const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-// Prints the text or the timed lyrics of one song, and gives the scan's result.
+// Prints the text of one song, or the timed forms asked for one after the
+// other, and gives the scan's result.
 ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
 {
     ScanResult result = forms.Scan(in);
     if (result.bReadError)
         return result;
-    if (!forms.m_bLrc)
+    if (!forms.WantsTimes()) {
         Print(forms.Text());
-    else if (forms.MakeLrc())
-        Print(forms.Lrc());
-    else
-        ShowFileError(forms.IsTooBigForTimes() ? kTextTooBigForTimes : kTextNoTimes, name);
+    } else if (!forms.TimeSong()) {
+        // The same notice as a run gives.
+        ExtractResult missing;
+        for (int i = kFileText + 1; i < kSongFiles; i++)
+            if (forms.Wants(static_cast<SongFile>(i)))
+                missing.outcomes[i] = forms.IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(MissingTimedFiles(missing, name)));
+    } else {
+        for (int i = kFileText + 1; i < kSongFiles; i++)
+            if (forms.Wants(static_cast<SongFile>(i)))
+                Print(forms.Make(static_cast<SongFile>(i)));
+    }
     return result;
 }
 

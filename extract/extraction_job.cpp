@@ -19,10 +19,10 @@ namespace {
 class CTextOutputSink : public CLineSink {
 public:
     explicit CTextOutputSink(CTextOutput& out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    void PutLine(const LyricLine& line) override
     {
-        m_out.Write(text, static_cast<size_t>(len));
-        if (bLineEnd)
+        m_out.Write(line.pText, static_cast<size_t>(line.nLen));
+        if (line.bLineEnd)
             m_out.Write("\r\n", 2);
     }
 
@@ -51,18 +51,11 @@ ExtractOutcome OutcomeOf(const ScanResult& result)
 
 }  // namespace
 
-CString CExtractionJob::MakeOutputName(const char* name)
+CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
 {
     CString output = Stem(name);
-    output += ".txt";
+    output += kSongFileExtensions[file];
     return output;
-}
-
-CString CExtractionJob::MakeLrcName(const char* name)
-{
-    CString lrc = Stem(name);
-    lrc += ".lrc";
-    return lrc;
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -107,22 +100,22 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     long long nSize = -1;
     FILE* in = fs::OpenForReading(name, &nSize);
     if (!in) {
-        r.textOutcome = kOutcomeCannotOpen;
+        r.outcomes[kFileText] = kOutcomeCannotOpen;
         return r;
     }
 
-    r.strText = MakeOutputName(name);
+    r.names[kFileText] = MakeOutputName(name);
     BOOL bReplace = FALSE;
-    if (!MayWrite(r.strText, &bReplace)) {
+    if (!MayWrite(r.names[kFileText], &bReplace)) {
         std::fclose(in);
-        r.textOutcome = kOutcomeSkipped;
+        r.outcomes[kFileText] = kOutcomeSkipped;
         return r;
     }
 
     CTextOutput out;
-    if (out.Open(r.strText, bReplace) != kTextOpened) {
+    if (out.Open(r.names[kFileText], bReplace) != kTextOpened) {
         std::fclose(in);
-        r.textOutcome = kOutcomeCannotWrite;
+        r.outcomes[kFileText] = kOutcomeCannotWrite;
         return r;
     }
 
@@ -136,19 +129,26 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
         result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested);
     }
     std::fclose(in);
-    r.textOutcome = OutcomeOf(result);
+    r.outcomes[kFileText] = OutcomeOf(result);
     if (!r.IsKept())
         return r;
 
     if (m_pForms)
         out.Write(m_pForms->Text().data(), m_pForms->Text().size());
-    r.textOutcome = KeepOutput(out, r.strText);
-    if (r.IsKept() && m_pForms && m_pForms->m_bLrc) {
-        if (!m_pForms->MakeLrc()) {
-            r.lrcOutcome = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+    r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
+    if (!r.IsKept() || !m_pForms || !m_pForms->WantsTimes())
+        return r;
+    // The timed forms, from one timing of the song.
+    const BOOL bTimed = m_pForms->TimeSong();
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        SongFile file = static_cast<SongFile>(i);
+        if (!m_pForms->Wants(file))
+            continue;
+        if (!bTimed) {
+            r.outcomes[file] = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
         } else {
-            r.strLrc = MakeLrcName(name);
-            r.lrcOutcome = WriteLrc(r.strLrc);
+            r.names[file] = MakeOutputName(name, file);
+            r.outcomes[file] = WriteSongFile(r.names[file], file);
         }
     }
     return r;
@@ -169,18 +169,19 @@ ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outpu
     }
 }
 
-// Timed lyrics go through the same overwrite policy and the same writing as
+// Timed forms go through the same overwrite policy and the same writing as
 // the text file they come with.
-ExtractOutcome CExtractionJob::WriteLrc(const CString& lrcName)
+ExtractOutcome CExtractionJob::WriteSongFile(const CString& outputName, SongFile file)
 {
     BOOL bReplace = FALSE;
-    if (!MayWrite(lrcName, &bReplace))
+    if (!MayWrite(outputName, &bReplace))
         return kOutcomeSkipped;
     CTextOutput out;
-    if (out.Open(lrcName, bReplace) != kTextOpened)
+    if (out.Open(outputName, bReplace) != kTextOpened)
         return kOutcomeCannotWrite;
-    out.Write(m_pForms->Lrc().data(), m_pForms->Lrc().size());
-    return KeepOutput(out, lrcName);
+    const std::string& bytes = m_pForms->Make(file);
+    out.Write(bytes.data(), bytes.size());
+    return KeepOutput(out, outputName);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& outputName)

@@ -25,7 +25,7 @@ enum OverwritePolicy {
     kPolicySkipAll,
 };
 
-// What became of a text file, or of the timed lyrics beside it.
+// What became of a text file, or of a timed form beside it.
 enum ExtractOutcome {
     kOutcomeKept,             // written under its name and listed
     kOutcomeTooShort,         // too little text to keep; nothing written
@@ -35,20 +35,19 @@ enum ExtractOutcome {
     kOutcomeCannotRead,       // reading the input failed part-way
     kOutcomeCannotWrite,      // the output cannot be written, or what bears its name may not be replaced
     kOutcomeNameTaken,        // another program gave a file the output's name meanwhile
-    kOutcomeNoTimes,          // timed lyrics: the song file has no readable track
-    kOutcomeTooBigForTimes,   // timed lyrics: the song file is too big to be held for them
-    kOutcomeNotAsked,         // timed lyrics: not asked for, or no text file kept to go with
+    kOutcomeNoTimes,          // timed forms: the song file has no readable track
+    kOutcomeTooBigForTimes,   // timed forms: the song file is too big to be held for them
+    kOutcomeNotAsked,         // timed forms: not asked for, or no text file kept to go with
 };
 
-// What the job did with one file.
+// What the job did with one file: with each of the files it gives (SongFile),
+// its text file first.
 struct ExtractResult {
-    ExtractOutcome textOutcome = kOutcomeNotAsked;
-    ExtractOutcome lrcOutcome = kOutcomeNotAsked;
-    CString strFile;   // the file examined
-    CString strText;   // its text file's name; empty when the file could not be opened
-    CString strLrc;    // its timed lyrics' name; empty when none were made
+    ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
+    CString names[kSongFiles];   // each one's name; empty when it was not made
+    CString strFile;             // the file examined
 
-    BOOL IsKept() const { return textOutcome == kOutcomeKept; }
+    BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }
 };
 
 // The job and the state a run keeps for it. Showing what happens is left to
@@ -61,10 +60,9 @@ public:
     // says what became of it; it shows no message.
     ExtractResult ExtractLyrics(const char* name);
 
-    // "song.kar" gives "song.txt"; a name without a full stop gives "Error.txt".
-    static CString MakeOutputName(const char* name);
-    // The timed-lyrics file beside it: "song.lrc", or "Error.lrc".
-    static CString MakeLrcName(const char* name);
+    // "song.kar" gives "song.txt" (or "song.lrc", "song.ass"); a name
+    // without a full stop gives "Error.txt".
+    static CString MakeOutputName(const char* name, SongFile file = kFileText);
 
     // The file being examined, and the text files listed in this run.
     const CString& CurrentFile() const { return m_strCurFile; }
@@ -103,6 +101,6 @@ private:
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
     // Gives a complete output its name and lists it.
     ExtractOutcome KeepOutput(CTextOutput& out, const CString& outputName);
-    // Writes and lists the timed lyrics of the song just kept as text.
-    ExtractOutcome WriteLrc(const CString& lrcName);
+    // Writes and lists one timed form of the song just kept as text.
+    ExtractOutcome WriteSongFile(const CString& outputName, SongFile file);
 };

@@ -6,23 +6,38 @@
 
 #include "base/types.h"
 
+// Where a syllable begins: each lyric or text event (or raw run) that gave a
+// line bytes gives it one syllable, from its first byte in the line.
+struct SyllableMark {
+    int nPos;           // in the line
+    uint64_t nOffset;   // of that byte in the song file
+};
+
+// One accepted line as the scanner hands it on.
+struct LyricLine {
+    const char* pText;
+    int nLen;
+    BOOL bLineEnd;       // CR LF ends it; a fragment without continues in the next line written
+    uint64_t nOffset;    // of the byte that began it; for an empty line, of the byte that ended it
+    uint64_t nEndOffset; // of the last byte read for it: the one that ended it
+    const SyllableMark* pSyllables;   // in order; none for an empty line
+    int nSyllables;
+};
+
 class CLineSink {
 public:
     virtual ~CLineSink() = default;
-    // One accepted line: its bytes, whether CR LF ends it (a fragment without
-    // one continues in the next line written), and the offset in the song file
-    // of the byte that began it (for an empty line, of the byte that ended it).
-    virtual void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset) = 0;
+    virtual void PutLine(const LyricLine& line) = 0;
 };
 
 // Lines written straight to a stream, each ended by CR LF as a text file holds them.
 class CStreamSink : public CLineSink {
 public:
     explicit CStreamSink(FILE* out) : m_out(out) {}
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t) override
+    void PutLine(const LyricLine& line) override
     {
-        std::fwrite(text, 1, static_cast<size_t>(len), m_out);
-        if (bLineEnd)
+        std::fwrite(line.pText, 1, static_cast<size_t>(line.nLen), m_out);
+        if (line.bLineEnd)
             std::fwrite("\r\n", 1, 2, m_out);
     }
 

@@ -33,8 +33,11 @@ struct ScanState {
     BOOL bDollar;        // '$' read between events with an empty line
     BOOL bDollarNul;     // ... and followed by a NUL
     BOOL bRawRun;        // collecting a raw run of printable bytes
+    BOOL bNewEvent;      // an event's text or a raw run has begun and given szLine nothing yet
     uint64_t nPos;       // offset in the file of the byte read last
     uint64_t nLineStart; // offset of the byte that began szLine
+    SyllableMark syllables[kLineCapacity];   // where szLine's syllables begin
+    int nSyllables;
     ScanChars chars;
     int nCharHave;       // in a multi-byte code: bytes of the unfinished character that ends szLine
     int nCharLen;        // ... and the bytes it takes
@@ -104,13 +107,19 @@ void ClearLine(ScanState& s)
 {
     s.szLine[0] = '\0';
     s.nLen = 0;
+    s.nSyllables = 0;
     s.nCharHave = 0;
 }
 
+// The first byte of a line, and the first byte an event gives it, begin a syllable.
 void AppendByte(ScanState& s, int c)
 {
     if (s.nLen == 0)
         s.nLineStart = s.nPos;
+    if (s.nLen == 0 || s.bNewEvent) {
+        s.syllables[s.nSyllables++] = {s.nLen, s.nPos};
+        s.bNewEvent = FALSE;
+    }
     s.szLine[s.nLen++] = static_cast<char>(c);
     s.szLine[s.nLen] = '\0';
 }
@@ -120,7 +129,9 @@ void WriteLine(ScanState& s, ScanResult& r, CLineSink& out, BOOL bLineEnd, BOOL 
 {
     if (IsLyricLine(s.szLine, s.chars.pCode)) {
         // An empty line begins where the byte that ends it is.
-        out.PutLine(s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : s.nPos);
+        LyricLine line = {s.szLine, s.nLen, bLineEnd, s.nLen > 0 ? s.nLineStart : s.nPos, s.nPos, s.syllables,
+                          s.nSyllables};
+        out.PutLine(line);
         r.nCharsWritten += s.nLen;
         if (bCounts)
             r.bLineWritten = TRUE;
@@ -160,12 +171,27 @@ void BreakBeforeCharacter(ScanState& s, ScanResult& r, CLineSink& out, int c, in
     std::memcpy(carried, s.szLine + s.nLen - nOpen, static_cast<size_t>(nOpen));
     s.nLen -= nOpen;
     s.szLine[s.nLen] = '\0';
+    // Syllables that begin inside the character go with it.
+    SyllableMark carriedMarks[4];
+    int nCarriedMarks = 0;
+    while (s.nSyllables > 0 && s.syllables[s.nSyllables - 1].nPos >= s.nLen)
+        carriedMarks[nCarriedMarks++] = s.syllables[--s.nSyllables];
+    const int nKept = s.nLen;
     WriteLine(s, r, out, TRUE, TRUE);
-    for (int i = 0; i < nOpen; i++)
-        AppendByte(s, static_cast<unsigned char>(carried[i]));
+    if (nOpen > 0) {
+        std::memcpy(s.szLine, carried, static_cast<size_t>(nOpen));
+        s.nLen = nOpen;
+        s.szLine[s.nLen] = '\0';
+        // A character of one event lies in one run of bytes, its first before this one.
+        s.nLineStart = s.nPos - static_cast<uint64_t>(nOpen);
+        s.syllables[s.nSyllables++] = {0, s.nLineStart};
+        while (nCarriedMarks > 0) {
+            SyllableMark mark = carriedMarks[--nCarriedMarks];
+            if (mark.nPos > nKept)
+                s.syllables[s.nSyllables++] = {mark.nPos - nKept, mark.nOffset};
+        }
+    }
     AppendByte(s, c);
-    // A character of one event lies in one run of bytes, its first before this one.
-    s.nLineStart = s.nPos - static_cast<uint64_t>(nOpen);
 }
 
 // In a multi-byte code, a byte that continues the character at the end of the
@@ -256,12 +282,14 @@ void HandleBetweenEvents(ScanState& s, int c)
         s.bMeta = FALSE;
     } else if (s.bLyricLen) {
         s.nLeft = c;
+        s.bNewEvent = TRUE;
         s.bLyricLen = FALSE;
     } else if (s.bTextLen) {
         s.bTextLen = FALSE;
         if (!s.bMarksSeen)
             s.bCheckMark = TRUE;
         s.nLeft = c;
+        s.bNewEvent = TRUE;
     } else if (c == kDollar && s.nLen == 0) {
         s.bDollar = TRUE;
     } else if (s.bDollar) {
@@ -270,7 +298,7 @@ void HandleBetweenEvents(ScanState& s, int c)
         s.bDollar = FALSE;
     } else if (s.bDollarNul) {
         if (c >= 0x04 && c <= 0x07)
-            s.bRawRun = TRUE;
+            s.bRawRun = s.bNewEvent = TRUE;
         s.bDollarNul = FALSE;
     }
 }

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "extract/ass_format.h"
 #include "extract/utf8.h"
+
+const char* const kSongFileExtensions[kSongFiles] = {".txt", ".lrc", ".ass"};
 
 namespace {
 const size_t kReadRoom = 65536;
@@ -19,10 +22,10 @@ const size_t kSizedBlock = 1 << 20;
 
 ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 {
-    // Timed lyrics need the whole file anyway: it is read once and scanned in memory.
+    // Timed forms need the whole file anyway: it is read once and scanned in memory.
     m_bHeld = m_bTooBig = FALSE;
     m_strText.clear();
-    if (m_bLrc) {
+    if (WantsTimes()) {
         ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
         if (nSize > static_cast<long long>(kMaxHeldSong))
             m_bTooBig = TRUE;
@@ -47,6 +50,9 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
         r = ScanWhole(in, pfnStop, r);
         if (r.bReadError || r.bStopped)
             return r;
+    } else if (!m_bUtf8 && m_bAss) {
+        // The subtitles decode the lines of the text file as they are.
+        m_decoder.BeginSong(m_text.Bytes().data(), m_text.Bytes().size());
     }
     m_text.MakeText(m_bUtf8 ? &m_decoder : nullptr, m_strText);
     return r;
@@ -132,10 +138,42 @@ void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanR
     }
 }
 
-BOOL CSongForms::MakeLrc()
+BOOL CSongForms::Wants(SongFile file) const
 {
-    m_strLrc.clear();
-    if (!m_bHeld)
+    switch (file) {
+    case kFileText:
+        return TRUE;
+    case kFileLrc:
+        return m_bLrc;
+    case kFileAss:
+        return m_bAss;
+    default:
         return FALSE;
-    return m_text.MakeLrc(m_file.data(), m_nFileSize, m_timing, m_bUtf8 ? &m_decoder : nullptr, m_strText, m_strLrc);
+    }
+}
+
+BOOL CSongForms::TimeSong()
+{
+    m_bTimedMade = FALSE;
+    return m_bHeld && m_text.TimeLines(m_file.data(), m_nFileSize, m_timing);
+}
+
+// Each timed form is made from the timed lines in its own code; the .lrc
+// shares the text file's, the .ass is UTF-8.
+const std::string& CSongForms::Make(SongFile file)
+{
+    if (file == kFileText)
+        return m_strText;
+    m_strTimed.clear();
+    CSongDecoder* pDecoder = m_bUtf8 || file == kFileAss ? &m_decoder : nullptr;
+    // With --utf8 both forms share one code: the lines are made once.
+    if (!m_bTimedMade || pDecoder != m_pTimedDecoder)
+        m_text.MakeTimedLyrics(m_file.data(), m_timing, pDecoder, m_timed);
+    m_bTimedMade = TRUE;
+    m_pTimedDecoder = pDecoder;
+    if (file == kFileLrc)
+        WriteLrc(m_timed, m_lrcForm, m_nOffset, m_strTimed);
+    else
+        WriteAss(m_timed, m_nOffset, m_strTimed);
+    return m_strTimed;
 }

@@ -1,81 +1,182 @@
-// A song's lyric text held whole, written out as text or as timed lyrics.
+// A song's lyric text held whole, written out as text or timed line by line
+// and syllable by syllable.
 #include "extract/song_text.h"
 
+#include <algorithm>
+
 #include "extract/lrc_format.h"
+#include "extract/utf8.h"
 
 void CSongText::Clear()
 {
     m_bytes.clear();
     m_pieces.clear();
+    m_syllables.clear();
 }
 
-void CSongText::PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset)
+void CSongText::PutLine(const LyricLine& line)
 {
-    m_pieces.push_back({m_bytes.size(), static_cast<size_t>(len), bLineEnd, nOffset});
-    m_bytes.append(text, static_cast<size_t>(len));
+    m_pieces.push_back({m_bytes.size(), static_cast<size_t>(line.nLen), line.bLineEnd, line.nOffset, line.nEndOffset,
+                        m_syllables.size(), static_cast<size_t>(line.nSyllables)});
+    for (int i = 0; i < line.nSyllables; i++)
+        m_syllables.push_back({m_bytes.size() + static_cast<size_t>(line.pSyllables[i].nPos),
+                               line.pSyllables[i].nOffset, 0});
+    m_bytes.append(line.pText, static_cast<size_t>(line.nLen));
 }
 
-// Fragments without CR LF continue the text file's line in the next piece.
 template <typename F>
-void CSongText::ForEachLine(F f)
+void CSongText::ForEachLine(F f) const
 {
     size_t first = 0;
     while (first < m_pieces.size()) {
         size_t last = first;
         while (!m_pieces[last].bLineEnd && last + 1 < m_pieces.size())
             last++;
-        const Piece& a = m_pieces[first];
-        const Piece& z = m_pieces[last];
-        f(a, m_bytes.data() + a.nStart, z.nStart + z.nLen - a.nStart, z.bLineEnd);
+        f(first, last);
         first = last + 1;
     }
 }
 
 // Each line is decoded on its own and ended here: a code need not keep CR LF
-// as it is (UTF-16, EBCDIC), and the timed lyrics take the text line by line.
+// as it is (UTF-16, EBCDIC).
 void CSongText::MakeText(CSongDecoder* pDecoder, std::string& out)
 {
     out.clear();
-    m_lines.clear();
-    ForEachLine([&](const Piece&, const char* bytes, size_t n, BOOL bLineEnd) {
-        size_t start = out.size();
+    ForEachLine([&](size_t first, size_t last) {
+        const Piece& a = m_pieces[first];
+        const Piece& z = m_pieces[last];
         if (pDecoder)
-            pDecoder->Decode(bytes, n, out);
+            pDecoder->Decode(m_bytes.data() + a.nStart, z.nStart + z.nLen - a.nStart, out);
         else
-            out.append(bytes, n);
-        m_lines.push_back({start, out.size() - start});
-        if (bLineEnd)
+            out.append(m_bytes, a.nStart, z.nStart + z.nLen - a.nStart);
+        if (z.bLineEnd)
             out += "\r\n";
     });
 }
 
-BOOL CSongText::MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timing, CSongDecoder* pDecoder,
-                        const std::string& text, std::string& out)
+BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& timing)
 {
+    // Per line: its syllables' offsets (or, for an empty line, its own), then
+    // the offset of the byte that ended it.
+    m_lineTimes.clear();
     m_offsets.clear();
-    ForEachLine([&](const Piece& first, const char*, size_t, BOOL) { m_offsets.push_back(first.nOffset); });
-    // The lines of a text MakeText made of these same pieces.
-    if (m_lines.size() != m_offsets.size())
-        return FALSE;
+    ForEachLine([&](size_t first, size_t last) {
+        const Piece& z = m_pieces[last];
+        LineTimes line = {first, last, m_pieces[first].nFirst, z.nFirst + z.nCount - m_pieces[first].nFirst, 0, 0};
+        if (line.nCount == 0)
+            m_offsets.push_back(m_pieces[first].nOffset);
+        for (size_t i = 0; i < line.nCount; i++)
+            m_offsets.push_back(m_syllables[line.nFirst + i].nOffset);
+        m_offsets.push_back(z.nEndOffset);
+        m_lineTimes.push_back(line);
+    });
+    // A line broken before a character that it could not hold ends after the
+    // next one begins, within the same event: the same time.
+    for (size_t i = 1; i < m_offsets.size(); i++)
+        m_offsets[i] = std::max(m_offsets[i], m_offsets[i - 1]);
     m_times.resize(m_offsets.size());
     if (!timing.TimeOffsets(file, size, m_offsets.data(), m_offsets.size(), m_times.data()))
         return FALSE;
 
-    const char* const tags[2] = {"ti", "ar"};
+    size_t k = 0;
+    for (LineTimes& line : m_lineTimes) {
+        if (line.nCount == 0)
+            line.nStart = m_times[k++];
+        for (size_t i = 0; i < line.nCount; i++)
+            m_syllables[line.nFirst + i].nTime = m_times[k++];
+        if (line.nCount > 0)
+            line.nStart = m_syllables[line.nFirst].nTime;
+        int64_t last = line.nCount > 0 ? m_syllables[line.nFirst + line.nCount - 1].nTime : line.nStart;
+        int64_t ended = m_times[k++];
+        line.nEnd = last + kMaxLastSyllable;
+        if (ended > last)
+            line.nEnd = std::min(line.nEnd, ended);
+        if (line.nCount == 0)
+            line.nEnd = line.nStart;
+    }
+    // Empty lines give no bound: one ended in the event of the last syllable
+    // before it would leave that syllable no time at all.
+    int64_t nextSung = INT64_MAX;
+    for (size_t i = m_lineTimes.size(); i-- > 0;) {
+        LineTimes& line = m_lineTimes[i];
+        if (line.nCount == 0)
+            continue;
+        int64_t last = m_syllables[line.nFirst + line.nCount - 1].nTime;
+        line.nEnd = std::max(last, std::min(line.nEnd, nextSung));
+        nextSung = line.nStart;
+    }
+    return TRUE;
+}
+
+void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSongDecoder* pDecoder,
+                             const std::string& text, size_t nText, TimedLyrics& out)
+{
+    const size_t nLen = text.size() - nText;
+    const BOOL bAsIs = !pDecoder;
+    // A code that decodes the syllables one by one just as the whole line
+    // maps each at once; any other is asked where each begins in the line.
+    BOOL bPiecewise = bAsIs;
+    if (!bAsIs) {
+        m_scratch.clear();
+        m_starts.clear();
+        for (size_t i = 0; i < line.nCount; i++) {
+            const Syllable& s = m_syllables[line.nFirst + i];
+            size_t end = i + 1 < line.nCount ? m_syllables[line.nFirst + i + 1].nByte
+                                             : m_pieces[line.nLastPiece].nStart + m_pieces[line.nLastPiece].nLen;
+            m_starts.push_back(m_scratch.size());
+            pDecoder->Decode(m_bytes.data() + s.nByte, end - s.nByte, m_scratch);
+        }
+        bPiecewise = m_scratch.size() == nLen && m_scratch.compare(0, nLen, text, nText, nLen) == 0;
+    }
+    for (size_t i = 0; i < line.nCount; i++) {
+        const Syllable& s = m_syllables[line.nFirst + i];
+        size_t before = s.nByte - static_cast<size_t>(lineStart - m_bytes.data());
+        size_t at;
+        if (bAsIs) {
+            at = before;
+        } else if (bPiecewise) {
+            at = m_starts[i];
+        } else {
+            m_scratch.clear();
+            pDecoder->Decode(lineStart, before, m_scratch);
+            if (m_scratch.size() > nLen || m_scratch.compare(0, m_scratch.size(), text, nText, m_scratch.size()) != 0)
+                continue;
+            at = m_scratch.size();
+        }
+        // A syllable that does not begin a character of the line, or begins
+        // none at all, stays with the one before it.
+        if (i > 0 && (at <= out.syllables.back().nStart || at >= nLen
+                      || (pDecoder && IsUtf8Continuation(static_cast<unsigned char>(text[nText + at])))))
+            continue;
+        out.syllables.push_back({i == 0 ? 0 : at, s.nTime});
+    }
+}
+
+void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& timing, CSongDecoder* pDecoder,
+                                TimedLyrics& out)
+{
+    out.Clear();
+    std::string* const tags[2] = {&out.strTitle, &out.strArtist};
     for (int i = 0; i < timing.m_nTitles; i++) {
         const SmfTextSpan& span = timing.m_titles[i];
         std::string value = LrcTagValue(reinterpret_cast<const char*>(file) + span.nStart, span.nLen);
-        m_raw.clear();
         if (pDecoder)
-            pDecoder->DecodeAside(value.data(), value.size(), m_raw);
+            pDecoder->DecodeAside(value.data(), value.size(), *tags[i]);
         else
-            m_raw = value;
-        AppendLrcTag(out, tags[i], m_raw);
+            *tags[i] = value;
     }
-    for (size_t i = 0; i < m_times.size(); i++) {
-        AppendLrcStamp(out, m_times[i]);
-        out.append(text, m_lines[i].first, m_lines[i].second);
-        out += "\r\n";
+    for (const LineTimes& line : m_lineTimes) {
+        const Piece& a = m_pieces[line.nFirstPiece];
+        const Piece& z = m_pieces[line.nLastPiece];
+        size_t nText = out.strText.size();
+        if (pDecoder)
+            pDecoder->Decode(m_bytes.data() + a.nStart, z.nStart + z.nLen - a.nStart, out.strText);
+        else
+            out.strText.append(m_bytes, a.nStart, z.nStart + z.nLen - a.nStart);
+        size_t nFirst = out.syllables.size();
+        if (out.strText.size() > nText)
+            MapSyllables(line, m_bytes.data() + a.nStart, pDecoder, out.strText, nText, out);
+        out.lines.push_back({nText, out.strText.size() - nText, nFirst, out.syllables.size() - nFirst, line.nStart,
+                             line.nEnd});
     }
-    return TRUE;
 }

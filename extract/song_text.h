@@ -1,6 +1,6 @@
-// A song's lyric text held whole: the scanner's lines with the offsets they
-// began at, turned into the bytes of the text file (as they are, or in UTF-8)
-// and of the timed-lyrics (.lrc) file.
+// A song's lyric text held whole: the scanner's lines with the offsets of their
+// syllables, turned into the bytes of the text file (as they are, or in UTF-8)
+// and, once timed, into the lines that the timed forms are written from.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +12,19 @@
 #include "extract/line_sink.h"
 #include "extract/smf_timing.h"
 #include "extract/song_code.h"
+#include "extract/timed_lyrics.h"
+
+// A line's last syllable stops at the next sung line, or at the lyric event
+// that ended the line when that came later than the syllable; never more than
+// this long after it began. A line's last note is often held, but how long is
+// known only to the melody, and a pause before the next verse is no part of it.
+const int64_t kMaxLastSyllable = 1500000;
 
 class CSongText : public CLineSink {
 public:
     // Empties the text for the next song; the room stays.
     void Clear();
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset) override;
+    void PutLine(const LyricLine& line) override;
 
     // All the lyric bytes, without line ends.
     const std::string& Bytes() const { return m_bytes; }
@@ -26,13 +33,16 @@ public:
     // decoder that has begun the song.
     void MakeText(CSongDecoder* pDecoder, std::string& out);
 
-    // The timed-lyrics file's bytes, from the song file's own bytes and the
-    // text file's (as MakeText made them, with the same decoder): the "[ti:]"
-    // and "[ar:]" tags of its first two "@T" lines, then each line of the text
-    // after the stamp of the time of its first byte, each ended by CR LF.
-    // FALSE when the song file has no times.
-    BOOL MakeLrc(const unsigned char* file, size_t size, CSmfTiming& timing, CSongDecoder* pDecoder,
-                 const std::string& text, std::string& out);
+    // Times every line and syllable from the song file's own bytes. FALSE
+    // when the song file has no times.
+    BOOL TimeLines(const unsigned char* file, size_t size, CSmfTiming& timing);
+
+    // The lines timed last, in the code of the text that MakeText makes with
+    // the same decoder (null: the bytes as they are), and the song's title and
+    // artist from its first two "@T" lines (`file` and `timing` as they were
+    // given to TimeLines). The syllables of a line are exactly its text.
+    void MakeTimedLyrics(const unsigned char* file, const CSmfTiming& timing, CSongDecoder* pDecoder,
+                         TimedLyrics& out);
 
 private:
     struct Piece {
@@ -40,15 +50,38 @@ private:
         size_t nLen;
         BOOL bLineEnd;
         uint64_t nOffset;
+        uint64_t nEndOffset;
+        size_t nFirst;   // its syllables in m_syllables
+        size_t nCount;
     };
-    // Calls f(first piece, bytes of the whole line, CR LF or not) for each line of the text file.
+    struct Syllable {
+        size_t nByte;      // in m_bytes
+        uint64_t nOffset;  // in the song file
+        int64_t nTime;
+    };
+    struct LineTimes {
+        size_t nFirstPiece;
+        size_t nLastPiece;
+        size_t nFirst;     // its syllables in m_syllables
+        size_t nCount;
+        int64_t nStart;
+        int64_t nEnd;
+    };
+    // Calls f(first piece, last piece) for each line of the text file:
+    // fragments without CR LF continue their line in the next piece.
     template <typename F>
-    void ForEachLine(F f);
+    void ForEachLine(F f) const;
+    // Appends the syllable starts of a line of `text` (the line's bytes from
+    // `lineStart` decoded whole) that fall between its characters.
+    void MapSyllables(const LineTimes& line, const char* lineStart, CSongDecoder* pDecoder, const std::string& text,
+                      size_t nText, TimedLyrics& out);
 
     std::string m_bytes;
     std::vector<Piece> m_pieces;
-    std::string m_raw;
-    std::vector<std::pair<size_t, size_t>> m_lines;   // each line's start and length in the text MakeText made
+    std::vector<Syllable> m_syllables;
+    std::vector<LineTimes> m_lineTimes;
     std::vector<uint64_t> m_offsets;
     std::vector<int64_t> m_times;
+    std::string m_scratch;
+    std::vector<size_t> m_starts;   // of one line's syllables, decoded one by one
 };

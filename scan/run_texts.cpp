@@ -9,8 +9,9 @@ const char* const kRunTexts[] = {
     "ERRORE: impossibile aprire il file %s",
     "ERRORE: impossibile leggere il file %s",
     "ERRORE: impossibile scrivere il file %s",
-    "AVVISO: nessuna traccia leggibile nel file %s, nessun file .lrc",
-    "AVVISO: file %s troppo grande per i tempi, nessun file .lrc",
+    "AVVISO: nessuna traccia leggibile nel file %s, nessun file %s",
+    "AVVISO: file %s troppo grande per i tempi, nessun file %s",
+    "%s né %s",
     "ERRORE: Sottocartella \"%s\" non valida!",
     "Nessun file midi o kar trovato!",
     "Impossibile creare i file di testo nel CDROM!",
@@ -38,6 +39,28 @@ CString FormatRunText(RunText id, const char* arg)
     return text;
 }
 
+CString FormatRunText(RunText id, const char* arg, const char* arg2)
+{
+    CString text;
+    text.Format(RunTextOf(id), arg, arg2);
+    return text;
+}
+
+CString MissingTimedFiles(const ExtractResult& result, const char* song)
+{
+    CString files;
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        if (result.outcomes[i] != kOutcomeNoTimes && result.outcomes[i] != kOutcomeTooBigForTimes)
+            continue;
+        files = files.IsEmpty() ? CString(kSongFileExtensions[i]) : FormatRunText(kTextBoth, files, kSongFileExtensions[i]);
+    }
+    return FormatRunText(result.outcomes[kFileLrc] == kOutcomeTooBigForTimes
+                                 || result.outcomes[kFileAss] == kOutcomeTooBigForTimes
+                             ? kTextTooBigForTimes
+                             : kTextNoTimes,
+                         song, files);
+}
+
 MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, CString* pText)
 {
     switch (outcome) {
@@ -52,11 +75,10 @@ MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char
     case kOutcomeNameTaken:
         *pText = FormatRunText(kTextCannotWrite, output);
         return kMessageError;
+    // One notice for all the timed files of a song (MissingTimedFiles).
     case kOutcomeNoTimes:
-        *pText = FormatRunText(kTextNoTimes, file);
-        return kMessageNotice;
     case kOutcomeTooBigForTimes:
-        *pText = FormatRunText(kTextTooBigForTimes, file);
+        *pText = output;
         return kMessageNotice;
     default:
         pText->Empty();

@@ -9,8 +9,9 @@ enum RunText {
     kTextCannotOpen,        // an input file cannot be opened; %s its name
     kTextCannotRead,        // an input file cannot be read to its end; %s its name
     kTextCannotWrite,       // an output file cannot be written; %s its name
-    kTextNoTimes,           // a song file without times gets no timed lyrics; %s its name
-    kTextTooBigForTimes,    // nor does one too big to be held for them; %s its name
+    kTextNoTimes,           // a song file without times gets no timed forms; %s its name, %s the files
+    kTextTooBigForTimes,    // nor does one too big to be held for them; the same
+    kTextBoth,              // two of those files, %s and %s
     kTextBadSubfolder,      // a folder cannot be entered or listed; %s its path
     kTextNoSongs,           // a run found nothing to examine
     kTextOpticalDrive,      // a run refused on an optical drive
@@ -27,6 +28,11 @@ enum RunText {
 const char* RunTextOf(RunText id);
 // A text with one %s, formatted with `arg`.
 CString FormatRunText(RunText id, const char* arg);
+// A text with two.
+CString FormatRunText(RunText id, const char* arg, const char* arg2);
+
+// The one notice for a song's timed files that it does not get, naming them.
+CString MissingTimedFiles(const ExtractResult& result, const char* song);
 
 // How the message of an outcome is shown.
 enum MessageKind {
@@ -37,4 +43,6 @@ enum MessageKind {
 
 // The message that an outcome of the file `file` calls for, whose output is
 // named `output`, into *pText; kMessageNone, and no text, when it calls for none.
+// For the timed forms' kOutcomeNoTimes and kOutcomeTooBigForTimes, `output`
+// is the notice already made (MissingTimedFiles).
 MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, CString* pText);

@@ -82,8 +82,19 @@ void CLyricsRun::ScanTick()
 void CLyricsRun::ExamineEntry()
 {
     ExtractResult result = ExtractLyrics(m_findData.cFileName);
-    ReportOutcome(result.textOutcome, result.strFile, result.strText);
-    ReportOutcome(result.lrcOutcome, result.strFile, result.strLrc);
+    ReportOutcome(result.outcomes[kFileText], result.strFile, result.names[kFileText]);
+    BOOL bMissingTold = FALSE;
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        ExtractOutcome outcome = result.outcomes[i];
+        if (outcome == kOutcomeNoTimes || outcome == kOutcomeTooBigForTimes) {
+            // A song without times is told once, for all the timed files it does not get.
+            if (!bMissingTold)
+                ReportOutcome(outcome, result.strFile, MissingTimedFiles(result, result.strFile));
+            bMissingTold = TRUE;
+        } else {
+            ReportOutcome(outcome, result.strFile, result.names[i]);
+        }
+    }
     m_nExamined++;
     UpdateBoxes();
 }

@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(CharCode, CodeFilterTable, ::testing::ValuesIn(kFilterC
 class CLines : public CLineSink {
 public:
     std::string text;
-    void PutLine(const char* bytes, int len, BOOL bLineEnd, uint64_t) override
+    void PutLine(const LyricLine& line) override
     {
-        text.append(bytes, static_cast<size_t>(len));
-        if (bLineEnd)
+        text.append(line.pText, static_cast<size_t>(line.nLen));
+        if (line.bLineEnd)
             text += "\r\n";
     }
 };

@@ -118,8 +118,17 @@ karaoke() {
 }
 karaoke_text() { for i in 0 1 2 3 4 5; do printf "${lines[$i]}\r\n"; done; }
 karaoke_lrc() {
-    printf '[ti:Volare]\r\n[ar:Domenico Modugno]\r\n'
-    for i in 0 1 2 3 4 5; do printf "[${stamps[$i]}]${lines[$i]}\r\n"; done
+    printf '[ti:Volare]\n[ar:Domenico Modugno]\n'
+    for i in 0 1 2 3 4 5; do printf "[${stamps[$i]}]${lines[$i]}\n"; done
+}
+# Word by word each line is one syllable, sung until the next line begins;
+# the last until the line mark that ends it, 0.6 s later.
+karaoke_words() {
+    printf '[ti:Volare]\n[ar:Domenico Modugno]\n'
+    for i in 0 1 2 3 4 5; do
+        if [ $i -lt 5 ]; then end=${stamps[$((i + 1))]}; else end=00:04.20; fi
+        printf "[${stamps[$i]}]<${stamps[$i]//[][]/}>${lines[$i]}<$end>\n"
+    done
 }
 hex() { od -An -tx1 | tr -s ' \n' ' '; }
 
@@ -182,12 +191,75 @@ else
     check "lrc read-only: untouched, the text written" "protetto volare.txt" "$(cat songs/volare.lrc) $(normal <out.txt)"
     chmod 644 songs/volare.lrc
 fi
+# Word by word, karaoke subtitles, and their stamps moved.
+run --print --lrc=words songs/volare.kar >out.bin 2>err.txt
+check "words: each syllable stamped, the end closing the line" "$(karaoke_words | hex)" "$(hex <out.bin)"
+run --print --lrc=lines songs/volare.kar >out.bin 2>err.txt
+check "lines: as --lrc" "$(karaoke_lrc | hex)" "$(hex <out.bin)"
+run --print --lrc=words --offset=-0.25 songs/volare.kar >out.bin 2>err.txt
+check "offset: earlier" "[00:00.35]<00:00.35>Nel blu dipinto di blu<00:00.95>" "$(sed -n 3p out.bin)"
+run --print --lrc --offset=1,5 songs/volare.kar >out.bin 2>err.txt
+check "offset: later, with a comma" "[00:02.10]Nel blu dipinto di blu" "$(sed -n 3p out.bin)"
+run --print --lrc --offset=-10 songs/volare.kar >out.bin 2>err.txt
+check "offset: never before the start" "[00:00.00][00:00.00]" "$(sed -n 3,4p out.bin | cut -c1-10 | tr -d '\n')"
+run --print --lrc --offset=1.5s songs/volare.kar >out.bin 2>err.txt
+check "offset: a bad number is bad usage" 2 $?
+check "offset: the bad number named" "versaro-cli: secondi non validi per --offset: 1.5s" "$(normal <err.txt | head -n 1)"
+run --print --lrc=parole songs/volare.kar >out.bin 2>err.txt
+check "lrc: an unknown form is bad usage" 2 $?
+run --print --ass songs/volare.kar >out.bin 2>err.txt
+check "ass: the title" "Title: Volare" "$(grep '^Title' out.bin)"
+check "ass: one Dialogue per line" 6 "$(grep -c '^Dialogue' out.bin)"
+check "ass: UTF-8, rows in turn, each up once its row is free" \
+    "$(printf 'Dialogue: 0,0:00:00.00,0:00:01.80,Karaoke,,0,0,60,,{\\k120}{\\kf60}felice di stare lass\303\271')" \
+    "$(grep '^Dialogue' out.bin | sed -n 2p)"
+check "ass: a lead-in where the row was free before" \
+    "Dialogue: 0,0:00:01.20,0:00:02.40,Karaoke,,0,0,141,,{\\k60}{\\kf60}e volavo volavo felice" \
+    "$(grep '^Dialogue' out.bin | sed -n 3p)"
+check "ass: lines end with LF" 0 "$(tr -cd '\r' <out.bin | wc -c)"
+run --print --lrc=words --ass songs/volare.kar >out.bin 2>err.txt
+check "print both: the .lrc, then the .ass" "$(karaoke_words | hex)" "$(head -n 8 out.bin | hex)"
+check "print both: the .ass follows" "[Script Info]" "$(sed -n 9p out.bin)"
+rm -f songs/volare.lrc songs/volare.ass
+run --overwrite=all --lrc=words --ass --offset=0.1 songs </dev/null >out.txt 2>err.txt
+check "words and ass run: exit status 0" 0 $?
+check "words and ass run: each file listed" "$(printf 'volare.txt\nvolare.lrc\nvolare.ass')" "$(normal <out.txt)"
+check "words and ass run: the text keeps CR LF" "$(karaoke_text | hex)" "$(hex <songs/volare.txt)"
+check "words and ass run: the .lrc moved" "[00:00.70]<00:00.70>Nel blu dipinto di blu<00:01.30>" \
+    "$(sed -n 3p songs/volare.lrc)"
+printf 'vecchio' >songs/volare.ass
+run --overwrite=none --ass songs </dev/null >out.txt 2>err.txt
+check "ass none: existing .ass untouched" vecchio "$(cat songs/volare.ass)"
+if [ "$wine" != --wine ]; then
+    # libass renders the subtitles without a word of complaint. A line is up
+    # before it is sung (0.3 s, upper row), the next one is up while it is
+    # sung (0.9 s, both rows), and after the last line the rows are empty.
+    run --overwrite=all --ass songs </dev/null >out.txt 2>err.txt
+    bright() {   # bright SECONDS Y HEIGHT: pixels of that band of the frame that are lit
+        ffmpeg -nostdin -v error -f lavfi -i color=c=black:s=1280x720:d=6 -ss "$1" \
+            -vf "subtitles=songs/volare.ass,crop=1280:$3:0:$2,format=gray" -frames:v 1 -f rawvideo - 2>"$work/ffmpeg.txt" |
+            od -An -v -tu1 | tr -s ' ' '\n' | awk '$1 > 128 {n++} END {print (n > 200) ? "lit" : "dark"}'
+        cat "$work/ffmpeg.txt" >>"$work/ffmpeg-all.txt"
+    }
+    : >"$work/ffmpeg-all.txt"
+    check "libass: before it is sung, the first line is up" lit "$(bright 0.3 500 90)"
+    check "libass: while it is sung, the next line is up too" "lit lit" "$(bright 0.9 500 90) $(bright 0.9 590 80)"
+    check "libass: once all is sung, nothing" "dark dark" "$(bright 5 500 90) $(bright 5 590 80)"
+    check "libass: no errors" "" "$(cat "$work/ffmpeg-all.txt")"
+fi
 printf 'MTrx' >songs/rotto.kar; tail -c +5 songs/volare.kar >>songs/rotto.kar
 run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
 check "no readable track: exit status 0" 0 $?
 check "no readable track: a notice" "AVVISO: nessuna traccia leggibile nel file rotto.kar, nessun file .lrc" \
     "$(normal <err.txt | grep AVVISO)"
 check "no readable track: no .lrc" no "$( [ -e songs/rotto.lrc ] && echo yes || echo no)"
+run --overwrite=all --lrc=words --ass songs </dev/null >out.txt 2>err.txt
+check "no readable track: the notice names both forms" \
+    "AVVISO: nessuna traccia leggibile nel file rotto.kar, nessun file .lrc né .ass" "$(normal <err.txt | grep AVVISO)"
+check "no readable track: no .ass" no "$( [ -e songs/rotto.ass ] && echo yes || echo no)"
+run --print --ass songs/rotto.kar >out.bin 2>err.txt
+check "no readable track: --print --ass names the .ass" \
+    "AVVISO: nessuna traccia leggibile nel file songs/rotto.kar, nessun file .ass" "$(normal <err.txt)"
 
 # ---- Japanese words in Shift-JIS ----
 # Several characters end in a backslash (ソ is 83 5C) or a capital (ア is

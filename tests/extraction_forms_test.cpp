@@ -58,9 +58,9 @@ std::string TextOf(const char* const* lines)
 
 std::string LrcOf(const char* const* lines)
 {
-    std::string s = "[ti:Volare]\r\n[ar:Domenico Modugno]\r\n";
+    std::string s = "[ti:Volare]\n[ar:Domenico Modugno]\n";
     for (int i = 0; i < 6; i++)
-        s += std::string(kStamps[i]) + lines[i] + "\r\n";
+        s += std::string(kStamps[i]) + lines[i] + "\n";
     return s;
 }
 
@@ -102,9 +102,9 @@ protected:
 TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
 {
     ExtractResult r = run.ExtractLyrics("song.kar");
-    EXPECT_EQ(r.textOutcome, kOutcomeKept);
-    EXPECT_EQ(r.lrcOutcome, kOutcomeKept);
-    EXPECT_EQ(std::string(r.strLrc), "song.lrc");
+    EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept);
+    EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeKept);
+    EXPECT_EQ(std::string(r.names[kFileLrc]), "song.lrc");
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLines));
     EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(tree.Read("song.txt"), false));
@@ -148,7 +148,7 @@ TEST_F(ExtractionForms, TitleNotInUtf8BesideUtf8WordsIsDecoded)
     forms.m_bUtf8 = TRUE;
     EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     const std::string lrc = tree.Read("song.lrc");
-    EXPECT_EQ(lrc.substr(0, lrc.find("\r\n[00")), "[ti:Perch\xC3\xA8 no]\r\n[ar:Citt\xC3\xA0]");
+    EXPECT_EQ(lrc.substr(0, lrc.find("\n[00")), "[ti:Perch\xC3\xA8 no]\n[ar:Citt\xC3\xA0]");
 }
 
 TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)
@@ -186,8 +186,8 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
         fresh.m_strStartFolder = fresh.m_strCurFolder = run.m_strCurFolder;
         fresh.m_pForms = &forms;
         ExtractResult r = fresh.ExtractLyrics("song.kar");
-        EXPECT_EQ(r.textOutcome, kOutcomeKept) << c.name;
-        EXPECT_EQ(r.lrcOutcome, c.outcome) << c.name;
+        EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept) << c.name;
+        EXPECT_EQ(r.outcomes[kFileLrc], c.outcome) << c.name;
         EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines)) << c.name;
         EXPECT_FALSE(tree.Exists("song.lrc")) << c.name;
         EXPECT_EQ(fresh.kept, std::vector<std::string>{"song.txt"}) << c.name;
@@ -198,8 +198,8 @@ TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
 {
     tree.File("poco.mid", File(Header(0, 1, 96)).Add(Track().Lyric(0, "poco\r").End()).Bytes());
     ExtractResult r = run.ExtractLyrics("poco.mid");
-    EXPECT_EQ(r.textOutcome, kOutcomeTooShort);
-    EXPECT_EQ(r.lrcOutcome, kOutcomeNotAsked);
+    EXPECT_EQ(r.outcomes[kFileText], kOutcomeTooShort);
+    EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeNotAsked);
     EXPECT_FALSE(tree.Exists("poco.txt"));
     EXPECT_FALSE(tree.Exists("poco.lrc"));
 }
@@ -215,9 +215,9 @@ TEST_F(ExtractionForms, ReadOnlyTimedLyricsAreNotReplaced)
     run.m_policy = kPolicyReplaceAll;
     ExtractResult r = run.ExtractLyrics("song.kar");
     std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_all);
-    EXPECT_EQ(r.textOutcome, kOutcomeKept);
-    EXPECT_EQ(r.lrcOutcome, kOutcomeCannotWrite);
-    EXPECT_EQ(std::string(r.strLrc), "song.lrc");
+    EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept);
+    EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeCannotWrite);
+    EXPECT_EQ(std::string(r.names[kFileLrc]), "song.lrc");
     EXPECT_EQ(tree.Read("song.lrc"), "protetto");
     EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
 }
@@ -234,7 +234,7 @@ TEST_F(ExtractionForms, StoppedScanLeavesBothFilesAlone)
     tree.File("song.lrc", "tempi di prima");
     run.m_policy = kPolicyReplaceAll;
     run.m_pfnStopRequested = StopNow;
-    EXPECT_EQ(run.ExtractLyrics("song.kar").textOutcome, kOutcomeStopped);
+    EXPECT_EQ(run.ExtractLyrics("song.kar").outcomes[kFileText], kOutcomeStopped);
     EXPECT_EQ(tree.Read("song.txt"), "testo di prima");
     EXPECT_EQ(tree.Read("song.lrc"), "tempi di prima");
     EXPECT_EQ(tree.CountEntries(""), 3);
@@ -248,7 +248,7 @@ TEST_F(ExtractionForms, ReadErrorPartWayLeavesBothFilesAlone)
     tree.File("memoria.txt", "testo di prima");
     tree.File("memoria.lrc", "tempi di prima");
     run.m_policy = kPolicyReplaceAll;
-    EXPECT_EQ(run.ExtractLyrics("memoria.mid").textOutcome, kOutcomeCannotRead);
+    EXPECT_EQ(run.ExtractLyrics("memoria.mid").outcomes[kFileText], kOutcomeCannotRead);
     EXPECT_EQ(tree.Read("memoria.txt"), "testo di prima");
     EXPECT_EQ(tree.Read("memoria.lrc"), "tempi di prima");
 }
@@ -259,7 +259,7 @@ TEST_F(ExtractionForms, ReplacedTimedLyricsKeepTheirModeAndLink)
     ASSERT_EQ(chmod(tree.Path("tempi/song.lrc").c_str(), 0600), 0);
     ASSERT_EQ(symlink("tempi/song.lrc", "song.lrc"), 0);
     run.m_policy = kPolicyReplaceAll;
-    EXPECT_EQ(run.ExtractLyrics("song.kar").lrcOutcome, kOutcomeKept);
+    EXPECT_EQ(run.ExtractLyrics("song.kar").outcomes[kFileLrc], kOutcomeKept);
     struct stat st;
     ASSERT_EQ(lstat("song.lrc", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -283,8 +283,8 @@ TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
         r = run.ExtractLyrics("song.kar");
     }
 
-    EXPECT_EQ(r.textOutcome, kOutcomeKept);
-    EXPECT_EQ(r.lrcOutcome, kOutcomeCannotWrite);
+    EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept);
+    EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeCannotWrite);
     EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
     EXPECT_EQ(tree.Read("song.lrc"), "old");
     EXPECT_EQ(tree.CountEntries(""), 3);
@@ -314,8 +314,8 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
     run.m_policy = c.policy;
     run.answers.assign(c.answers.begin(), c.answers.end());
     ExtractResult r = run.ExtractLyrics("song.kar");
-    EXPECT_EQ(r.textOutcome, c.bTextWritten ? kOutcomeKept : kOutcomeSkipped);
-    EXPECT_EQ(r.lrcOutcome, c.bLrcReplaced ? kOutcomeKept : c.bTextWritten ? kOutcomeSkipped : kOutcomeNotAsked);
+    EXPECT_EQ(r.outcomes[kFileText], c.bTextWritten ? kOutcomeKept : kOutcomeSkipped);
+    EXPECT_EQ(r.outcomes[kFileLrc], c.bLrcReplaced ? kOutcomeKept : c.bTextWritten ? kOutcomeSkipped : kOutcomeNotAsked);
     EXPECT_EQ(run.prompts, c.prompts);
     EXPECT_EQ(tree.Read("song.txt"), c.bTextWritten ? TextOf(kLines) : std::string(c.bOldText ? "old txt" : ""));
     EXPECT_EQ(tree.Read("song.lrc"), c.bLrcReplaced ? LrcOf(kLines) : "old lrc");

@@ -52,7 +52,7 @@ TEST(OutputName, FromTheLastFullStop)
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(std::string(CExtractionJob::MakeOutputName(c.song.c_str())), c.text) << c.song;
-        EXPECT_EQ(std::string(CExtractionJob::MakeLrcName(c.song.c_str())), c.lrc) << c.song;
+        EXPECT_EQ(std::string(CExtractionJob::MakeOutputName(c.song.c_str(), kFileLrc)), c.lrc) << c.song;
     }
 }
 
@@ -79,9 +79,9 @@ TEST_F(ExtractionJob, KeepsAtLeastMinCharsOfCountingText)
 
         run.list.clear();
         ExtractResult r = run.ExtractLyrics("song.mid");
-        EXPECT_EQ(r.textOutcome, c.outcome) << c.name;
-        EXPECT_EQ(r.lrcOutcome, kOutcomeNotAsked) << c.name;
-        EXPECT_EQ(std::string(r.strText), "song.txt") << c.name;
+        EXPECT_EQ(r.outcomes[kFileText], c.outcome) << c.name;
+        EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeNotAsked) << c.name;
+        EXPECT_EQ(std::string(r.names[kFileText]), "song.txt") << c.name;
         EXPECT_EQ(tree.Exists("song.txt"), bKept) << c.name;
         if (bKept) {
             EXPECT_EQ(tree.Read("song.txt"), expectedText) << c.name;
@@ -99,9 +99,9 @@ TEST_F(ExtractionJob, InputThatCannotBeOpened)
     tree.Folder("cartella.mid");
     for (const char* name : {"x.mid", "cartella.mid"}) {
         ExtractResult r = run.ExtractLyrics(name);
-        EXPECT_EQ(r.textOutcome, kOutcomeCannotOpen) << name;
+        EXPECT_EQ(r.outcomes[kFileText], kOutcomeCannotOpen) << name;
         EXPECT_EQ(std::string(r.strFile), name);
-        EXPECT_TRUE(r.strText.IsEmpty()) << name << ": no output name is built";
+        EXPECT_TRUE(r.names[kFileText].IsEmpty()) << name << ": no output name is built";
         EXPECT_EQ(std::string(run.CurrentFile()), name);
     }
     EXPECT_EQ(tree.CountEntries(""), 1);
@@ -133,9 +133,9 @@ TEST_F(ExtractionJob, OverwritePolicy)
         CFakeRun fresh;
         fresh.m_strStartFolder = fresh.m_strCurFolder = tree.Root().c_str();
         fresh.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_EQ(fresh.ExtractLyrics("a.mid").textOutcome, c.bFirstReplaced ? kOutcomeKept : kOutcomeSkipped)
+        EXPECT_EQ(fresh.ExtractLyrics("a.mid").outcomes[kFileText], c.bFirstReplaced ? kOutcomeKept : kOutcomeSkipped)
             << c.name;
-        EXPECT_EQ(fresh.ExtractLyrics("b.kar").textOutcome, c.bSecondReplaced ? kOutcomeKept : kOutcomeSkipped)
+        EXPECT_EQ(fresh.ExtractLyrics("b.kar").outcomes[kFileText], c.bSecondReplaced ? kOutcomeKept : kOutcomeSkipped)
             << c.name;
         EXPECT_EQ(fresh.prompts, c.prompts) << c.name;
         EXPECT_EQ(tree.Read("a.txt"), c.bFirstReplaced ? songs::KeptText('a') : "old a") << c.name;
@@ -157,7 +157,7 @@ TEST_F(ExtractionJob, ReplacementThatYieldsTooLittleKeepsTheOldFile)
     tree.File("song.mid", songs::Short());
     tree.File("song.txt", "il testo di prima");
     run.answers = {kAnswerYes};
-    EXPECT_EQ(run.ExtractLyrics("song.mid").textOutcome, kOutcomeTooShort);
+    EXPECT_EQ(run.ExtractLyrics("song.mid").outcomes[kFileText], kOutcomeTooShort);
     EXPECT_EQ(tree.Read("song.txt"), "il testo di prima");
     EXPECT_EQ(tree.CountEntries(""), 2);
 }
@@ -170,8 +170,8 @@ TEST_F(ExtractionJob, AnythingBearingTheOutputNameIsAskedAbout)
     tree.File("song.mid", songs::Kept());
     run.answers = {kAnswerYes};
     ExtractResult r = run.ExtractLyrics("song.mid");
-    EXPECT_EQ(r.textOutcome, kOutcomeCannotWrite);
-    EXPECT_EQ(std::string(r.strText), "song.txt");
+    EXPECT_EQ(r.outcomes[kFileText], kOutcomeCannotWrite);
+    EXPECT_EQ(std::string(r.names[kFileText]), "song.txt");
     EXPECT_EQ(run.prompts, std::vector<std::string>{"song.txt"});
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(tree.CountEntries(""), 2);
@@ -183,7 +183,7 @@ TEST_F(ExtractionJob, SkipAllLeavesExistingFilesWithoutAsking)
     tree.File("song.mid", songs::Kept());
     tree.File("song.txt", "old");
     tree.File("nuova.mid", songs::Kept());
-    EXPECT_EQ(run.ExtractLyrics("song.mid").textOutcome, kOutcomeSkipped);
+    EXPECT_EQ(run.ExtractLyrics("song.mid").outcomes[kFileText], kOutcomeSkipped);
     EXPECT_TRUE(run.ExtractLyrics("nuova.mid").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), "old");
     EXPECT_TRUE(run.prompts.empty());
@@ -257,7 +257,7 @@ TEST_F(ExtractionJob, TextFileThatAppearsMeanwhileIsNotClobbered)
         fresh.m_policy = c.policy;
         fresh.m_pfnStopRequested = Meanwhile;
         g_bWriteMeanwhile = TRUE;
-        EXPECT_EQ(fresh.ExtractLyrics("song.mid").textOutcome, c.outcome) << c.name;
+        EXPECT_EQ(fresh.ExtractLyrics("song.mid").outcomes[kFileText], c.outcome) << c.name;
         EXPECT_EQ(tree.Read("song.txt"), "altrui") << c.name;
         EXPECT_TRUE(fresh.list.empty()) << c.name;
         EXPECT_TRUE(fresh.prompts.empty()) << c.name;
@@ -273,7 +273,7 @@ TEST_F(ExtractionJob, StoppedScanThrowsItsTextAway)
     run.m_policy = kPolicyReplaceAll;
     run.m_pfnStopRequested = Meanwhile;
     g_bStopNow = TRUE;
-    ExtractOutcome outcome = run.ExtractLyrics("song.mid").textOutcome;
+    ExtractOutcome outcome = run.ExtractLyrics("song.mid").outcomes[kFileText];
     g_bStopNow = FALSE;
     EXPECT_EQ(outcome, kOutcomeStopped);
     EXPECT_EQ(tree.Read("song.txt"), "il testo di prima");
@@ -291,7 +291,7 @@ TEST_F(ExtractionJob, ReadOnlyTextFileIsNotReplaced)
     tree.File("song.txt", "protetto");
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_read);
     run.m_policy = kPolicyReplaceAll;
-    ExtractOutcome outcome = run.ExtractLyrics("song.mid").textOutcome;
+    ExtractOutcome outcome = run.ExtractLyrics("song.mid").outcomes[kFileText];
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_all);
     EXPECT_EQ(outcome, kOutcomeCannotWrite);
     EXPECT_EQ(tree.Read("song.txt"), "protetto");
@@ -325,7 +325,7 @@ TEST_F(ExtractionJob, OnlyPlainFilesAreRead)
         ASSERT_EQ(c.linkTo ? symlink(c.linkTo, c.entry) : mkfifo(c.entry, 0644), 0) << c.name;
         run.m_pfnStopRequested = StopAfterAFewBlocks;
         g_nBlocks = 0;
-        EXPECT_EQ(run.ExtractLyrics(c.entry).textOutcome, kOutcomeCannotOpen) << c.name;
+        EXPECT_EQ(run.ExtractLyrics(c.entry).outcomes[kFileText], kOutcomeCannotOpen) << c.name;
         EXPECT_FALSE(tree.Exists(static_cast<const char*>(CExtractionJob::MakeOutputName(c.entry)))) << c.name;
     }
 }
@@ -336,7 +336,7 @@ TEST_F(ExtractionJob, ReadErrorPartWayIsReportedAndKeepsTheOldFile)
     ASSERT_EQ(symlink("/proc/self/mem", "memoria.mid"), 0);
     tree.File("memoria.txt", "il testo di prima");
     run.m_policy = kPolicyReplaceAll;
-    EXPECT_EQ(run.ExtractLyrics("memoria.mid").textOutcome, kOutcomeCannotRead);
+    EXPECT_EQ(run.ExtractLyrics("memoria.mid").outcomes[kFileText], kOutcomeCannotRead);
     EXPECT_EQ(tree.Read("memoria.txt"), "il testo di prima");
     EXPECT_TRUE(run.list.empty());
     EXPECT_EQ(tree.CountEntries(""), 2);
@@ -368,7 +368,7 @@ TEST_F(ExtractionJob, FailedWriteIsReportedAndKeepsTheOldFile)
     ExtractOutcome outcome;
     {
         FileSizeLimit limit(50);
-        outcome = run.ExtractLyrics("song.mid").textOutcome;
+        outcome = run.ExtractLyrics("song.mid").outcomes[kFileText];
     }
 
     EXPECT_EQ(outcome, kOutcomeCannotWrite);

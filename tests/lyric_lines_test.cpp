@@ -31,11 +31,19 @@ void PrintTo(const Line& l, std::ostream* os)
 
 class CLineList : public CLineSink {
 public:
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset) override
+    void PutLine(const LyricLine& line) override
     {
-        lines.push_back({std::string(text, static_cast<size_t>(len)), bLineEnd != FALSE, nOffset});
+        lines.push_back({std::string(line.pText, static_cast<size_t>(line.nLen)), line.bLineEnd != FALSE, line.nOffset});
+        std::string marks;
+        for (int i = 0; i < line.nSyllables; i++)
+            marks += (i ? " " : "") + std::to_string(line.pSyllables[i].nPos) + "@"
+                     + std::to_string(line.pSyllables[i].nOffset);
+        syllables.push_back(marks);
+        ends.push_back(line.nEndOffset);
     }
     std::vector<Line> lines;
+    std::vector<std::string> syllables;   // per line: "position@offset" of each syllable
+    std::vector<uint64_t> ends;
 };
 
 struct LinesCase {
@@ -123,6 +131,53 @@ TEST(ScannerLines, MemoryAndStreamAgree)
     EXPECT_EQ(fromMemory.lines, fromStream.lines);
     EXPECT_EQ(fromStream.lines.size(), 4u);
 }
+
+struct SyllablesCase {
+    const char* name;
+    std::string input;
+    ScanChars chars;
+    std::vector<std::string> syllables;   // per line: "position@offset" of each syllable
+    std::vector<uint64_t> ends;           // per line: the offset of the byte that ended it
+};
+
+void PrintTo(const SyllablesCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<SyllablesCase> SyllableCases()
+{
+    return {
+        {"each event that gives a line bytes begins a syllable", Lyric("Vo") + Lyric("la") + Lyric("re\r"),
+         kScanBytes, {"0@4 2@10 4@16"}, {18}},
+        {"a skipped event gives none", Lyric("Vo") + Text("xx") + Lyric("la\r"), kScanBytes, {"0@4 2@16"}, {18}},
+        {"a line ended inside an event goes on in the next line", Lyric("ab/cd") + Lyric("e\r\n"), kScanBytes,
+         {"0@4", "0@7 2@13", ""}, {6, 14, 15}},
+        {"NUL-ended fragments each begin one", Lyric(Nul("Hel")) + Lyric(Nul("lo")), kScanBytes, {"0@4", "0@12"},
+         {7, 14}},
+        {"a raw run is one", Bytes({'$', 0, 0x04}) + Nul("Hello world"), kScanBytes, {"0@3"}, {14}},
+        {"a syllable inside a character moved whole goes with it",
+         Lyric(Repeat('x', 158)) + Lyric(kEacute + "\r"), kScanUtf8, {"0@4", "0@166"}, {167, 168}},
+        {"a full line's next byte is dropped, the rest of the event begins a syllable",
+         Lyric(Repeat('x', 160) + "ab\r"), kScanBytes, {"0@4", "0@164"}, {163, 166}},
+    };
+}
+
+class SyllablesTable : public ::testing::TestWithParam<SyllablesCase> {};
+
+TEST_P(SyllablesTable, MarksWhereEachEventsTextBegins)
+{
+    const SyllablesCase& c = GetParam();
+    CLineList sink;
+    ScanLyrics(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), sink, c.chars);
+    EXPECT_EQ(sink.syllables, c.syllables);
+    EXPECT_EQ(sink.ends, c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScannerLines, SyllablesTable, ::testing::ValuesIn(SyllableCases()),
+                         [](const ::testing::TestParamInfo<SyllablesCase>& info) {
+                             std::string n;
+                             for (const char* p = info.param.name; *p; p++)
+                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(ScannerLines, LinesTable, ::testing::ValuesIn(Cases()),
                          CaseName());

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/text_code.h"
 #include "scan/run_texts.h"
 #include "tests/case_name.h"
 
@@ -35,12 +36,33 @@ const OutcomeCase kOutcomeCases[] = {
     {"cannot read", kOutcomeCannotRead, kMessageError, "ERRORE: impossibile leggere il file song.kar"},
     {"cannot write", kOutcomeCannotWrite, kMessageError, "ERRORE: impossibile scrivere il file song.txt"},
     {"name taken", kOutcomeNameTaken, kMessageError, "ERRORE: impossibile scrivere il file song.txt"},
-    {"no times", kOutcomeNoTimes, kMessageNotice,
-     "AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"},
-    {"too big for times", kOutcomeTooBigForTimes, kMessageNotice,
-     "AVVISO: file song.kar troppo grande per i tempi, nessun file .lrc"},
+    // The timed forms' notice comes made, naming all the files a song does not get.
+    {"no times", kOutcomeNoTimes, kMessageNotice, "song.txt"},
+    {"too big for times", kOutcomeTooBigForTimes, kMessageNotice, "song.txt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(RunTexts, OutcomeMessage, ::testing::ValuesIn(kOutcomeCases), CaseName());
+
+TEST(RunTexts, OneNoticeNamesTheTimedFilesASongDoesNotGet)
+{
+    const struct {
+        ExtractOutcome lrc;
+        ExtractOutcome ass;
+        const char* text;
+    } rows[] = {
+        {kOutcomeNoTimes, kOutcomeNotAsked, "AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc"},
+        {kOutcomeNotAsked, kOutcomeNoTimes, "AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .ass"},
+        {kOutcomeNoTimes, kOutcomeNoTimes,
+         "AVVISO: nessuna traccia leggibile nel file song.kar, nessun file .lrc n\xC3\xA9 .ass"},
+        {kOutcomeTooBigForTimes, kOutcomeTooBigForTimes,
+         "AVVISO: file song.kar troppo grande per i tempi, nessun file .lrc n\xC3\xA9 .ass"},
+    };
+    for (const auto& row : rows) {
+        ExtractResult result;
+        result.outcomes[kFileLrc] = row.lrc;
+        result.outcomes[kFileAss] = row.ass;
+        EXPECT_EQ(std::string(MissingTimedFiles(result, "song.kar")), ProgramText(row.text));
+    }
+}
 
 }  // namespace

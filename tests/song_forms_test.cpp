@@ -84,10 +84,10 @@ SizedRead ReadWithSize(const std::string& file, long long nSize, long long padTo
     SizedRead read;
     read.result = forms.Scan(in, nullptr, nSize);
     std::fclose(in);
-    read.bTimed = forms.MakeLrc();
+    read.bTimed = forms.TimeSong();
     read.bTooBig = forms.IsTooBigForTimes();
     read.text = forms.Text();
-    read.lrc = forms.Lrc();
+    read.lrc = read.bTimed ? forms.Make(kFileLrc) : "";
     return read;
 }
 

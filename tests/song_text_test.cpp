@@ -1,101 +1,165 @@
-// A song's text held whole: the text file's bytes, and the timed-lyrics file
-// whose lines are the text file's lines after the time of their first byte.
+// A song's text held whole: the text file's bytes, and its lines timed
+// syllable by syllable. Expected times are worked out from the fixtures' own
+// ticks and tempo changes (tempo_map.h).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "extract/lyric_scanner.h"
 #include "extract/song_text.h"
 #include "tests/smf_bytes.h"
+#include "tests/tempo_map.h"
 
 using smf::File;
 using smf::Header;
+using smf::TempoMap;
 using smf::Track;
 
 namespace {
 
-// 100 ticks per quarter note at the default tempo: one tick is 5 ms.
-const uint32_t kPpqn = 100;
+const uint32_t kPpqn = 96;
 
 const unsigned char* Data(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-// A karaoke song: title lines, then syllables at ticks 100, 200, 300 and 1100
-// (0.5 s, 1 s, 1.5 s and, after a tempo change to 1 s per quarter note at
-// tick 400, 2 s + 7 s = 9 s).
-File KaraokeSong(const std::string& title)
+// Events at absolute ticks.
+class AtTicks {
+public:
+    AtTicks& Lyric(uint64_t tick, const std::string& text) { return Meta(tick, 0x05, text); }
+    AtTicks& Text(uint64_t tick, const std::string& text) { return Meta(tick, 0x01, text); }
+    AtTicks& Tempo(uint64_t tick, uint32_t us) { return Meta(tick, 0x51, smf::Be(us, 3)); }
+    AtTicks& Meta(uint64_t tick, int type, const std::string& data)
+    {
+        m_track.Meta(static_cast<uint32_t>(tick - m_nLast), type, data);
+        m_nLast = tick;
+        return *this;
+    }
+    Track Done() { return m_track.End(); }
+
+private:
+    Track m_track;
+    uint64_t m_nLast = 0;
+};
+
+// Four tempo changes over two tracks: the conductor's at ticks 192 and 480,
+// the words' own at 300, and the default before them.
+TempoMap SongTempos()
 {
-    File f(Header(1, 2, kPpqn));
-    f.Add(Track().Tempo(400, 1000000).End());
-    f.Add(Track()
-              .Text(0, "@KMIDI KARAOKE FILE")
-              .Text(0, "@T" + title)
-              .Text(0, "@TDomenico Modugno")
-              .Text(100, "\\Vo")
-              .Text(100, "la")
-              .Text(100, "/re")
-              .Text(800, "/oh oh")
-              .End());
-    return f;
+    return TempoMap(kPpqn).Change(192, 750000).Change(480, 400000).Change(300, 1000000);
 }
 
-// The scanner's lines for that song, each from the marked text's second byte (after the line mark).
-void PutSongLines(CSongText& text, const File& f, const std::string& accented)
+// Lyric events, the syllables at the ticks named in the expectations below.
+std::string Song(const std::string& accented = "re")
 {
-    const auto& m = f.Marks();
-    text.PutLine("Vola", 4, FALSE, m[3] + 1);   // a fragment: the line goes on
-    text.PutLine("", 0, TRUE, m[4] + 2);
-    text.PutLine(accented.data(), static_cast<int>(accented.size()), TRUE, m[5] + 1);
-    text.PutLine("oh oh", 5, TRUE, m[6] + 1);
+    File f(Header(1, 2, kPpqn));
+    f.Add(AtTicks().Text(0, "@TVolare").Tempo(192, 750000).Tempo(480, 400000).Done());
+    f.Add(AtTicks()
+              .Lyric(96, "Vo")
+              .Lyric(144, "la")
+              .Lyric(240, accented + "\r")
+              .Tempo(300, 1000000)
+              .Lyric(400, "nel ")
+              .Lyric(460, "blu\r\n")   // the LF ends an empty line in the same event
+              .Lyric(600, "di")
+              .Lyric(650, "pin")
+              .Lyric(700, "to")
+              .Lyric(760, "\r")        // the line ends in an event of its own, later
+              .Lyric(2000, "di blu\r")
+              .Done());
+    return f.Bytes();
 }
+
+
+void Scan(const std::string& file, CSongText& text)
+{
+    text.Clear();
+    ScanLyrics(Data(file), file.size(), text, kScanBytes);
+}
+
+struct ExpectedLine {
+    std::string text;
+    std::vector<std::string> syllables;
+    std::vector<uint64_t> ticks;
+    int64_t nStart;
+    int64_t nEnd;
+};
 
 TEST(SongText, TextFileBytesAsWritten)
 {
-    File f = KaraokeSong("Volare");
     CSongText text;
-    PutSongLines(text, f, "re");
-    std::string out;
+    Scan(Song(), text);
+    std::string out = "left from before";
     text.MakeText(nullptr, out);
-    EXPECT_EQ(out, "Vola\r\nre\r\noh oh\r\n");
-    EXPECT_EQ(text.Bytes(), "Volareoh oh");
+    EXPECT_EQ(out, "Volare\r\nnel blu\r\n\r\ndipinto\r\ndi blu\r\n");
 }
 
-TEST(SongText, LrcLinesAreTheTextLinesAfterTheirTimes)
+TEST(SongText, SyllablesTimedFromTheTempoMapsOfBothTracks)
 {
-    File f = KaraokeSong("Volare");
+    const TempoMap tempos = SongTempos();
+    const std::string file = Song();
     CSongText text;
-    PutSongLines(text, f, "re");
+    Scan(file, text);
     CSmfTiming timing;
-    std::string txt;
-    text.MakeText(nullptr, txt);
-    std::string lrc;
-    ASSERT_TRUE(text.MakeLrc(Data(f.Bytes()), f.Bytes().size(), timing, nullptr, txt, lrc));
-    EXPECT_EQ(lrc,
-              "[ti:Volare]\r\n"
-              "[ar:Domenico Modugno]\r\n"
-              "[00:00.50]Vola\r\n"
-              "[00:01.50]re\r\n"
-              "[00:09.00]oh oh\r\n");
+    ASSERT_TRUE(text.TimeLines(Data(file), file.size(), timing));
+    TimedLyrics timed;
+    text.MakeTimedLyrics(Data(file), timing, nullptr, timed);
+
+    // How each line's last syllable stops: at the cap after it, at the next
+    // sung line (the empty line between gives no bound), at the later event
+    // that ended the line, at the cap again.
+    const std::vector<ExpectedLine> expected = {
+        {"Volare", {"Vo", "la", "re"}, {96, 144, 240}, tempos.Us(96), tempos.Us(240) + kMaxLastSyllable},
+        {"nel blu", {"nel ", "blu"}, {400, 460}, tempos.Us(400), tempos.Us(600)},
+        {"", {}, {}, tempos.Us(460), tempos.Us(460)},
+        {"dipinto", {"di", "pin", "to"}, {600, 650, 700}, tempos.Us(600), tempos.Us(760)},
+        {"di blu", {"di blu"}, {2000}, tempos.Us(2000), tempos.Us(2000) + kMaxLastSyllable},
+    };
+    // The fixture's lines are such that each bound is the nearest.
+    ASSERT_LT(tempos.Us(240) + kMaxLastSyllable, tempos.Us(400));
+    ASSERT_LT(tempos.Us(600), tempos.Us(460) + kMaxLastSyllable);
+
+    EXPECT_EQ(timed.strTitle, "Volare");
+    ASSERT_EQ(timed.lines.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++) {
+        const TimedLine& line = timed.lines[i];
+        const ExpectedLine& e = expected[i];
+        EXPECT_EQ(timed.strText.substr(line.nText, line.nLen), e.text) << i;
+        ASSERT_EQ(line.nCount, e.syllables.size()) << i;
+        std::string joined;
+        for (size_t k = 0; k < line.nCount; k++) {
+            const TimedSyllable& s = timed.syllables[line.nFirst + k];
+            size_t next = k + 1 < line.nCount ? timed.syllables[line.nFirst + k + 1].nStart : line.nLen;
+            EXPECT_EQ(timed.strText.substr(line.nText + s.nStart, next - s.nStart), e.syllables[k]) << i << "/" << k;
+            EXPECT_EQ(s.nTime, tempos.Us(e.ticks[k])) << i << "/" << k;
+            joined += timed.strText.substr(line.nText + s.nStart, next - s.nStart);
+        }
+        if (line.nCount > 0) {
+            EXPECT_EQ(joined, e.text) << i;
+        }
+        EXPECT_EQ(line.nStart, e.nStart) << i;
+        EXPECT_EQ(line.nEnd, e.nEnd) << i;
+    }
 }
 
-TEST(SongText, Utf8TextAndTimedLyrics)
+TEST(SongText, DecodedSyllablesAreTheDecodedLine)
 {
-    File f = KaraokeSong("Citt\xE0");
+    const std::string file = Song("r\xE8");
     CSongText text;
-    PutSongLines(text, f, "r\xE8");
+    Scan(file, text);
     CSongDecoder decoder;
     ASSERT_TRUE(decoder.SetFromCode("windows-1252"));
     decoder.BeginSong(text.Bytes().data(), text.Bytes().size());
     std::string out;
     text.MakeText(&decoder, out);
-    EXPECT_EQ(out, "Vola\r\nr\xC3\xA8\r\noh oh\r\n");
+    EXPECT_EQ(out.substr(0, out.find('\r')), "Volar\xC3\xA8");
     CSmfTiming timing;
-    std::string lrc;
-    ASSERT_TRUE(text.MakeLrc(Data(f.Bytes()), f.Bytes().size(), timing, &decoder, out, lrc));
-    EXPECT_EQ(lrc,
-              "[ti:Citt\xC3\xA0]\r\n"
-              "[ar:Domenico Modugno]\r\n"
-              "[00:00.50]Vola\r\n"
-              "[00:01.50]r\xC3\xA8\r\n"
-              "[00:09.00]oh oh\r\n");
+    ASSERT_TRUE(text.TimeLines(Data(file), file.size(), timing));
+    TimedLyrics timed;
+    text.MakeTimedLyrics(Data(file), timing, &decoder, timed);
+    const TimedLine& line = timed.lines[0];
+    EXPECT_EQ(timed.strText.substr(line.nText, line.nLen), "Volar\xC3\xA8");
+    ASSERT_EQ(line.nCount, 3u);
+    EXPECT_EQ(timed.syllables[line.nFirst + 2].nStart, 4u);
 }
 
 TEST(SongText, NoTimesWithoutAReadableTrack)
@@ -107,26 +171,22 @@ TEST(SongText, NoTimesWithoutAReadableTrack)
     };
     const TimesCase cases[] = {
         {"a readable track", File(Header(0, 1, kPpqn)).Add(Track().Lyric(0, "Hello\r").End()).Bytes(), true},
-        {"a header alone", "MThd", false},
+        {"a header alone", "MThd" + std::string("\0\xFF\x05\x06Hello\r", 10), false},
     };
     for (const TimesCase& c : cases) {
         CSongText text;
-        text.PutLine("Hello", 5, TRUE, 4);
-        std::string out;
-        text.MakeText(nullptr, out);
+        Scan(c.file, text);
         CSmfTiming timing;
-        std::string lrc;
-        EXPECT_EQ(!!text.MakeLrc(Data(c.file), c.file.size(), timing, nullptr, out, lrc), c.bTimes) << c.name;
+        EXPECT_EQ(!!text.TimeLines(Data(c.file), c.file.size(), timing), c.bTimes) << c.name;
     }
 }
 
 TEST(SongText, ClearedForTheNextSong)
 {
     CSongText text;
-    text.PutLine("uno", 3, TRUE, 0);
-    text.Clear();
-    text.PutLine("due", 3, TRUE, 0);
-    std::string out = "left from before";
+    Scan(Song(), text);
+    Scan("MThd" + std::string("\0\xFF\x05\x04" "due\r", 8), text);
+    std::string out;
     text.MakeText(nullptr, out);
     EXPECT_EQ(out, "due\r\n");
 }

@@ -1,6 +1,8 @@
-// libFuzzer target: a song's text in UTF-8 and as timed lyrics must come out of
-// every input, with times that never go backwards and one timed line for each
-// line of the text, and the file scanned in memory must give what the stream gives.
+// libFuzzer target: a song's text in UTF-8 and its timed forms must come out
+// of every input: one timed line for each line of the text, line and syllable
+// stamps that never go backwards, each line's syllables exactly its text
+// line, a Dialogue whose sweeps add up to its length; and the file scanned in
+// memory must give what the stream gives.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,18 +15,88 @@
 
 namespace {
 
-size_t CountLines(const std::string& text)
+std::vector<std::string> Split(const std::string& text, const char* end)
 {
-    size_t n = 0;
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        n++;
-        if (end == std::string::npos)
+        size_t at = text.find(end, start);
+        if (at == std::string::npos) {
+            lines.push_back(text.substr(start));
             break;
-        start = end + 2;
+        }
+        lines.push_back(text.substr(start, at - start));
+        start = at + std::string(end).size();
     }
-    return n;
+    return lines;
+}
+
+// "mm:ss.xx" as hundredths.
+long long Hundredths(const std::string& stamp)
+{
+    size_t colon = stamp.find(':');
+    return std::atoll(stamp.substr(0, colon).c_str()) * 6000 + std::atoll(stamp.substr(colon + 1, 2).c_str()) * 100
+           + std::atoll(stamp.substr(colon + 4).c_str());
+}
+
+void CheckLrc(const std::string& lrc, const std::vector<std::string>& text)
+{
+    size_t nStamped = 0;
+    long long last = 0;
+    for (const std::string& line : Split(lrc, "\n")) {
+        if (line.compare(0, 4, "[ti:") == 0 || line.compare(0, 4, "[ar:") == 0)
+            continue;
+        size_t close = line.find(']');
+        if (line.empty() || line[0] != '[' || close == std::string::npos)
+            std::abort();
+        long long t = Hundredths(line.substr(1, close - 1));
+        if (t < last)
+            std::abort();
+        last = t;
+        // Syllables after their stamps, then the closing one.
+        std::string joined;
+        size_t at = close + 1;
+        while (at < line.size() && line[at] == '<') {
+            size_t end = line.find('>', at);
+            long long s = Hundredths(line.substr(at + 1, end - at - 1));
+            if (s < last)
+                std::abort();
+            last = s;
+            size_t next = line.find('<', end);
+            joined += line.substr(end + 1, (next == std::string::npos ? line.size() : next) - end - 1);
+            at = next == std::string::npos ? line.size() : next;
+        }
+        if (nStamped >= text.size())
+            std::abort();
+        const std::string body = line.substr(close + 1);
+        if (body.empty() || body[0] != '<' ? body != text[nStamped]
+                                           : text[nStamped].find('<') == std::string::npos && joined != text[nStamped])
+            std::abort();
+        nStamped++;
+    }
+    if (nStamped != text.size())
+        std::abort();
+}
+
+void CheckAss(const std::string& ass)
+{
+    for (const std::string& line : Split(ass, "\n")) {
+        if (line.compare(0, 10, "Dialogue: ") != 0)
+            continue;
+        size_t a = line.find(',') + 1;
+        size_t b = line.find(',', a) + 1;
+        long long start = std::atoll(line.substr(a).c_str()) * 360000 + Hundredths(line.substr(line.find(':', a) + 1));
+        long long end = std::atoll(line.substr(b).c_str()) * 360000 + Hundredths(line.substr(line.find(':', b) + 1));
+        long long sum = 0;
+        for (size_t at = line.find("{\\k"); at != std::string::npos; at = line.find("{\\k", at + 1)) {
+            long long n = std::atoll(line.c_str() + at + (line[at + 3] == 'f' ? 4 : 3));
+            if (n < 0)
+                std::abort();
+            sum += n;
+        }
+        if (start + sum != end)
+            std::abort();
+    }
 }
 
 }  // namespace
@@ -39,34 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     forms.m_bUtf8 = TRUE;
     forms.m_bLrc = TRUE;
+    forms.m_lrcForm = kLrcWords;
+    forms.m_bAss = TRUE;
+    forms.m_nOffset = size % 2 ? -250000 : 0;
 
     FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!in)
         std::abort();
     forms.Scan(in);
-    std::string text = forms.Text();
-    if (forms.MakeLrc()) {
-        const std::string& lrc = forms.Lrc();
-        // Tags first, then one stamped line per text line, stamps in order.
-        std::string last = "[00:00.00]";
-        size_t nStamped = 0;
-        size_t start = 0;
-        while (start < lrc.size()) {
-            size_t end = lrc.find("\r\n", start);
-            if (end == std::string::npos)
-                std::abort();
-            std::string line = lrc.substr(start, end - start);
-            if (line.size() >= 10 && line[0] == '[' && line[1] >= '0' && line[1] <= '9') {
-                std::string stamp = line.substr(0, line.find(']') + 1);
-                if (stamp.size() < last.size() || (stamp.size() == last.size() && stamp < last))
-                    std::abort();
-                last = stamp;
-                nStamped++;
-            }
-            start = end + 2;
-        }
-        if (nStamped != CountLines(text))
-            std::abort();
+    const std::vector<std::string> text = Split(forms.Text(), "\r\n");
+    if (forms.TimeSong()) {
+        CheckLrc(forms.Make(kFileLrc), text);
+        CheckAss(forms.Make(kFileAss));
     }
 
     // The same text from a stream, byte by byte, and from memory.

@@ -1,0 +1,141 @@
+// Karaoke subtitles as libass (mpv, VLC, ffmpeg) renders them.
+//
+// Every length is the difference of two times rounded on their own, so that
+// the sweeps of a line add up to its Dialogue's length and rounding never
+// drifts along a line.
+#include "extract/ass_format.h"
+
+#include <algorithm>
+
+#include "extract/lrc_format.h"
+
+namespace {
+
+// The canvas, the style and the rows: the numbers below are these.
+static_assert(kAssWidth == 1280 && kAssHeight == 720, "the header gives the canvas");
+const char kHeader[] =
+    "ScriptType: v4.00+\n"
+    "PlayResX: 1280\n"
+    "PlayResY: 720\n"
+    "WrapStyle: 0\n"
+    "ScaledBorderAndShadow: yes\n"
+    "\n[V4+ Styles]\n"
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "
+    "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
+    "MarginR, MarginV, Encoding\n"
+    // Sung in gold, unsung in white, each with a black outline and a soft
+    // shadow, so that a line reads on a light video as on a dark one; 54
+    // points high, 60 above the bottom.
+    "Style: Karaoke,Arial,54,&H0000D7FF,&H00FFFFFF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1,3,1,2,40,40,60,1\n"
+    "\n[Events]\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+
+// The rows' fields of a Dialogue, from its style on: the lower row at the
+// style's margin, the upper one line (with its outline) above it.
+const char* const kRowFields[2] = {",Karaoke,,0,0,141,,", ",Karaoke,,0,0,60,,"};
+
+int64_t Hundredths(int64_t us)
+{
+    return (us + 5000) / 10000;
+}
+
+// Written by hand: a song has a number for every syllable.
+void AppendNumber(std::string& out, int64_t n)
+{
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (n < 0)
+        *--p = '-';
+    out.append(p, static_cast<size_t>(end - p));
+}
+
+void AppendTwoDigits(std::string& out, int64_t n)
+{
+    out += static_cast<char>('0' + n / 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+void AppendTag(std::string& out, const char* tag, int64_t cs)
+{
+    out += "{\\";
+    out += tag;
+    AppendNumber(out, cs);
+    out += '}';
+}
+
+// Text goes as it is, but for what would open an override block or an
+// escape: libass reads "\{" as a brace, and a word joiner (U+2060, unseen)
+// after a backslash (a raw run may hold one) keeps it from joining what
+// follows, be it the N of a break or the brace of the next sweep.
+void AppendText(std::string& out, const char* text, size_t n)
+{
+    for (size_t i = 0; i < n; i++) {
+        if (text[i] == '{')
+            out += '\\';
+        out += text[i];
+        if (text[i] == '\\')
+            out += "\xE2\x81\xA0";
+    }
+}
+
+}  // namespace
+
+void AppendAssTime(std::string& out, int64_t cs)
+{
+    AppendNumber(out, cs / 360000);
+    out += ':';
+    AppendTwoDigits(out, cs / 6000 % 60);
+    out += ':';
+    AppendTwoDigits(out, cs / 100 % 60);
+    out += '.';
+    AppendTwoDigits(out, cs % 100);
+}
+
+void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
+{
+    out += "[Script Info]\n";
+    if (!song.strTitle.empty())
+        out += "Title: " + song.strTitle + "\n";
+    out += kHeader;
+
+    // When each row was last left free.
+    int64_t rowFree[2] = {0, 0};
+    int row = 0;
+    for (const TimedLine& line : song.lines) {
+        if (line.nCount == 0)
+            continue;
+        int64_t start = ShiftTime(line.nStart, offset);
+        int64_t end = ShiftTime(line.nEnd, offset);
+        int64_t shown = std::max(rowFree[row], start > kMaxLeadIn ? start - kMaxLeadIn : 0);
+        int64_t shownCs = Hundredths(shown);
+        int64_t endCs = Hundredths(end);
+
+        out += "Dialogue: 0,";
+        AppendAssTime(out, shownCs);
+        out += ',';
+        AppendAssTime(out, endCs);
+        out += kRowFields[row];
+        int64_t at = Hundredths(start);
+        if (at > shownCs)
+            AppendTag(out, "k", at - shownCs);
+        const char* text = song.strText.data() + line.nText;
+        for (size_t i = 0; i < line.nCount; i++) {
+            const TimedSyllable& s = song.syllables[line.nFirst + i];
+            size_t next = i + 1 < line.nCount ? song.syllables[line.nFirst + i + 1].nStart : line.nLen;
+            int64_t nextCs = i + 1 < line.nCount ? Hundredths(ShiftTime(song.syllables[line.nFirst + i + 1].nTime, offset))
+                                                 : endCs;
+            AppendTag(out, "kf", nextCs - at);
+            AppendText(out, text + s.nStart, next - s.nStart);
+            at = nextCs;
+        }
+        out += '\n';
+        rowFree[row] = end;
+        row = 1 - row;
+    }
+}
