@@ -98,7 +98,7 @@ TEST(RunOptions, EachValueReadOnItsOwn)
          kAsToday},
         {"one good value among bad ones",
          {{"TestoUTF8", 1}, {"TestiSincronizzati", 9}},
-         {{"Codice", ""}, {"Anticipo", "9999"}},
+         {{"Codice", ""}, {"Anticipo", "99999"}},
          {true, "auto", kTimedNone, false, ""}},
     };
     for (const LoadCase& c : cases) {
@@ -132,34 +132,48 @@ TEST(RunOptions, SavedAsTheyAreReadBack)
     EXPECT_FALSE(SaveRunOptions(store, RunOptions()));
 }
 
-// Without UTF-8, timed lyrics or a code of several bytes a character, a run
+// Without UTF-8, timed forms or a code of several bytes a character, a run
 // needs no forms: it writes the plain text files, byte for byte as without options.
+// With them, the forms write what the command line's options would.
 TEST(RunOptions, FormsOnlyForWhatIsChosen)
 {
     struct FormsCase {
         const char* name;
         bool bUtf8;
         TimedLyricsChoice timed;
+        bool bSubtitles;
         const char* code;
+        const char* offset;
         bool bForms;
+        LrcForm lrcForm;
+        int64_t nOffsetUs;
     } const cases[] = {
-        {"nothing chosen", false, kTimedNone, "auto", false},
-        {"a code of one byte a character alone", false, kTimedNone, "windows-1251", false},
-        {"a code of two bytes a character alone", false, kTimedNone, "shift_jis", true},
-        {"UTF-8", true, kTimedNone, "auto", true},
-        {"timed lyrics", false, kTimedLines, "auto", true},
+        {"nothing chosen", false, kTimedNone, false, "auto", "", false, kLrcLines, 0},
+        {"an offset alone", false, kTimedNone, false, "auto", "1,5", false, kLrcLines, 0},
+        {"a code of one byte a character alone", false, kTimedNone, false, "windows-1251", "", false, kLrcLines, 0},
+        {"a code of two bytes a character alone", false, kTimedNone, false, "shift_jis", "", true, kLrcLines, 0},
+        {"UTF-8", true, kTimedNone, false, "auto", "", true, kLrcLines, 0},
+        {"timed lyrics by line", false, kTimedLines, false, "auto", "", true, kLrcLines, 0},
+        {"by word, moved later", false, kTimedWords, false, "auto", "1,5", true, kLrcWords, 1500000},
+        {"karaoke subtitles alone, moved earlier", false, kTimedNone, true, "auto", "-0.25", true, kLrcLines,
+         -250000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunOptions options;
         options.bUtf8 = c.bUtf8;
         options.timedLyrics = c.timed;
+        options.bKaraokeSubtitles = c.bSubtitles;
         options.strCode = c.code;
+        options.strOffset = c.offset;
         CSongForms forms;
         EXPECT_EQ(!!SetUpForms(options, forms), c.bForms);
         if (c.bForms) {
             EXPECT_EQ(!!forms.m_bUtf8, c.bUtf8);
-            EXPECT_EQ(!!forms.m_bLrc, c.timed != kTimedNone);
+            EXPECT_EQ(!!forms.Wants(kFileLrc), c.timed != kTimedNone);
+            EXPECT_EQ(!!forms.Wants(kFileAss), c.bSubtitles);
+            EXPECT_EQ(forms.m_lrcForm, c.lrcForm);
+            EXPECT_EQ(forms.m_nOffset, c.nOffsetUs);
         }
     }
 }
