@@ -9,7 +9,9 @@
 # FILES (default 2000) in a generated tree; RUNS (default 3) timed runs per
 # command after one warm-up, median kept; VERSARO_EXE names another build of
 # the program; KEEP=1 keeps the tree and the prefix. Runs on a virtual display
-# of its own when none is set. Every .txt is deleted before each run.
+# of its own when none is set. Every .txt, .lrc and .ass is deleted before each run.
+# ALL_OUTPUTS=1 asks both for every output: the command line by its options,
+# the window by its remembered options, set in the prefix's registry.
 set -euo pipefail
 
 if [[ -z ${DISPLAY:-} ]]; then
@@ -58,6 +60,15 @@ mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 "$wine" wineboot --init >/dev/null 2>&1
 
+cli_options=()
+if [[ ${ALL_OUTPUTS:-0} == 1 ]]; then
+    cli_options=(--utf8 --lrc=words --ass)
+    key='HKCU\Software\Versaro\Opzioni'
+    "$wine" reg add "$key" /v TestoUTF8 /t REG_DWORD /d 1 /f >/dev/null 2>&1
+    "$wine" reg add "$key" /v TestiSincronizzati /t REG_DWORD /d 2 /f >/dev/null 2>&1
+    "$wine" reg add "$key" /v SottotitoliKaraoke /t REG_DWORD /d 1 /f >/dev/null 2>&1
+fi
+
 # measure NRUNS CMD...: sets SECS to the median wall seconds of NRUNS runs after
 # one warm-up, and LAST to the last run's standard output.
 measure() {
@@ -65,7 +76,7 @@ measure() {
     shift
     local times=()
     for ((i = 0; i <= nruns; i++)); do
-        find "$tree" -type f -name '*.txt' -delete
+        find "$tree" -type f \( -name '*.txt' -o -name '*.lrc' -o -name '*.ass' \) -delete
         t0=$(date +%s%N)
         LAST=$("$@" </dev/null 2>"$work/stderr") || {
             echo "failed: $*" >&2
@@ -80,21 +91,21 @@ measure() {
 }
 
 echo "$n files in $folders folders; median of $runs runs after a warm-up, under Wine"
-measure "$runs" "$wine" "$cli" -r --overwrite=all "$(winpath "$tree")"
+measure "$runs" "$wine" "$cli" -r --overwrite=all "${cli_options[@]}" "$(winpath "$tree")"
 cli_s=$SECS
-cli_txt=$(find "$tree" -type f -name '*.txt' | wc -l)
+cli_txt=$(find "$tree" -type f \( -name '*.txt' -o -name '*.lrc' -o -name '*.ass' \) | wc -l)
 
 # The driver prints the run's own time, click to "&Esci", of its last run.
 measure "$runs" "$wine" "$driver" "$(winpath "$program")" "$(winpath "$tree")"
 win_s=$SECS
-win_txt=$(find "$tree" -type f -name '*.txt' | wc -l)
+win_txt=$(find "$tree" -type f \( -name '*.txt' -o -name '*.lrc' -o -name '*.ass' \) | wc -l)
 run_s=$(tr -d "\r" <<<"$LAST" | sed -n 's/.*, \([0-9.]*\) s$/\1/p')
 
 printf '%-44s %9s\n' "" seconds
-printf '%-44s %9s\n' "versaro-cli.exe -r --overwrite=all (process)" "$cli_s"
+printf '%-44s %9s\n' "versaro-cli.exe -r --overwrite=all ${cli_options[*]} (process)" "$cli_s"
 printf '%-44s %9s\n' "window run (driver process, start to close)" "$win_s"
 printf '%-44s %9s\n' "window run (click to \"&Esci\", last run)" "$run_s"
 tr -d "\r" <<<"$LAST"
-echo "texts written: versaro-cli $cli_txt, window $win_txt"
+echo "files written: versaro-cli $cli_txt, window $win_txt"
 awk -v w="$win_s" -v r="$run_s" -v c="$cli_s" \
     'BEGIN {printf "window / cli = %.2f (whole processes), %.2f (the run alone); the goal is at most 2\n", w / c, r / c}'

@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         return BadUsage(kUnknownCode, code);
     // A song in a code of more than one byte a character is read whole
     // characters at a time even when its text keeps its own bytes.
-    CSongForms* pForms = forms.m_bUtf8 || forms.WantsTimes() || forms.IsMultiByteCode() ? &forms : nullptr;
+    CSongForms* pForms = forms.IsNeeded() ? &forms : nullptr;
 
     if (bPrint) {
         if (runOption)

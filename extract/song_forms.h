@@ -48,6 +48,10 @@ public:
     // Whether a song gives the file; the text file always.
     BOOL Wants(SongFile file) const;
     BOOL WantsTimes() const { return m_bLrc || m_bAss; }
+    // Whether a run needs the forms at all: without them it writes the plain
+    // text files, in the song's own bytes. A code of several bytes a character
+    // alone asks for the song to be read in it, whole characters at a time.
+    BOOL IsNeeded() const { return m_bUtf8 || WantsTimes() || IsMultiByteCode(); }
 
     // Scans a song file from its start; the text file's bytes are then in
     // Text(), and with timed forms the song file's own bytes are kept for

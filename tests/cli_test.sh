@@ -6,13 +6,13 @@ set -u
 cli=$(realpath "$1")
 wine=${2:-}
 work=$(mktemp -d)
+tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
-source "$(dirname "$0")/check.sh"
+source "$tests/check.sh"
 
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
+    "$tests/new-wine-prefix" "$WINEPREFIX"
     run() { /usr/lib/wine/wine64 "$cli" "$@"; }
 else
     run() { "$cli" "$@"; }

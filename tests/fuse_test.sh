@@ -11,8 +11,9 @@
 set -u
 cli=$(realpath "$1")
 wine=${2:-}
+tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
-source "$(dirname "$0")/check.sh"
+source "$tests/check.sh"
 
 if [ ! -c /dev/fuse ]; then
     echo "SKIPPED: /dev/fuse is missing, so no FAT, exFAT or NTFS image can be mounted through FUSE here"
@@ -45,8 +46,7 @@ cd "$top"
 
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
+    "$tests/new-wine-prefix" "$WINEPREFIX"
 fi
 
 # The mounting tools wait for nothing: a mount is there when they return.

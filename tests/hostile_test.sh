@@ -10,8 +10,9 @@ cli=$(realpath "$1")
 wine=${2:-}
 top=$(mktemp -d)
 chmod 755 "$top"
+tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
-source "$(dirname "$0")/check.sh"
+source "$tests/check.sh"
 
 yes_no() { if "$@"; then echo yes; else echo no; fi; }
 
@@ -20,8 +21,7 @@ leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -type d ! -name '*.mid' ! -nam
 
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
+    "$tests/new-wine-prefix" "$WINEPREFIX"
     trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1; rm -rf "$top"' EXIT
     who=""
     work="$top/w"

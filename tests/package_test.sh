@@ -91,8 +91,7 @@ done
 # --- the installer, under Wine in a throw-away prefix
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
-$wine wineboot --init >/dev/null 2>&1
-/usr/lib/wine/wineserver -w
+"$here/tests/new-wine-prefix" "$WINEPREFIX"
 installed=$WINEPREFIX/drive_c/Program\ Files/Versaro
 shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Versaro.lnk
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Versaro'

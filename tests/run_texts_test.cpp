@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/text_code.h"
 #include "scan/run_texts.h"
 #include "tests/case_name.h"
 
@@ -60,7 +61,7 @@ TEST(RunTexts, OneNoticeNamesTheTimedFilesASongDoesNotGet)
         ExtractResult result;
         result.outcomes[kFileLrc] = row.lrc;
         result.outcomes[kFileAss] = row.ass;
-        EXPECT_EQ(std::string(MissingTimedFiles(result, "song.kar")), row.text);
+        EXPECT_EQ(std::string(MissingTimedFiles(result, "song.kar")), ProgramText(row.text));
     }
 }
 

@@ -47,18 +47,21 @@ std::string ItemText(HWND hWnd, int nID)
     return text;
 }
 
-TEST(MainWindow, SystemMenuEndsWithTheAboutEntryAndTheIconIsSet)
+TEST(MainWindow, SystemMenuEndsWithAboutAndOptionsAndTheIconIsSet)
 {
     CProbed<CLyricsDlg> dlg;
     dlg.m_probe = [](CProbed<CLyricsDlg>& self) {
         HMENU hMenu = GetSystemMenu(self.m_hWnd, FALSE);
         int n = GetMenuItemCount(hMenu);
-        ASSERT_GE(n, 2);
-        EXPECT_TRUE(GetMenuState(hMenu, static_cast<UINT>(n - 2), MF_BYPOSITION) & MF_SEPARATOR);
-        EXPECT_EQ(GetMenuItemID(hMenu, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
-        char text[64] = "";
-        GetMenuStringA(hMenu, static_cast<UINT>(n - 1), text, sizeof text, MF_BYPOSITION);
-        EXPECT_STREQ(text, "Infor&mazioni su Versaro");
+        ASSERT_GE(n, 3);
+        EXPECT_TRUE(GetMenuState(hMenu, static_cast<UINT>(n - 3), MF_BYPOSITION) & MF_SEPARATOR);
+        EXPECT_EQ(GetMenuItemID(hMenu, n - 2), static_cast<UINT>(IDM_ABOUTBOX));
+        EXPECT_EQ(GetMenuItemID(hMenu, n - 1), static_cast<UINT>(IDM_OPTIONS));
+        wchar_t text[64] = L"";
+        GetMenuStringW(hMenu, static_cast<UINT>(n - 2), text, 64, MF_BYPOSITION);
+        EXPECT_STREQ(text, L"Infor&mazioni su Versaro");
+        GetMenuStringW(hMenu, static_cast<UINT>(n - 1), text, 64, MF_BYPOSITION);
+        EXPECT_STREQ(text, L"&Opzioni\u2026");
         EXPECT_NE(self.m_hIcon, nullptr);
         EXPECT_EQ(reinterpret_cast<HICON>(self.SendMessage(WM_GETICON, ICON_BIG)), self.m_hIcon);
         EXPECT_EQ(reinterpret_cast<HICON>(self.SendMessage(WM_GETICON, ICON_SMALL)), self.m_hIcon);

@@ -4,9 +4,12 @@
 
 #include "platform/fs.h"
 #include "platform/text_code.h"
+#include "platform/user_settings.h"
+#include "scan/run_options.h"
 #include "ui/about_box.h"
 #include "ui/folder_pick_dlg.h"
 #include "ui/minimised_icon.h"
+#include "ui/options_dlg.h"
 #include "ui/overwrite_dlg.h"
 #include "ui/resource.h"
 
@@ -33,6 +36,8 @@ const char kHelpText[] =
     "sottostanti.\n\n"
     "Per ogni testo trovato, viene creato un file .txt con lo stesso nome del file .mid o .kar da cui è stato "
     "estratto.\n\n"
+    "Con \"Opzioni…\" nel menu di sistema della finestra si sceglie se scrivere il testo in UTF-8 e, accanto, "
+    "i testi sincronizzati (.lrc) e i sottotitoli karaoke (.ass).\n\n"
     "Il team di Versaro\n"
     "versaro@example.org\n"
     "http://www.example.org/versaro";
@@ -93,12 +98,16 @@ BOOL CLyricsDlg::OnInitDialog()
     CDialog::OnInitDialog();
 
     char about[64] = "";
+    char options[64] = "";
     LoadStringA(GetModuleHandleA(nullptr), IDS_ABOUTBOX, about, sizeof about);
+    LoadStringA(GetModuleHandleA(nullptr), IDS_OPTIONS, options, sizeof options);
     HMENU hSysMenu = GetSystemMenu(FALSE);
     if (hSysMenu && about[0] != '\0') {
         AppendMenuA(hSysMenu, MF_SEPARATOR, 0, nullptr);
         AppendMenuA(hSysMenu, MF_STRING, IDM_ABOUTBOX, about);
     }
+    if (hSysMenu && options[0] != '\0')
+        AppendMenuA(hSysMenu, MF_STRING, IDM_OPTIONS, options);
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
@@ -112,10 +121,16 @@ BOOL CLyricsDlg::OnInitDialog()
 // window has no OK button and closes only through IDCANCEL, from its idle state.
 void CLyricsDlg::OnOK() {}
 
+// The options are read as each run starts: what the user or an administrator
+// set last holds. Without any, the run writes the plain text files only.
 void CLyricsDlg::OnExtract()
 {
     CString folder;
     m_editFolder.GetWindowText(folder);
+    RunOptions options;
+    LoadRunOptions(CUserSettings(kOptionsKey), &options);
+    m_runForms = std::make_unique<CSongForms>();
+    m_pForms = SetUpForms(options, *m_runForms) ? m_runForms.get() : nullptr;
     StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
 }
 
@@ -199,11 +214,28 @@ LONGLONG CLyricsDlg::CountsPerSecond()
 BOOL CLyricsDlg::OnSysCommand(UINT nID)
 {
     // The system keeps the lowest four bits of a command id for itself.
-    if ((nID & 0xFFF0) != IDM_ABOUTBOX)
-        return FALSE;
+    switch (nID & 0xFFF0) {
+    case IDM_ABOUTBOX: OnAbout(); return TRUE;
+    case IDM_OPTIONS: OnOptions(); return TRUE;
+    }
+    return FALSE;
+}
+
+void CLyricsDlg::OnAbout()
+{
     CAboutBox dlgAbout;
     dlgAbout.DoModal();
-    return TRUE;
+}
+
+// A run keeps the options it started with: during one the entry is greyed,
+// and the command, which a program can send all the same, does nothing.
+void CLyricsDlg::OnOptions()
+{
+    if (IsRunning())
+        return;
+    CUserSettings settings(kOptionsKey);
+    COptionsDlg dlg(settings);
+    dlg.DoModal();
 }
 
 BOOL CLyricsDlg::OnPaint()
@@ -295,6 +327,7 @@ void CLyricsDlg::ShowFolder(const CString& folder)
 
 void CLyricsDlg::SetIdleState(BOOL bIdle)
 {
+    EnableMenuItem(GetSystemMenu(FALSE), IDM_OPTIONS, MF_BYCOMMAND | (bIdle ? MF_ENABLED : MF_GRAYED));
     m_btnExtract.EnableWindow(bIdle);
     m_chkSubfolders.EnableWindow(bIdle);
     m_btnBrowse.EnableWindow(bIdle);

@@ -9,6 +9,8 @@
 #define IDD_OVERWRITE 129
 #define IDD_FOLDER_PICK 131
 #define IDB_DRIVES 133
+#define IDD_OPTIONS 134
+#define IDS_OPTIONS 135
 
 #define IDC_LYRICS_LIST 1000
 #define IDC_CUR_FILE 1001
@@ -25,9 +27,15 @@
 #define IDC_HELP_BUTTON 1012
 #define IDC_TREE 1013
 #define IDC_BROWSE 1014
+#define IDC_OPTION_UTF8 1015
+#define IDC_OPTION_CODE 1016
+#define IDC_OPTION_TIMED 1017
+#define IDC_OPTION_SUBTITLES 1018
+#define IDC_OPTION_OFFSET 1019
 
-// The About box's entry on the main window's system menu.
+// The entries of the About box and of the options on the main window's system menu.
 #define IDM_ABOUTBOX 0x0010
+#define IDM_OPTIONS 0x0020
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

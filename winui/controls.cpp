@@ -1,4 +1,4 @@
-// Operations of the button, edit box and list box classes (implements controls.h).
+// Operations of the button, edit box, list box and drop-down list classes (implements controls.h).
 #include "winui/controls.h"
 
 int CButton::GetCheck() const
@@ -40,4 +40,24 @@ int CListBox::SetCurSel(int nSelect) const
 int CListBox::GetCount() const
 {
     return static_cast<int>(SendMessage(LB_GETCOUNT));
+}
+
+void CComboBox::ResetContent() const
+{
+    SendMessage(CB_RESETCONTENT);
+}
+
+int CComboBox::AddString(const char* text) const
+{
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+int CComboBox::GetCurSel() const
+{
+    return static_cast<int>(SendMessage(CB_GETCURSEL));
+}
+
+int CComboBox::SetCurSel(int nSelect) const
+{
+    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect)));
 }

@@ -1,5 +1,5 @@
-// The control classes of the dialog layer: buttons and check boxes, edit boxes
-// and list boxes, each a CWnd bound to a control of a dialog template.
+// The control classes of the dialog layer: buttons and check boxes, edit boxes,
+// list boxes and drop-down lists, each a CWnd bound to a control of a dialog template.
 #pragma once
 
 #include "winui/wnd.h"
@@ -28,4 +28,15 @@ public:
     int FindString(int nStartAfter, const char* text) const;
     int SetCurSel(int nSelect) const;
     int GetCount() const;
+};
+
+// A drop-down list: a combo box whose text is always one of its items.
+class CComboBox : public CWnd {
+public:
+    void ResetContent() const;
+    // Index of the new item, or CB_ERR.
+    int AddString(const char* text) const;
+    // The selected item's index, or CB_ERR when none is.
+    int GetCurSel() const;
+    int SetCurSel(int nSelect) const;
 };

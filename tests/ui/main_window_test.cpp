@@ -256,7 +256,9 @@ TEST_F(MainWindow, HelpTextWhileARunGoesOn)
         L"testo. Se \"Ricerca nelle Sottocartelle\" \u00e8 spuntata, la ricerca verr\u00e0 effettuata in tutte le "
         L"cartelle sottostanti.\n\n"
         L"Per ogni testo trovato, viene creato un file .txt con lo stesso nome del file .mid o .kar da cui \u00e8 "
-        L"stato estratto.\n\n";
+        L"stato estratto.\n\n"
+        L"Con \"Opzioni\u2026\" nel menu di sistema della finestra si sceglie se scrivere il testo in UTF-8 e, "
+        L"accanto, i testi sincronizzati (.lrc) e i sottotitoli karaoke (.ass).\n\n";
     for (char letter : {'a', 'b', 'c'})
         Put(Widen(std::string(1, letter) + ".kar"), songs::Kept(letter));
     ASSERT_NO_FATAL_FAILURE(StartInRoot());

@@ -130,6 +130,10 @@ std::vector<std::wstring> ListItems(HWND list)
 
 int ListSelection(HWND list) { return static_cast<int>(Send(list, LB_GETCURSEL, 0, 0)); }
 
+int ComboSelection(HWND combo) { return static_cast<int>(Send(combo, CB_GETCURSEL, 0, 0)); }
+
+void SelectComboItem(HWND combo, int index) { Send(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
 bool IsChecked(HWND button) { return Send(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 bool IsReadOnly(HWND edit) { return (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0; }

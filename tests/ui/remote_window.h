@@ -47,6 +47,10 @@ std::wstring Text(HWND window);
 std::wstring ItemText(HWND dialog, int id);
 std::vector<std::wstring> ListItems(HWND list);
 int ListSelection(HWND list);
+// The selected item of a drop-down list, or -1; its text is the control's text.
+int ComboSelection(HWND combo);
+// Selects an item of a drop-down list, as picking it from the list does.
+void SelectComboItem(HWND combo, int index);
 bool IsChecked(HWND button);
 bool IsReadOnly(HWND edit);
 // The window with the keyboard focus in the thread that owns the given window.

@@ -7,7 +7,7 @@
 namespace {
 
 const int kNoId = -1;    // a static without an id of its own
-const int kNoSize = -1;  // an icon control takes the icon's size
+const int kNoSize = -1;  // an icon control takes the icon's size, a drop-down list its closed height
 
 struct ControlLayout {
     const wchar_t* cls;
@@ -68,6 +68,22 @@ const DialogLayout kAbout = {
     },
 };
 
+const DialogLayout kOptions = {
+    "options", captions::kOptions, 238, 113,
+    {
+        {L"Button", ids::kUtf8, L"&Testo in UTF-8", 7, 9, 120, 10, true},
+        {L"Static", kNoId, L"&Codice dei testi", 7, 27, 88, 8, false},
+        {L"ComboBox", ids::kCode, nullptr, 98, 25, kNoSize, kNoSize, true},
+        {L"Static", kNoId, L"Testi &sincronizzati (.lrc)", 7, 45, 88, 8, false},
+        {L"ComboBox", ids::kTimed, nullptr, 98, 43, kNoSize, kNoSize, true},
+        {L"Button", ids::kSubtitles, L"Sottotitoli &karaoke (.ass)", 7, 61, 120, 10, true},
+        {L"Static", kNoId, L"&Anticipo (secondi)", 7, 79, 88, 8, false},
+        {L"Edit", ids::kOffset, nullptr, 98, 77, 40, 12, true},
+        {L"Button", IDOK, L"OK", 127, 94, 50, 14, true},
+        {L"Button", IDCANCEL, L"Annulla", 181, 94, 50, 14, true},
+    },
+};
+
 void ExpectLayout(HWND dialog, const DialogLayout& layout)
 {
     SCOPED_TRACE(layout.name);
@@ -120,6 +136,13 @@ TEST_F(TemplateGeometry, ControlsWhereTheTemplatesPutThem)
     ExpectLayout(about, kAbout);
     remote::ClickItem(about, IDOK);
     ASSERT_TRUE(app.WaitBoxGone(about));
+
+    remote::SysCommand(app.Main(), kOptionsCommand);
+    HWND options = WaitBox(captions::kOptions);
+    ASSERT_TRUE(options) << app.OpenBoxes();
+    ExpectLayout(options, kOptions);
+    remote::ClickItem(options, IDCANCEL);
+    ASSERT_TRUE(app.WaitBoxGone(options));
 
     app.Click(ids::kExtract);
     HWND prompt = WaitBox(captions::kOverwrite);

@@ -26,9 +26,17 @@ const int kOverwriteAll = IDC_ANSWER_YES_ALL;
 const int kSkip = IDC_ANSWER_NO;
 const int kSkipAll = IDC_ANSWER_NO_ALL;
 const int kQuestion = IDC_MESSAGE;
+const int kUtf8 = IDC_OPTION_UTF8;
+const int kCode = IDC_OPTION_CODE;
+const int kTimed = IDC_OPTION_TIMED;
+const int kSubtitles = IDC_OPTION_SUBTITLES;
+const int kOffset = IDC_OPTION_OFFSET;
 // The text of a message box.
 const int kBoxText = 0xFFFF;
 }  // namespace ids
+
+// The options' entry on the system menu.
+const WPARAM kOptionsCommand = 32;
 
 namespace captions {
 const wchar_t* const kMain = L"Versaro 2.0";
@@ -41,6 +49,7 @@ const wchar_t* const kHelp = L"Aiuto";
 const wchar_t* const kOverwrite = L"Conferma sovrascrittura file";
 const wchar_t* const kAbout = L"Informazioni su Versaro";
 const wchar_t* const kChooser = L"Scelta cartella";
+const wchar_t* const kOptions = L"Opzioni";
 }  // namespace captions
 
 class CVersaroWindow {

@@ -1,0 +1,42 @@
+// The choices of what a run writes beyond the plain text files, as the
+// window's "Opzioni" offers them and remembers them for the user.
+#pragma once
+
+#include "extract/song_forms.h"
+#include "base/cstring.h"
+#include "platform/user_settings.h"
+
+// Timed lyrics beside each text file kept; the numbers are the remembered values.
+enum TimedLyricsChoice {
+    kTimedNone = 0,
+    kTimedLines = 1,   // a stamp before each line
+    kTimedWords = 2,   // and one before each syllable
+};
+
+struct RunOptions {
+    BOOL bUtf8 = FALSE;                 // text files in UTF-8
+    CString strCode = kAutoCode;        // the code of the words: "auto", a code page number or name
+    TimedLyricsChoice timedLyrics = kTimedNone;
+    BOOL bKaraokeSubtitles = FALSE;     // a .ass beside each text file kept
+    CString strOffset;                  // seconds that move every stamp, as written; empty for none
+};
+
+// Where the options are remembered, below the user's own settings. These
+// names are a contract: an administrator may set them for every user.
+extern const char kOptionsKey[];
+extern const char kOptionUtf8[];        // number 0 or 1
+extern const char kOptionCode[];        // text: "auto", or a code page number or name
+extern const char kOptionTimed[];       // number 0 none, 1 lines, 2 words
+extern const char kOptionSubtitles[];   // number 0 or 1
+extern const char kOptionOffset[];      // text: seconds, as ParseOffset reads them
+
+// The remembered options. A missing value, one of another type, or one out of
+// its range leaves that option alone as it was, and the others are read all the same.
+void LoadRunOptions(const CSettingsStore& store, RunOptions* pOptions);
+// Remembers all of them; FALSE when any could not be stored.
+BOOL SaveRunOptions(CSettingsStore& store, const RunOptions& options);
+
+// Sets the forms of a run up for the options; FALSE when the run writes the
+// plain text files only, exactly as without any option, and needs no forms.
+// A code alone needs them when it has several bytes a character.
+BOOL SetUpForms(const RunOptions& options, CSongForms& forms);
