@@ -464,6 +464,10 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietPass pass)
         else
             HandleBetweenEvents(s, c);
     }
+    // The end of the data ends the line at the last byte read, however the
+    // quiet bytes before it were passed.
+    if (input.p != input.base)
+        s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
     if (s.nLen > 0)
         WriteLine(s, r, out, TRUE, FALSE);
     r.bReadError = input.bError;

@@ -165,6 +165,7 @@ const PatternCase kPatterns[] = {
     {"dollars and slashes with quiet followers", Bytes({'$', 0x40, 0x2F, 0x41, '$', 0x2F, 0x42})},
     {"a dollar ends the data", Bytes({'$'})},
     {"a 2F ends the data", Bytes({0x2F})},
+    {"a line that the end of the data ends", Lyric("pending")},
 };
 
 class QuietSearchPatterns : public ::testing::TestWithParam<PatternCase> {};

@@ -34,13 +34,16 @@ void CheckOutput(const char* out, size_t size, const ScanResult& r)
         std::abort();
 }
 
-// Every line as its offset, its line end and its bytes.
+// Every line as its offsets, its line end, its bytes and its syllables.
 class CLineRecord : public CLineSink {
 public:
-    void PutLine(const char* text, int len, BOOL bLineEnd, uint64_t nOffset) override
+    void PutLine(const LyricLine& line) override
     {
-        m_str += std::to_string(nOffset) + (bLineEnd ? "+" : "-") + std::to_string(len) + ":";
-        m_str.append(text, static_cast<size_t>(len));
+        m_str += std::to_string(line.nOffset) + "-" + std::to_string(line.nEndOffset) + (line.bLineEnd ? "+" : "-")
+                 + std::to_string(line.nLen) + ":";
+        m_str.append(line.pText, static_cast<size_t>(line.nLen));
+        for (int i = 0; i < line.nSyllables; i++)
+            m_str += "/" + std::to_string(line.pSyllables[i].nPos) + "@" + std::to_string(line.pSyllables[i].nOffset);
     }
     std::string m_str;
 };
@@ -51,7 +54,8 @@ bool SameFigures(const ScanResult& a, const ScanResult& b)
            && a.bCharKeptWhole == b.bCharKeptWhole && a.bReadError == b.bReadError;
 }
 
-// The searching scan against the byte-by-byte one, both ways of reading.
+// The searching scan against the byte-by-byte one, both ways of reading, the
+// stream read with and without its size.
 void CheckAgainstByteByByte(const uint8_t* data, size_t size, ScanChars chars)
 {
     CLineRecord expected;
@@ -60,12 +64,14 @@ void CheckAgainstByteByByte(const uint8_t* data, size_t size, ScanChars chars)
     ScanResult m = ScanLyrics(data, size, memory, chars);
     if (!SameFigures(e, m) || memory.m_str != expected.m_str)
         std::abort();
-    for (int byteByByte = 0; byteByByte < 2; byteByByte++) {
+    for (int way = 0; way < 3; way++) {
         FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
         if (!in)
             std::abort();
         CLineRecord stream;
-        ScanResult s = byteByByte ? ScanLyricsByteByByte(in, stream, chars) : ScanLyrics(in, stream, chars);
+        ScanResult s = way == 0 ? ScanLyricsByteByByte(in, stream, chars)
+                       : way == 1 ? ScanLyrics(in, stream, chars)
+                                  : ScanLyrics(in, stream, chars, nullptr, static_cast<long long>(size));
         std::fclose(in);
         if (!SameFigures(e, s) || stream.m_str != expected.m_str)
             std::abort();
