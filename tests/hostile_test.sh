@@ -180,7 +180,7 @@ checks() {
         "${as[@]}" "$cli" --overwrite=all lista </dev/null >out.txt 2>err.txt &
         pid=$!
         both_named
-        [ $sig = KILL ] && sleep 1.5
+        [ $sig = KILL ] && sleep 2.5
         kill -$sig $pid
         { wait $pid; } 2>/dev/null
         status=$?
