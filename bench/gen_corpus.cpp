@@ -3,7 +3,7 @@
 // tracks with running status. File i depends only on i, so a 200-file corpus
 // is the start of a 10,000-file one.
 //
-//   versaro-gen-corpus DIR COUNT [--tree] [--shift-jis]
+//   versaro-gen-corpus DIR COUNT [--tree] [--shift-jis] [--mixed]
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -78,6 +78,12 @@ public:
         running_ = 0;
     }
     void End() { Meta(0, 0x2F, ""); }
+    // Appends the events of a finished track, all but its end-of-track event.
+    void Splice(const TrackBuilder& other)
+    {
+        body_.insert(body_.end(), other.body_.begin(), other.body_.end() - kEndEventLen);
+        running_ = 0;
+    }
     size_t Size() const { return body_.size() + 8; }
     void AppendChunkTo(Bytes& file) const
     {
@@ -87,6 +93,8 @@ public:
     }
 
 private:
+    static const std::ptrdiff_t kEndEventLen = 4;   // delta 0, FF 2F 00
+
     void Delta(uint32_t value)
     {
         uint8_t groups[5];
@@ -346,12 +354,10 @@ struct MidiFile {
     std::string name;
 };
 
-MidiFile MakeFile(int index)
+// A song of about `targetSize` bytes, its words in a karaoke (`karStyle`) or a
+// lyric track; with bWords false only its notes (a plain MIDI file, no text to find).
+MidiFile MakeMidiFile(Rng& rng, int index, bool karStyle, size_t targetSize, bool bWords)
 {
-    Rng rng(kSeed ^ (static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ULL));
-    bool karStyle = rng.Percent(55);
-    size_t targetSize = rng.Percent(3) ? static_cast<size_t>(rng.Range(300000, 600000))
-                                       : static_cast<size_t>(rng.Range(20000, 80000));
     std::string title = MakeTitle(rng);
     Song song = MakeSong(rng);
 
@@ -363,7 +369,7 @@ MidiFile MakeFile(int index)
     size_t lyricsAt = karStyle ? 1 : static_cast<size_t>(rng.Range(1, nNoteTracks + 1));
     TrackBuilder lyrics = karStyle ? KarWordsTrack(rng, song, title) : LyricMelodyTrack(rng, song, 3);
 
-    size_t used = 14 + tracks[0].Size() + lyrics.Size();
+    size_t used = 14 + tracks[0].Size() + (bWords ? lyrics.Size() : 0);
     size_t share = targetSize > used ? (targetSize - used) / static_cast<size_t>(nNoteTracks) : 64;
     static const uint8_t kChannels[] = {0, 1, 2, 4, 5, 6, 9};
     for (int i = 0; i < nNoteTracks; ++i) {
@@ -371,7 +377,8 @@ MidiFile MakeFile(int index)
         size_t size = share - jitter + static_cast<size_t>(rng.Range(0, static_cast<int>(2 * jitter)));
         tracks.push_back(NoteTrack(rng, kChannels[i], size));
     }
-    tracks.insert(tracks.begin() + static_cast<std::ptrdiff_t>(lyricsAt), lyrics);
+    if (bWords)
+        tracks.insert(tracks.begin() + static_cast<std::ptrdiff_t>(lyricsAt), lyrics);
 
     MidiFile file;
     file.bytes.insert(file.bytes.end(), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1});
@@ -387,6 +394,57 @@ MidiFile MakeFile(int index)
     char number[16];
     std::snprintf(number, sizeof number, "%05d", index);
     file.name = std::string(number) + " - " + title + ext;
+    return file;
+}
+
+MidiFile MakeFile(int index)
+{
+    Rng rng(kSeed ^ (static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ULL));
+    bool karStyle = rng.Percent(55);
+    size_t targetSize = rng.Percent(3) ? static_cast<size_t>(rng.Range(300000, 600000))
+                                       : static_cast<size_t>(rng.Range(20000, 80000));
+    return MakeMidiFile(rng, index, karStyle, targetSize, true);
+}
+
+// What a music collection holds besides songs with words: songs of 2 to 16 KB,
+// a fifth with words and the rest plain MIDI, and between them a quarter of
+// other files (pictures, sound, documents) of 1 to 30 KB, which only the
+// folder listing sees.
+MidiFile MakeMixedFile(int index)
+{
+    Rng rng(kSeed ^ (static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ULL));
+    if (rng.Percent(25)) {
+        static const char* const kOtherExtensions[] = {".jpg", ".wav", ".pdf", ".doc", ".sf2", ".mp3"};
+        MidiFile file;
+        file.bytes.resize(static_cast<size_t>(rng.Range(1000, 30000)));
+        for (uint8_t& b : file.bytes)
+            b = static_cast<uint8_t>(rng.Next());
+        char name[32];
+        std::snprintf(name, sizeof name, "%05d - allegato", index);
+        file.name = std::string(name) + rng.Pick(kOtherExtensions);
+        return file;
+    }
+    bool bWords = rng.Percent(27);
+    bool karStyle = rng.Percent(55);
+    return MakeMidiFile(rng, index, karStyle, static_cast<size_t>(rng.Range(2000, 16000)), bWords);
+}
+
+// One track of about `targetSize` bytes that never ends before the file does:
+// songs' lyric melodies, each followed by a few hundred kilobytes of notes, as
+// in a medley saved as a single track. A scan has to read it to the end.
+Bytes MakeLongSong(size_t targetSize)
+{
+    TrackBuilder track;
+    for (int i = 0; track.Size() + 14 < targetSize; ++i) {
+        Rng rng(kSeed ^ (static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL));
+        track.Splice(LyricMelodyTrack(rng, MakeSong(rng), 3));
+        size_t left = targetSize - track.Size() - 14;
+        track.Splice(NoteTrack(rng, 0, std::min(left, static_cast<size_t>(rng.Range(200000, 400000)))));
+    }
+    track.End();
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1};
+    PutBE(file, kTicksPerQuarter, 2);
+    track.AppendChunkTo(file);
     return file;
 }
 
@@ -412,7 +470,8 @@ bool WriteFile(const fs::path& path, const Bytes& bytes)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: versaro-gen-corpus DIR COUNT [--tree] [--shift-jis]\n");
+    std::fprintf(stderr, "usage: versaro-gen-corpus DIR COUNT [--tree] [--shift-jis] [--mixed]\n"
+                         "       versaro-gen-corpus --long FILE MEGABYTES\n");
     return 2;
 }
 
@@ -420,14 +479,30 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--long") == 0) {
+        char* end = nullptr;
+        long mb = std::strtol(argv[3], &end, 10);
+        if (*end != '\0' || mb < 1 || mb > 4000)
+            return Usage();
+        Bytes song = MakeLongSong(static_cast<size_t>(mb) * 1000000);
+        if (!WriteFile(argv[2], song)) {
+            std::fprintf(stderr, "versaro-gen-corpus: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("one song of %.1f MB in %s\n", static_cast<double>(song.size()) / 1e6, argv[2]);
+        return 0;
+    }
     if (argc < 3)
         return Usage();
     bool tree = false;
+    bool mixed = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--tree") == 0)
             tree = true;
         else if (std::strcmp(argv[i], "--shift-jis") == 0)
             g_bShiftJis = true;
+        else if (std::strcmp(argv[i], "--mixed") == 0)
+            mixed = true;
         else
             return Usage();
     }
@@ -443,7 +518,7 @@ int main(int argc, char** argv)
         fs::path folder = tree ? FolderOf(root, i / kFilesPerFolder) : root;
         std::error_code ec;
         fs::create_directories(folder, ec);
-        MidiFile file = MakeFile(i);
+        MidiFile file = mixed ? MakeMixedFile(i) : MakeFile(i);
         if (ec || !WriteFile(folder / file.name, file.bytes)) {
             std::fprintf(stderr, "versaro-gen-corpus: cannot write %s\n", (folder / file.name).c_str());
             return 1;

@@ -6,9 +6,11 @@
 #   bench/run_tree_bench.sh [BUILD_DIR]        (default: build/native)
 #
 # RUNS (default 5) timed runs per command after one warm-up, median kept;
-# PAIR_RUNS (default 11) pairs of the plain run and the run with every song
-# form (--utf8 --lrc=words --ass: three files per song), taken in turn after
-# a warm-up pair;
+# PAIR_RUNS (default 11) pairs taken in turn after a warm-up pair, each
+# pair's ratio kept: versaro-cli against walk_read on the big tree and on a
+# mixed tree of small files (MIXED_FILES, default 3000: songs of 2 to 16 KB,
+# most without words, among other files), and the plain run against the run
+# with every song form (--utf8 --lrc=words --ass: three files per song);
 # MIDO_RUNS (default 3, no warm-up: a run takes half a minute); FILES
 # (default 10000); KEEP=1 keeps the generated trees.
 # Every .txt, .lrc and .ass is deleted before each run, so each run does the same work.
@@ -21,6 +23,7 @@ runs=${RUNS:-5}
 pair_runs=${PAIR_RUNS:-11}
 mido_runs=${MIDO_RUNS:-3}
 nfiles=${FILES:-10000}
+nmixed=${MIXED_FILES:-3000}
 python=/usr/bin/python3   # Debian's, which has python3-mido
 timer=/usr/bin/time       # GNU time, for the peak RSS
 
@@ -98,6 +101,30 @@ measure() {
     PEAK_KB=$peak
 }
 
+# pairs NPAIRS DIR CMD_A... -- CMD_B...: A and B in turn, NPAIRS times after a
+# warm-up pair; sets A_SECS and B_SECS (medians), RATIO (the median of the
+# pairs' A/B) and RANGE (their lowest and highest). Taking turns keeps a drift
+# of the machine's speed out of the ratio.
+pairs() {
+    local npairs=$1 dir=$2
+    shift 2
+    local a=() b=() i ta=() tb=() rs=()
+    while [[ $1 != -- ]]; do a+=("$1"); shift; done
+    shift
+    b=("$@")
+    for ((i = 0; i <= npairs; i++)); do
+        measure 1 0 "$dir" "${a[@]}"
+        local sa=$SECS
+        measure 1 0 "$dir" "${b[@]}"
+        ((i == 0)) && continue
+        ta+=("$sa") tb+=("$SECS") rs+=("$(awk -v a="$sa" -v b="$SECS" 'BEGIN {printf "%.3f", a / b}')")
+    done
+    A_SECS=$(median "${ta[@]}")
+    B_SECS=$(median "${tb[@]}")
+    RATIO=$(median "${rs[@]}")
+    RANGE=$(min_max "${rs[@]}")
+}
+
 rate() { awk -v n="$1" -v s="$2" 'BEGIN {printf "%.1f", n / s}'; }
 min_max() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo " to " hi}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
@@ -106,10 +133,12 @@ row() { printf '%-28s %9s %11s %11s\n' "$1" "$2" "$3" "$4"; }
 tree=$work/tree
 small=$work/tree1k
 sample=$work/tree200
+mixed=$work/mixed
 echo "generating trees in $work ..."
 "$gen" "$tree" "$nfiles" --tree >/dev/null
 "$gen" "$small" 1000 --tree >/dev/null
 "$gen" "$sample" 200 --tree >/dev/null
+"$gen" "$mixed" "$nmixed" --tree --mixed >/dev/null
 n=$(count_midi "$tree")
 mb=$(du -sm "$tree" | cut -f1)
 folders=$(find "$tree" -type d | wc -l)
@@ -160,12 +189,25 @@ fi
 measure 3 1 "$small" "$cli" -r --overwrite=all "$small"
 small_kb=$PEAK_KB
 
+# Against the floor, in turn: the big tree, and the mixed tree of small files.
+pairs "$pair_runs" "$tree" "$cli" -r --overwrite=all "$tree" -- "$walk" "$tree"
+tree_ratio=$RATIO tree_range=$RANGE
+n_mixed=$(count_midi "$mixed")
+all_mixed=$(find "$mixed" -type f | wc -l)
+pairs "$pair_runs" "$mixed" "$cli" -r --overwrite=all "$mixed" -- "$walk" "$mixed"
+mixed_ratio=$RATIO mixed_range=$RANGE mixed_cli=$A_SECS mixed_walk=$B_SECS
+# walk_read ran last, after a clean: one more run tells how many texts a run writes.
+measure 1 0 "$mixed" "$cli" -r --overwrite=all "$mixed"
+mixed_written=$(find "$mixed" -type f -name '*.txt' | wc -l)
+
 echo
 echo "versaro-cli wrote $written .txt for $n files"
 if ((written == 0)); then
     echo "warning: no .txt written; its times above are not a folder run" >&2
 fi
-echo "versaro-cli time / walk_read time       = $(ratio "$cli_s" "$walk_s")"
+echo "versaro-cli time / walk_read time       = $tree_ratio, median of $pair_runs pairs in turn (from $tree_range)"
+echo "  mixed tree ($all_mixed files, $n_mixed songs, $mixed_written with text): versaro-cli ${mixed_cli} s, walk_read ${mixed_walk} s"
+echo "  versaro-cli time / walk_read time     = $mixed_ratio, median of $pair_runs pairs in turn (from $mixed_range)"
 echo "all forms time / plain time            = $forms_ratio, median of $pair_runs pairs (from $(min_max "${ratios[@]}"); $timed .lrc and $subtitled .ass written)"
 if ((have_psmf)); then
     echo "versaro-cli files/s / portsmf files/s   = $(ratio "$psmf_s" "$cli_s")"

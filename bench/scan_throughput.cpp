@@ -3,10 +3,14 @@
 //   versaro-bench-scan [--rounds N] [--code CODE] DIR|FILE...
 //
 // Every file is read once first so both measures see a warm page cache. Each
-// round times (a) fopen + fread of the whole file + a sum over its bytes +
-// fclose, the floor for any reader, and (b) fopen + ScanLyrics into /dev/null
-// + fclose. The best round of each is kept, since slow rounds only measure
-// interference.
+// round times (a) what `dd bs=1M of=/dev/null` does to each file: open, read
+// in blocks of 1 MB that nothing looks at, close; and (b) the file opened as
+// the program opens it, ScanLyrics into /dev/null, fclose. The two take turns,
+// and each round's share (a)/(b) is kept: their median and range are printed,
+// so a drift of the machine's speed moves neither figure alone.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -20,14 +24,15 @@
 #include <vector>
 
 #include "extract/lyric_scanner.h"
+#include "platform/fs.h"
 
-namespace fs = std::filesystem;
+namespace stdfs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool IsMidiName(const fs::path& path)
+bool IsMidiName(const stdfs::path& path)
 {
     std::string ext = path.extension().string();
     for (char& c : ext)
@@ -38,12 +43,12 @@ bool IsMidiName(const fs::path& path)
 void CollectFiles(const char* arg, std::vector<std::string>& files)
 {
     std::error_code ec;
-    if (!fs::is_directory(arg, ec)) {
+    if (!stdfs::is_directory(arg, ec)) {
         files.push_back(arg);
         return;
     }
     std::vector<std::string> found;
-    for (fs::recursive_directory_iterator it(arg, ec), end; !ec && it != end; it.increment(ec)) {
+    for (stdfs::recursive_directory_iterator it(arg, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_regular_file(ec) && IsMidiName(it->path()))
             found.push_back(it->path().string());
     }
@@ -57,18 +62,17 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// (a): the bytes have to reach the program, and every one is looked at.
-double TimeReadLimit(const std::vector<std::string>& files, std::vector<unsigned char>& buffer, uint64_t& checksum)
+// (a): the bytes have to reach the program; dd's way is the fastest there is.
+double TimeBlockRead(const std::vector<std::string>& files, std::vector<unsigned char>& block)
 {
     Clock::time_point start = Clock::now();
     for (const std::string& name : files) {
-        FILE* f = std::fopen(name.c_str(), "rb");
-        if (!f)
+        int fd = open(name.c_str(), O_RDONLY);
+        if (fd < 0)
             continue;
-        size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
-        for (size_t i = 0; i < n; ++i)
-            checksum += buffer[i];
-        std::fclose(f);
+        while (read(fd, block.data(), block.size()) > 0) {
+        }
+        close(fd);
     }
     return Seconds(start);
 }
@@ -84,14 +88,15 @@ ScanResult Scan(FILE* f, FILE* sink)
     return ScanLyrics(f, lines, ScanCode(*g_pCode));
 }
 
-// (b): the scanner with its own stdio reads and an output that costs nothing.
+// (b): the scanner with the program's own reading and an output that costs nothing.
 double TimeScan(const std::vector<std::string>& files, FILE* sink, uint64_t& nChars)
 {
     Clock::time_point start = Clock::now();
     for (const std::string& name : files) {
-        FILE* f = std::fopen(name.c_str(), "rb");
+        FILE* f = fs::OpenForReading(name.c_str());
         if (!f)
             continue;
+        std::setvbuf(f, nullptr, _IONBF, 0);
         ScanResult r = Scan(f, sink);
         nChars += static_cast<uint64_t>(r.nCharsWritten);
         std::fclose(f);
@@ -101,7 +106,7 @@ double TimeScan(const std::vector<std::string>& files, FILE* sink, uint64_t& nCh
 }
 
 // The scanner may stop at a track end, so it need not read whole files.
-// Counted outside the timed rounds: ftell costs a system call.
+// Counted outside the timed rounds: asking costs a system call.
 void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& nRead, int& nWithLines)
 {
     for (const std::string& name : files) {
@@ -109,7 +114,8 @@ void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& n
         if (!f)
             continue;
         ScanResult r = Scan(f, sink);
-        long pos = std::ftell(f);
+        // The scanner reads the file past the stream: the file tells where it stopped.
+        off_t pos = lseek(fileno(f), 0, SEEK_CUR);
         if (pos > 0)
             nRead += static_cast<uint64_t>(pos);
         if (r.bLineWritten)
@@ -146,22 +152,19 @@ int main(int argc, char** argv)
     if (files.empty())
         return Usage();
 
-    // Warm-up: one read of everything, which also sizes the buffer.
+    // Warm-up: one read of everything.
     uint64_t totalBytes = 0;
-    size_t largest = 0;
     for (const std::string& name : files) {
         std::error_code ec;
-        uintmax_t size = fs::file_size(name, ec);
+        uintmax_t size = stdfs::file_size(name, ec);
         if (ec) {
             std::fprintf(stderr, "versaro-bench-scan: cannot read %s\n", name.c_str());
             return 1;
         }
         totalBytes += size;
-        largest = std::max(largest, static_cast<size_t>(size));
     }
-    std::vector<unsigned char> buffer(largest + 1);
-    uint64_t checksum = 0;
-    TimeReadLimit(files, buffer, checksum);
+    std::vector<unsigned char> block(size_t(1) << 20);
+    TimeBlockRead(files, block);
 
     FILE* sink = std::fopen("/dev/null", "wb");
     if (!sink) {
@@ -169,18 +172,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    double bestRead = 1e30;
-    double bestScan = 1e30;
+    std::vector<double> readTimes;
+    std::vector<double> scanTimes;
+    std::vector<double> shares;
     uint64_t nChars = 0;
     for (int round = 0; round < rounds; ++round) {
+        double read;
+        double scan;
         // Alternating the order keeps a drift in machine speed from favouring one.
         if (round % 2 == 0) {
-            bestRead = std::min(bestRead, TimeReadLimit(files, buffer, checksum));
-            bestScan = std::min(bestScan, TimeScan(files, sink, nChars));
+            read = TimeBlockRead(files, block);
+            scan = TimeScan(files, sink, nChars);
         } else {
-            bestScan = std::min(bestScan, TimeScan(files, sink, nChars));
-            bestRead = std::min(bestRead, TimeReadLimit(files, buffer, checksum));
+            scan = TimeScan(files, sink, nChars);
+            read = TimeBlockRead(files, block);
         }
+        readTimes.push_back(read);
+        scanTimes.push_back(scan);
+        shares.push_back(read / scan);
     }
 
     uint64_t nRead = 0;
@@ -188,18 +197,21 @@ int main(int argc, char** argv)
     CountScanned(files, sink, nRead, nWithLines);
     std::fclose(sink);
 
+    std::sort(readTimes.begin(), readTimes.end());
+    std::sort(scanTimes.begin(), scanTimes.end());
+    std::sort(shares.begin(), shares.end());
     double mb = static_cast<double>(totalBytes) / 1e6;
-    double readRate = mb / bestRead;
-    double scanRate = mb / bestScan;
-    std::printf("files        %zu, %.1f MB (MB = 10^6 bytes), best of %d rounds\n", files.size(), mb, rounds);
-    std::printf("read limit   %9.4f s  %8.1f MB/s\n", bestRead, readRate);
-    std::printf("ScanLyrics   %9.4f s  %8.1f MB/s\n", bestScan, scanRate);
-    std::printf("ratio        scanner/limit = %.3f\n", scanRate / readRate);
+    double readTime = readTimes[readTimes.size() / 2];
+    double scanTime = scanTimes[scanTimes.size() / 2];
+    std::printf("files        %zu, %.1f MB (MB = 10^6 bytes), medians of %d rounds\n", files.size(), mb, rounds);
+    std::printf("dd bs=1M     %9.4f s  %8.1f MB/s\n", readTime, mb / readTime);
+    std::printf("ScanLyrics   %9.4f s  %8.1f MB/s\n", scanTime, mb / scanTime);
+    std::printf("share        scanner/dd = %.3f (rounds: %.3f to %.3f)\n", shares[shares.size() / 2], shares.front(),
+                shares.back());
     std::printf("scanner read %.1f%% of the bytes (stops at a track end once enough text is out), %.1f MB/s of those\n",
                 100.0 * static_cast<double>(nRead) / static_cast<double>(totalBytes),
-                static_cast<double>(nRead) / 1e6 / bestScan);
+                static_cast<double>(nRead) / 1e6 / scanTime);
     std::printf("lyrics       %d of %zu files with a counting line, %llu chars per round\n", nWithLines,
                 files.size(), static_cast<unsigned long long>(nChars / static_cast<uint64_t>(rounds)));
-    std::printf("checksum     %llu\n", static_cast<unsigned long long>(checksum));
     return 0;
 }

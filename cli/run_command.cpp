@@ -28,7 +28,9 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
     run.ClearStatus();
     std::fprintf(stderr, "Totale file esaminati: %d\n", run.FilesExamined());
     std::fprintf(stderr, "Totale testi estratti: %d\n", run.LyricsFound());
-    if (bInterrupted)
+    if (bInterrupted) {
+        EndAsRequested();
         return 130;
+    }
     return run.ErrorShown() ? 1 : 0;
 }

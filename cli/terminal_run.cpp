@@ -10,6 +10,7 @@
 namespace {
 
 const size_t kStatusFolderWidth = 48;
+const std::chrono::seconds kListHoldTime(1);
 
 // The answer a typed letter gives; FALSE for none.
 BOOL AnswerOf(char c, OverwriteAnswer* pAnswer)
@@ -25,6 +26,17 @@ BOOL AnswerOf(char c, OverwriteAnswer* pAnswer)
 
 }  // namespace
 
+CTerminalRun* CTerminalRun::s_pRun = nullptr;
+
+// Asked between the blocks of a long scan and during the collection: Ctrl-C's
+// flag, and the moment to write out a list that has waited long enough.
+BOOL CTerminalRun::PollStop()
+{
+    if (s_pRun)
+        s_pRun->FlushListIfDue();
+    return InterruptRequested();
+}
+
 void CTerminalRun::ClearStatus()
 {
     if (m_nStatusLen == 0)
@@ -33,19 +45,20 @@ void CTerminalRun::ClearStatus()
     m_nStatusLen = 0;
 }
 
-// The list goes out once per examined file, not once per entry: a song with
-// timed lyrics gives two entries, and every write costs a system call.
+// The list goes out at most once per examined file, not once per entry: a
+// song with timed lyrics gives two entries, and every write costs a system
+// call. It goes out before every message, so that the two keep their order
+// where they go to one file, and when the run ends or is stopped.
 void CTerminalRun::FlushList()
 {
     if (!m_bListPending)
         return;
     m_bListPending = FALSE;
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !m_bListFailed) {
+    if (!m_list.Flush() && !m_bListFailed) {
         // The run goes on: the text files are written all the same.
         m_bListFailed = TRUE;
         ReportError(RunTextOf(kTextCannotWriteList));
     }
-    std::clearerr(stdout);
 }
 
 void CTerminalRun::StopTimer()
@@ -60,10 +73,25 @@ void CTerminalRun::ShowLine(const char* text)
     std::fprintf(stderr, "%s\n", text);
 }
 
+// A list held back waits for the end of the folder, or a second: a kill that
+// nothing can catch (SIGKILL) loses no more of it than that.
+void CTerminalRun::FlushListIfDue()
+{
+    if (m_bListPending && (!m_bListHeld || std::chrono::steady_clock::now() - m_firstPending >= kListHoldTime))
+        FlushList();
+}
+
+// Called when a folder is finished, as the next one is taken or the run ends.
+void CTerminalRun::ShowFolder(const CString& folder)
+{
+    FlushList();
+    m_strShownFolder = folder;
+}
+
 // The boxes of the window become one line, redrawn in place on a terminal.
 void CTerminalRun::UpdateBoxes()
 {
-    FlushList();
+    FlushListIfDue();
     if (!m_bStatusLine)
         return;
     const char* folder = m_strShownFolder.IsEmpty() ? static_cast<const char*>(m_strStartFolder)
@@ -130,7 +158,8 @@ void CTerminalRun::AddFoundLyric(const CString& entry)
     // The list shares the screen with the status line only on a terminal.
     if (m_bListOnTerminal)
         ClearStatus();
-    std::fputs(entry, stdout);
-    std::putc('\n', stdout);
+    m_list.PutLine(entry);
+    if (!m_bListPending && m_bListHeld)
+        m_firstPending = std::chrono::steady_clock::now();
     m_bListPending = TRUE;
 }

@@ -2,13 +2,22 @@
 // status line on standard error, the overwrite question asked on standard input.
 #pragma once
 
+#include <chrono>
+
 #include "platform/console.h"
 #include "scan/lyrics_run.h"
 
 class CTerminalRun : public CLyricsRun {
 public:
-    // Ctrl-C gives up a long scan or the collection.
-    CTerminalRun() { m_pfnStopRequested = InterruptRequested; }
+    // Ctrl-C gives up a long scan or the collection. One run at a time.
+    CTerminalRun()
+    {
+        m_pfnStopRequested = PollStop;
+        s_pRun = this;
+    }
+    ~CTerminalRun() override { s_pRun = nullptr; }
+    CTerminalRun(const CTerminalRun&) = delete;
+    CTerminalRun& operator=(const CTerminalRun&) = delete;
 
     // Removes the status line, so that what follows starts on a clean line.
     void ClearStatus();
@@ -19,7 +28,7 @@ protected:
     void ShowRunError(const CString& text) override;
     void AddFoundLyric(const CString& entry) override;
     void ResetFoundLyrics() override {}
-    void ShowFolder(const CString& folder) override { m_strShownFolder = folder; }
+    void ShowFolder(const CString& folder) override;
     // No timer: the command line ticks the run while it runs. At its end the
     // list goes out.
     void StartTimer() override {}
@@ -30,11 +39,21 @@ private:
     void ShowLine(const char* text);
     // Writes out the entries listed since the last time; reports a failure once.
     void FlushList();
+    // Writes them out unless they may wait still.
+    void FlushListIfDue();
+    static BOOL PollStop();
+
+    static CTerminalRun* s_pRun;
 
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);
+    // Where nobody reads the list as it comes, it goes out once a folder, not
+    // once a file, and at the latest a second after an entry was listed.
+    const BOOL m_bListHeld = MayHoldOutput(stdout);
+    CStandardOutput m_list;       // the kept texts, one a line
     BOOL m_bListFailed = FALSE;   // writing the list failed once; said once
     BOOL m_bListPending = FALSE;  // entries listed and not yet flushed
+    std::chrono::steady_clock::time_point m_firstPending;   // when the oldest of them was listed
     CString m_strShownFolder;
     size_t m_nStatusLen = 0;   // characters of the status line now on the terminal
 };

@@ -126,7 +126,7 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
         result = m_pForms->Scan(in, m_pfnStopRequested, nSize);
     } else {
         CTextOutputSink sink(out);
-        result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested);
+        result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested, nSize);
     }
     std::fclose(in);
     r.outcomes[kFileText] = OutcomeOf(result);

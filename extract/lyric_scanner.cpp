@@ -8,16 +8,25 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "extract/lyric_filter.h"
 #include "extract/utf8.h"
+#include "platform/fs.h"
 
 namespace {
 
 // End-of-track body followed directly by the next track's tag.
 const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
 
-// Bytes read from the input at a time.
+// Bytes read from the input at a time, but for the first read of a file
+// larger than a block: a karaoke file keeps its words right after the tempo
+// track, so most scans of one end within a few kilobytes, and the rest of a
+// whole block would be copied for nothing.
 const size_t kReadBlock = 32768;
+const size_t kFirstRead = 8192;
 
 struct ScanState {
     char szLine[kLineCapacity + 1];
@@ -55,6 +64,9 @@ struct Input {
     uint64_t nBase;              // the file offset of base
     BOOL bError;
     BOOL bStopped;
+    size_t nNextRead;            // bytes the next read asks for
+    long long nSize;             // the file's size as it was opened; -1 when not known
+    BOOL bAtSize;                // a read ended short, at that size: the end of the file
     unsigned char block[kReadBlock];
 };
 
@@ -67,16 +79,21 @@ BOOL LoadBlock(Input& r)
         r.bStopped = TRUE;
         return FALSE;
     }
-    size_t n = std::fread(r.block, 1, sizeof r.block, r.in);
-    if (n == 0) {
-        // Some runtimes fail a read without setting the error indicator; a
-        // read that ends short of the end of the file is an error all the same.
-        r.bError = std::ferror(r.in) != 0 || !std::feof(r.in);
+    // A read that would only find the end is spared.
+    if (r.bAtSize)
+        return FALSE;
+    size_t want = r.nNextRead;
+    long long n = fs::ReadInput(r.in, r.block, want);
+    r.nNextRead = sizeof r.block;
+    if (n <= 0) {
+        r.bError = n < 0;
         return FALSE;
     }
     r.nBase += static_cast<uint64_t>(r.end - r.base);
+    r.bAtSize = static_cast<size_t>(n) < want && r.nSize > 0
+                && r.nBase + static_cast<uint64_t>(n) == static_cast<uint64_t>(r.nSize);
     r.base = r.p = r.block;
-    r.end = r.block + n;
+    r.end = r.block + static_cast<size_t>(n);
     return TRUE;
 }
 
@@ -310,6 +327,68 @@ inline BOOL IsQuiet(const ScanState& s)
            && s.nTrackEnd == 0;
 }
 
+// In the quiet state only FF, '$' and the first byte of kTrackEnd change
+// anything. '$' and 2F are common key numbers in note data, and there they
+// rarely go on to anything, so they are passed as well when the bytes after
+// them prove it. Followed by a byte other than NUL, FF, '$' and 2F, either
+// leaves the state quiet again one byte on. Followed by a NUL, '$' waits for
+// 04 to 07 and 2F for 4D ('M'); any byte but those, FF, '$' and 2F after the
+// NUL leaves the state quiet again. Where the data end too soon to tell, the
+// byte is noteworthy.
+inline bool GoesOn(unsigned c)
+{
+    return c == 0xFF || c == kDollar || c == kTrackEnd[0];
+}
+
+inline bool GoesOnAfterNul(unsigned c)
+{
+    return GoesOn(c) || (c >= 0x04 && c <= 0x07) || c == kTrackEnd[2];
+}
+
+inline bool IsNoteworthy(const unsigned char* p, const unsigned char* end)
+{
+    if (*p == 0xFF)
+        return true;
+    if (*p != kDollar && *p != kTrackEnd[0])
+        return false;
+    if (end - p < 2 || GoesOn(p[1]))
+        return true;
+    if (p[1] != 0)
+        return false;
+    return end - p < 3 || GoesOnAfterNul(p[2]);
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time, each compared with the byte after it: FF, and '$'
+// or 2F before NUL, FF, '$' or 2F. The few of those are then looked at one by
+// one; a NUL after '$' or 2F mostly ends a note, and the byte after it tells.
+const unsigned char* FindNoteworthy(const unsigned char* p, const unsigned char* end)
+{
+    const __m128i kFF = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i kDollars = _mm_set1_epi8(kDollar);
+    const __m128i kSlashes = _mm_set1_epi8(static_cast<char>(kTrackEnd[0]));
+    const __m128i kZero = _mm_setzero_si128();
+    while (end - p > 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        __m128i ff = _mm_cmpeq_epi8(v, kFF);
+        __m128i opens = _mm_or_si128(_mm_cmpeq_epi8(v, kDollars), _mm_cmpeq_epi8(v, kSlashes));
+        __m128i follows = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, kZero), _mm_cmpeq_epi8(next, kFF)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(next, kDollars), _mm_cmpeq_epi8(next, kSlashes)));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ff, _mm_and_si128(opens, follows))));
+        for (; mask != 0; mask &= mask - 1) {
+            const unsigned char* q = p + __builtin_ctz(mask);
+            if (IsNoteworthy(q, end))
+                return q;
+        }
+        p += 16;
+    }
+    while (p != end && !IsNoteworthy(p, end))
+        p++;
+    return p;
+}
+
+#else
 // Whether any byte of v is b: some byte of v ^ b...b is zero.
 inline bool HasByte(uint64_t v, unsigned b)
 {
@@ -318,31 +397,49 @@ inline bool HasByte(uint64_t v, unsigned b)
     return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
 }
 
-// In the quiet state only FF, '$' and the first byte of kTrackEnd change
-// anything; every other byte is read and handled as nothing, here in a tight
-// loop that passes eight bytes at a time (most of a file is note data).
-// Returns the first byte that matters, or EOF.
+// Eight bytes at a time: a word with none of the three bytes is passed whole.
+const unsigned char* FindNoteworthy(const unsigned char* p, const unsigned char* end)
+{
+    for (;;) {
+        while (end - p >= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            if (HasByte(v, 0xFF) || HasByte(v, kDollar) || HasByte(v, kTrackEnd[0]))
+                break;
+            p += 8;
+        }
+        const unsigned char* wordEnd = end - p > 8 ? p + 8 : end;
+        for (; p != wordEnd; p++) {
+            if (IsNoteworthy(p, end))
+                return p;
+        }
+        if (p == end)
+            return p;
+    }
+}
+
+#endif
+
+// Passes the bytes of the quiet state that cannot matter, a block at a time.
+// Returns the first byte that may matter, or EOF.
 int ReadUntilNoteworthy(Input& r)
 {
     for (;;) {
-        while (r.end - r.p >= 8) {
-            uint64_t v;
-            std::memcpy(&v, r.p, 8);
-            if (HasByte(v, 0xFF) || HasByte(v, kDollar) || HasByte(v, kTrackEnd[0]))
-                break;
-            r.p += 8;
-        }
-        while (r.p != r.end) {
-            int c = *r.p++;
-            if (c == 0xFF || c == kDollar || c == kTrackEnd[0])
-                return c;
-        }
+        r.p = FindNoteworthy(r.p, r.end);
+        if (r.p != r.end)
+            return *r.p++;
         if (!LoadBlock(r))
             return EOF;
     }
 }
 
-ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
+// How the quiet state is passed: searched a block at a time, or byte by byte.
+enum QuietPass {
+    kQuietSearched,
+    kQuietByteByByte,
+};
+
+ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietPass pass)
 {
     ScanState s;
     std::memset(&s, 0, sizeof s);
@@ -351,7 +448,7 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
     input.bError = input.bStopped = FALSE;
 
     for (;;) {
-        int c = IsQuiet(s) ? ReadUntilNoteworthy(input) : ReadByte(input);
+        int c = pass == kQuietSearched && IsQuiet(s) ? ReadUntilNoteworthy(input) : ReadByte(input);
         if (c == EOF)
             break;
         s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
@@ -367,11 +464,35 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars)
         else
             HandleBetweenEvents(s, c);
     }
+    // The end of the data ends the line at the last byte read, however the
+    // quiet bytes before it were passed.
+    if (input.p != input.base)
+        s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
     if (s.nLen > 0)
         WriteLine(s, r, out, TRUE, FALSE);
     r.bReadError = input.bError;
     r.bStopped = input.bStopped;
     return r;
+}
+
+void StreamInput(Input& input, FILE* in, StopRequest pfnStop, long long nSize)
+{
+    input.in = in;
+    input.pfnStop = pfnStop;
+    input.base = input.p = input.end = input.block;
+    input.nBase = 0;
+    input.nSize = nSize;
+    input.bAtSize = FALSE;
+    input.nNextRead = nSize > static_cast<long long>(kReadBlock) ? kFirstRead : kReadBlock;
+}
+
+void MemoryInput(Input& input, const unsigned char* data, size_t size)
+{
+    input.in = nullptr;
+    input.pfnStop = nullptr;
+    input.base = input.p = data;
+    input.end = data + size;
+    input.nBase = 0;
 }
 
 }  // namespace
@@ -382,23 +503,30 @@ ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
     return ScanLyrics(in, sink, kScanBytes, pfnStop);
 }
 
-ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop)
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop, long long nSize)
 {
     Input input;
-    input.in = in;
-    input.pfnStop = pfnStop;
-    input.base = input.p = input.end = input.block;
-    input.nBase = 0;
-    return Scan(input, out, chars);
+    StreamInput(input, in, pfnStop, nSize);
+    return Scan(input, out, chars, kQuietSearched);
 }
 
 ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars)
 {
     Input input;
-    input.in = nullptr;
-    input.pfnStop = nullptr;
-    input.base = input.p = data;
-    input.end = data + size;
-    input.nBase = 0;
-    return Scan(input, out, chars);
+    MemoryInput(input, data, size);
+    return Scan(input, out, chars, kQuietSearched);
+}
+
+ScanResult ScanLyricsByteByByte(FILE* in, CLineSink& out, ScanChars chars)
+{
+    Input input;
+    StreamInput(input, in, nullptr, -1);
+    return Scan(input, out, chars, kQuietByteByByte);
+}
+
+ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars)
+{
+    Input input;
+    MemoryInput(input, data, size);
+    return Scan(input, out, chars, kQuietByteByByte);
 }

@@ -44,6 +44,15 @@ typedef BOOL (*StopRequest)();
 ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop = nullptr);
 
 // The same, handing each accepted line to `out` with the file offset it began at.
-ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop = nullptr);
+// nSize, when known, is the file's size as it was opened: it chooses how much
+// each read asks for, and a read that ends short exactly there is the last.
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop = nullptr,
+                      long long nSize = -1);
 // The same over a whole file held in memory.
 ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);
+
+// The same two scans taking every byte through the state machine one at a
+// time, with no search between events: slower, and the plain reading that the
+// tests and the fuzzers hold the scans above to.
+ScanResult ScanLyricsByteByByte(FILE* in, CLineSink& out, ScanChars chars);
+ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);

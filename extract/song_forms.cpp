@@ -11,6 +11,7 @@
 
 #include "extract/ass_format.h"
 #include "extract/utf8.h"
+#include "platform/fs.h"
 
 const char* const kSongFileExtensions[kSongFiles] = {".txt", ".lrc", ".ass"};
 
@@ -24,6 +25,7 @@ ScanResult CSongForms::Scan(FILE* in, StopRequest pfnStop, long long nSize)
 {
     // Timed forms need the whole file anyway: it is read once and scanned in memory.
     m_bHeld = m_bTooBig = FALSE;
+    m_nSongSize = nSize;
     m_strText.clear();
     if (WantsTimes()) {
         ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
@@ -70,7 +72,7 @@ ScanResult CSongForms::ScanOnce(FILE* in, ScanChars chars, StopRequest pfnStop, 
     text.Clear();
     if (m_bHeld)
         return ScanLyrics(m_file.data(), m_nFileSize, text, chars);
-    return ScanLyrics(in, text, chars, pfnStop);
+    return ScanLyrics(in, text, chars, pfnStop, m_nSongSize);
 }
 
 // Before the song is scanned again.
@@ -99,9 +101,9 @@ ScanResult CSongForms::ScanWhole(FILE* in, StopRequest pfnStop, const ScanResult
     return r;
 }
 
-// Read as the scanner reads: the stop request is asked between blocks, and a
-// read that ends short of the end of the file is an error. A file of known
-// size is read up to that size, which spares the read that finds the end.
+// Read as the scanner reads: straight from the file, with the stop request
+// asked between blocks. A file of known size is read up to that size, which
+// spares the read that finds the end.
 // A file that proves larger than kMaxHeldSong is not held.
 void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r)
 {
@@ -123,16 +125,18 @@ void CSongForms::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanR
                 m_file.resize(m_nFileSize + kReadRoom * 2);
             room = m_file.size() - m_nFileSize;
         }
-        size_t n = std::fread(m_file.data() + m_nFileSize, 1, room, in);
-        m_nFileSize += n;
+        long long n = fs::ReadInput(in, m_file.data() + m_nFileSize, room);
+        if (n < 0) {
+            r.bReadError = TRUE;
+            return;
+        }
+        m_nFileSize += static_cast<size_t>(n);
         if (m_nFileSize > kMaxHeldSong) {
             m_bTooBig = TRUE;
             return;
         }
-        if (n < room) {
-            r.bReadError = std::ferror(in) != 0 || !std::feof(in);
+        if (n == 0)
             return;
-        }
         if (bSized && m_nFileSize == static_cast<size_t>(nSize))
             return;
     }

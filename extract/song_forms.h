@@ -94,6 +94,7 @@ private:
     CSongDecoder* m_pTimedDecoder = nullptr;   // ... in this code
     std::vector<unsigned char> m_file;
     size_t m_nFileSize = 0;
+    long long m_nSongSize = -1;   // the song file's size as it was opened; -1 when not known
     BOOL m_bHeld = FALSE;     // the song file is in m_file, whole
     BOOL m_bTooBig = FALSE;   // ... it was not: it is larger than kMaxHeldSong
 };

@@ -1,15 +1,38 @@
 // Terminal services on POSIX systems (implements console.h).
 #include "platform/console.h"
 
-#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-volatile std::sig_atomic_t g_interrupted = 0;
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
 
-void OnInterrupt(int)
+namespace {
+volatile std::sig_atomic_t g_nSignal = 0;   // the first signal that asked to stop
+const char kLineEnd[] = "\n";
+
+void OnInterrupt(int signal)
 {
-    g_interrupted = 1;
+    if (g_nSignal == 0)
+        g_nSignal = signal;
+}
+
+void Catch(int signal)
+{
+    struct sigaction sa = {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    // No SA_RESTART: a question waiting on the terminal returns at once.
+    sa.sa_flags = 0;
+    sigaction(signal, &sa, nullptr);
+}
+
+bool IsIgnored(int signal)
+{
+    struct sigaction old;
+    return sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
 }
 }  // namespace
 
@@ -27,17 +50,74 @@ void UseProgramTextCode()
 {
 }
 
+// Ctrl-C is caught even where it was ignored, as a shell ignores it for the
+// programs a script starts in the background; nohup's ignored SIGHUP stays so.
 void CatchInterrupt()
 {
-    struct sigaction sa = {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    // No SA_RESTART: a question waiting on the terminal returns at once.
-    sa.sa_flags = 0;
-    sigaction(SIGINT, &sa, nullptr);
+    Catch(SIGINT);
+    for (int signal : {SIGTERM, SIGHUP})
+        if (!IsIgnored(signal))
+            Catch(signal);
 }
 
 BOOL InterruptRequested()
 {
-    return g_interrupted ? TRUE : FALSE;
+    return g_nSignal ? TRUE : FALSE;
+}
+
+void EndAsRequested()
+{
+    int signal = g_nSignal;
+    if (signal == 0 || signal == SIGINT)
+        return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+BOOL MayHoldOutput(FILE* stream)
+{
+    struct stat st;
+    int fd = fileno(stream);
+    if (fd < 0 || fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        return FALSE;
+    return !isatty(fd);
+}
+
+void CStandardOutput::PutLine(const char* text)
+{
+    Put(text, std::strlen(text));
+    Put(kLineEnd, sizeof kLineEnd - 1);
+}
+
+void CStandardOutput::Put(const char* bytes, size_t n)
+{
+    if (m_nHeld + n > sizeof m_buffer) {
+        BOOL bWritten = Flush();
+        m_bFailed = !(WriteOut(bytes, n) && bWritten);
+        return;
+    }
+    std::memcpy(m_buffer + m_nHeld, bytes, n);
+    m_nHeld += n;
+}
+
+BOOL CStandardOutput::Flush()
+{
+    BOOL bWritten = WriteOut(m_buffer, m_nHeld) && !m_bFailed;
+    m_nHeld = 0;
+    m_bFailed = FALSE;
+    return bWritten;
+}
+
+BOOL CStandardOutput::WriteOut(const char* bytes, size_t n)
+{
+    while (n > 0) {
+        ssize_t written = write(STDOUT_FILENO, bytes, n);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return FALSE;
+        bytes += written;
+        n -= static_cast<size_t>(written);
+    }
+    return TRUE;
 }

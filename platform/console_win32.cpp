@@ -5,8 +5,11 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 volatile LONG g_interrupted = 0;
+const char kLineEnd[] = "\r\n";
 
 BOOL WINAPI OnConsoleControl(DWORD type)
 {
@@ -44,4 +47,54 @@ void CatchInterrupt()
 BOOL InterruptRequested()
 {
     return InterlockedCompareExchange(&g_interrupted, 0, 0) ? TRUE : FALSE;
+}
+
+// Only Ctrl-C and Ctrl-Break raise the flag here.
+void EndAsRequested()
+{
+}
+
+// Closing the console window or logging off ends a console program between
+// two steps of its run without a word to them: the list goes out per file.
+BOOL MayHoldOutput(FILE*)
+{
+    return FALSE;
+}
+
+void CStandardOutput::PutLine(const char* text)
+{
+    Put(text, std::strlen(text));
+    Put(kLineEnd, sizeof kLineEnd - 1);
+}
+
+void CStandardOutput::Put(const char* bytes, size_t n)
+{
+    if (m_nHeld + n > sizeof m_buffer) {
+        BOOL bWritten = Flush();
+        m_bFailed = !(WriteOut(bytes, n) && bWritten);
+        return;
+    }
+    std::memcpy(m_buffer + m_nHeld, bytes, n);
+    m_nHeld += n;
+}
+
+BOOL CStandardOutput::Flush()
+{
+    BOOL bWritten = WriteOut(m_buffer, m_nHeld) && !m_bFailed;
+    m_nHeld = 0;
+    m_bFailed = FALSE;
+    return bWritten;
+}
+
+BOOL CStandardOutput::WriteOut(const char* bytes, size_t n)
+{
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    while (n > 0) {
+        DWORD written = 0;
+        if (!WriteFile(h, bytes, static_cast<DWORD>(n), &written, nullptr) || written == 0)
+            return FALSE;
+        bytes += written;
+        n -= written;
+    }
+    return TRUE;
 }

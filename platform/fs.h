@@ -99,6 +99,15 @@ unsigned long GetLogicalDrives();
 // is the file's size as it is opened, or -1 when the system does not tell.
 FILE* OpenForReading(const char* name, long long* pnSize = nullptr);
 
+// Reads up to n bytes of an input from where the last read ended. A stream on
+// a file is read straight from the file through the system's own read call,
+// in one call where the system allows, so its bytes are not copied through
+// the runtime's stream buffer: such a stream must hold none buffered (made
+// unbuffered, or just positioned), and its own position (ftell) may be stale
+// afterwards. A stream on no file is read as a stream.
+// Returns the number of bytes read, 0 at the end of the file, -1 on an error.
+long long ReadInput(FILE* in, void* buffer, size_t n);
+
 // TRUE when anything at all bears the name, readable or not.
 BOOL Exists(const char* name);
 

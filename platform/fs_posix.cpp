@@ -188,13 +188,14 @@ unsigned long GetLogicalDrives()
 FILE* OpenForReading(const char* name, long long* pnSize)
 {
     // A pipe would block the open until a writer comes; a device could be read
-    // for ever. Neither is waited on, and only a plain file is taken.
+    // for ever. Neither is waited on, and only a plain file is taken. The
+    // file keeps O_NONBLOCK, which Linux ignores for plain files: ReadInput
+    // clears it where a file system heeds it, which spares a call per song.
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    // F_SETFL changes only the status flags, of which O_NONBLOCK is the one set.
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return nullptr;
     }
@@ -204,6 +205,29 @@ FILE* OpenForReading(const char* name, long long* pnSize)
     if (pnSize)
         *pnSize = static_cast<long long>(st.st_size);
     return f;
+}
+
+long long ReadInput(FILE* in, void* buffer, size_t n)
+{
+    int fd = fileno(in);
+    if (fd < 0) {
+        // Some runtimes fail a read without setting the error indicator; a
+        // read that ends short of the end of the stream is an error all the same.
+        size_t got = std::fread(buffer, 1, n, in);
+        return got == 0 && (std::ferror(in) || !std::feof(in)) ? -1 : static_cast<long long>(got);
+    }
+    for (;;) {
+        ssize_t got = read(fd, buffer, n);
+        if (got >= 0 || (errno != EINTR && errno != EAGAIN))
+            return got;
+        // A file opened without waiting, on a file system that heeds it: it
+        // is read waiting from now on.
+        if (errno == EAGAIN) {
+            int flags = fcntl(fd, F_GETFL);
+            if (flags < 0 || !(flags & O_NONBLOCK) || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+                return -1;
+        }
+    }
 }
 
 BOOL Exists(const char* name)

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace fs {
 namespace {
+
+const size_t kMaxRead = size_t(1) << 30;
 
 void CopyEntry(const WIN32_FIND_DATAA& from, FindData* to)
 {
@@ -146,6 +149,22 @@ FILE* OpenForReading(const char* name, long long* pnSize)
     if (!f)
         _close(fd);
     return f;
+}
+
+long long ReadInput(FILE* in, void* buffer, size_t n)
+{
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(in)));
+    if (h == INVALID_HANDLE_VALUE) {
+        // Some runtimes fail a read without setting the error indicator; a
+        // read that ends short of the end of the stream is an error all the same.
+        size_t got = std::fread(buffer, 1, n, in);
+        return got == 0 && (std::ferror(in) || !std::feof(in)) ? -1 : static_cast<long long>(got);
+    }
+    // One call reads less than 4 GB; callers ask a block at a time anyway.
+    DWORD got = 0;
+    if (!ReadFile(h, buffer, static_cast<DWORD>(std::min(n, kMaxRead)), &got, nullptr))
+        return -1;
+    return got;
 }
 
 BOOL Exists(const char* name)

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdio>
 
+#if !defined(_WIN32)
+#include <sys/types.h>
+#endif
+
 #include "base/cstring.h"
 #include "base/types.h"
 
@@ -33,10 +37,12 @@ public:
     CTextOutput& operator=(const CTextOutput&) = delete;
 
     // Starts the text for `finalName`. With bReplace a file that bears the name
-    // now may be replaced: it keeps its permission bits, and its owner where
+    // may be replaced: it keeps its permission bits, and its owner where
     // the process may set it; a link keeps being a link and its target is
     // replaced. Otherwise, and when nothing bears the name yet, the text only
-    // ever takes a name that nothing bears.
+    // ever takes a name that nothing bears. On Linux the file is made only
+    // when the text first needs one, so that a text given up while it is
+    // still held in memory costs no file: a failure to make it shows at Keep.
     TextOpenResult Open(const char* finalName, BOOL bReplace);
 
     // Appends raw bytes to the text; a failure to write shows at Keep.
@@ -56,9 +62,16 @@ private:
 #else
     // Written with plain system calls: a stream would cost a query of the
     // descriptor's flags for every text, and a text held whole is one write.
+    // The file is made on the first write out, or at Keep.
+    TextOpenResult Create();
     BOOL WriteOut(const char* bytes, size_t n);
     BOOL Flush();
+    BOOL m_bOpen = FALSE;        // between Open and Keep or Discard
     int m_fd = -1;
+    // The owner and permission bits of the file replaced.
+    uid_t m_nReplacedUid = 0;
+    gid_t m_nReplacedGid = 0;
+    mode_t m_nReplacedMode = 0;
     BOOL m_bWriteFailed = FALSE;
     size_t m_nBuffered = 0;
     char m_buffer[4096];

@@ -76,12 +76,19 @@ const std::string& HostTag()
     return s_tag;
 }
 
+// The process's number, asked once: the program never forks.
+unsigned long OurPid()
+{
+    static const unsigned long s_nPid = static_cast<unsigned long>(getpid());
+    return s_nPid;
+}
+
 // A name for a temporary file in `folder`, not used by this process before.
 std::string TempName(const std::string& folder)
 {
     static unsigned long s_nNext = 0;
     std::string prefix = folder == "." ? std::string() : folder;
-    return MakeTempName(prefix, HostTag(), static_cast<unsigned long>(getpid()), s_nNext++);
+    return MakeTempName(prefix, HostTag(), OurPid(), s_nNext++);
 }
 
 // Removes the temporary files that killed runs left in the folder.
@@ -102,7 +109,7 @@ void RemoveLeftOverTemps(const std::string& folder)
                 return 0LL;
             return static_cast<long long>(now - st.st_mtime);
         };
-        if (name[0] == '.' && IsLeftOverTemp(name, HostTag(), static_cast<unsigned long>(getpid()), processGone, ageSeconds))
+        if (name[0] == '.' && IsLeftOverTemp(name, HostTag(), OurPid(), processGone, ageSeconds))
             unlinkat(dirfd(dir), name, 0);
     }
     closedir(dir);
@@ -227,6 +234,9 @@ int RenameNew(const char* from, const char* to, FolderWays& ways)
 TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
 {
     Discard();
+    // What bears the name is looked at now, before the scan: a file that
+    // another program writes under it meanwhile is not the one the user let
+    // the text replace.
     std::string target = finalName;
     struct stat st;
     BOOL bThere = bReplace && lstat(finalName, &st) == 0;
@@ -238,8 +248,20 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
         return kTextNotWritable;
     // Nothing to replace: the text takes the name only if it is still free then.
     m_bReplace = bThere;
+    if (bThere) {
+        m_nReplacedUid = st.st_uid;
+        m_nReplacedGid = st.st_gid;
+        m_nReplacedMode = st.st_mode & 07777;
+    }
+    m_strTarget = target.c_str();
+    m_bOpen = TRUE;
+    m_bWriteFailed = FALSE;
+    return kTextOpened;
+}
 
-    std::string folder = FolderOf(target);
+TextOpenResult CTextOutput::Create()
+{
+    std::string folder = FolderOf(static_cast<const char*>(m_strTarget));
     FolderWays& ways = WaysOf(folder);
     int fd = -1;
     if (ways.bUnnamed && CanLinkUnnamed()) {
@@ -268,24 +290,24 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     // already, as it mostly does. Owner first: a change of owner may clear the
     // set-id bits of the mode.
     BOOL bOwnerChanged = FALSE;
-    if (bThere && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+    if (m_bReplace && (m_nReplacedUid != geteuid() || m_nReplacedGid != getegid())) {
         bOwnerChanged = TRUE;
-        if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        if (fchown(fd, m_nReplacedUid, m_nReplacedGid) != 0 && fchown(fd, static_cast<uid_t>(-1), m_nReplacedGid) != 0) {
             // Only root gives files away: the text stays the process's own.
         }
     }
-    if (bThere && (bOwnerChanged || (st.st_mode & 07777) != NewFileMode()))
-        fchmod(fd, st.st_mode & 07777);
+    if (m_bReplace && (bOwnerChanged || m_nReplacedMode != NewFileMode()))
+        fchmod(fd, m_nReplacedMode);
     m_fd = fd;
-    m_bWriteFailed = FALSE;
-    m_nBuffered = 0;
-    m_strTarget = target.c_str();
     return kTextOpened;
 }
 
-// Writes all the bytes; FALSE, for good, once a write has failed.
+// Writes all the bytes, making the file first if it is not made yet; FALSE,
+// for good, once a write has failed or the file could not be made.
 BOOL CTextOutput::WriteOut(const char* bytes, size_t n)
 {
+    if (n > 0 && m_fd < 0 && !m_bWriteFailed && Create() != kTextOpened)
+        m_bWriteFailed = TRUE;
     while (n > 0 && !m_bWriteFailed) {
         ssize_t written = write(m_fd, bytes, n);
         if (written < 0 && errno == EINTR)
@@ -309,7 +331,7 @@ BOOL CTextOutput::Flush()
 
 void CTextOutput::Write(const char* bytes, size_t n)
 {
-    if (m_fd < 0 || m_bWriteFailed)
+    if (!m_bOpen || m_bWriteFailed)
         return;
     if (n > sizeof m_buffer - m_nBuffered) {
         // What does not fit goes out at once, after what the buffer holds.
@@ -325,9 +347,10 @@ void CTextOutput::Write(const char* bytes, size_t n)
 
 TextKeepResult CTextOutput::Keep()
 {
-    if (m_fd < 0)
+    if (!m_bOpen)
         return kTextKeepFailed;
-    if (!Flush()) {
+    // A text held whole in the buffer has no file yet: it is made now, and written in one go.
+    if ((m_fd < 0 && !m_bWriteFailed && Create() != kTextOpened) || !Flush()) {
         Discard();
         return kTextKeepFailed;
     }
@@ -364,6 +387,7 @@ TextKeepResult CTextOutput::Keep()
     if (result == 0) {
         ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
+        m_bOpen = FALSE;
         return kTextKept;
     }
     Discard();
@@ -372,6 +396,7 @@ TextKeepResult CTextOutput::Keep()
 
 void CTextOutput::Discard()
 {
+    m_bOpen = FALSE;
     if (m_fd >= 0) {
         close(m_fd);
         m_fd = -1;

@@ -161,6 +161,45 @@ checks() {
         check "root keeps the owner of a replaced file" nobody:nogroup "$(stat -c %U:%G own/altrui.txt)"
     fi
 
+    # 5. The list after a stop names every text that got its name. Into a
+    # file it waits for the folder's end, and goes out at a stop the program
+    # sees, or once it has waited a second: kill -KILL, which no program sees,
+    # loses no entry older than that. Into a pipe it goes out per file, so
+    # kill -KILL loses none. Both texts bear their names while the big song
+    # after them is scanned.
+    as_user mkdir lista
+    as_user sh -c "$(declare -f song); song >lista/a.mid; song >lista/b.mid; song >lista/grande.kar; truncate -s 40G lista/grande.kar"
+    both_named() {
+        for _ in $(seq 100); do
+            [ -e lista/a.txt ] && [ -e lista/b.txt ] && break
+            sleep 0.1
+        done
+        sleep 0.3
+    }
+    for sig in INT TERM HUP KILL; do
+        "${as[@]}" "$cli" --overwrite=all lista </dev/null >out.txt 2>err.txt &
+        pid=$!
+        both_named
+        [ $sig = KILL ] && sleep 2.5
+        kill -$sig $pid
+        { wait $pid; } 2>/dev/null
+        status=$?
+        check "list in a file, kill -$sig: both texts listed; the signal's status" \
+            "a.txt b.txt $((128 + $(kill -l $sig)))" "$(sort out.txt | tr '\n' ' ')$status"
+        rm -f lista/a.txt lista/b.txt
+    done
+    mkfifo lista.pipe
+    cat lista.pipe >out.txt &
+    reader=$!
+    "${as[@]}" "$cli" --overwrite=all lista </dev/null >lista.pipe 2>err.txt &
+    pid=$!
+    both_named
+    kill -KILL $pid
+    { wait $pid; } 2>/dev/null
+    wait $reader
+    check "list into a pipe, kill -KILL: both texts listed" "a.txt b.txt " "$(sort out.txt | tr '\n' ' ')"
+    rm -f lista/a.txt lista/b.txt lista.pipe
+
     # 6. Folder links: 21 folders, each with two links to the next; a link to /sys.
     as_user mkdir links
     as_user sh -c "$(declare -f song); cd links; for i in \$(seq 0 20); do mkdir d\$i; done;

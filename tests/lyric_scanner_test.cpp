@@ -2,6 +2,16 @@
 // that hold for a whole file, and the three ways a scan stops.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#endif
+
 #include <cstdio>
 #include <ostream>
 #include <type_traits>
@@ -167,6 +177,17 @@ TEST_P(ScanTable, WritesExpectedBytesAndFigures)
 INSTANTIATE_TEST_SUITE_P(Scanner, ScanTable, ::testing::ValuesIn(kCases),
                          CaseName());
 
+// Where reading the file stopped. The scanner reads the file past the
+// stream, whose own idea of its position (ftell) may be stale.
+long long FilePosition(FILE* f)
+{
+#if defined(_WIN32)
+    return _lseeki64(_fileno(f), 0, SEEK_CUR);
+#else
+    return lseek(fileno(f), 0, SEEK_CUR);
+#endif
+}
+
 TEST(Scanner, TrackEndStopReadsNoFurther)
 {
     // A long further track: the scan gives up reading well before its end.
@@ -179,11 +200,39 @@ TEST(Scanner, TrackEndStopReadsNoFurther)
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
     ScanLyrics(in, out);
-    EXPECT_LT(std::ftell(in), 100000L);
+    EXPECT_LT(FilePosition(in), 100000);
     EXPECT_EQ(ReadAll(out).find("further"), std::string::npos);
     std::fclose(in);
     std::fclose(out);
 }
+
+#if !defined(_WIN32)
+TEST(Scanner, InputThatAsksToWaitIsWaitedOn)
+{
+    // Songs are opened without waiting, and a file system that heeds that
+    // may answer "try again" before the bytes are there. A pipe whose bytes
+    // come late answers so.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+    FILE* in = fdopen(fds[0], "rb");
+    ASSERT_NE(in, nullptr);
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    const std::string input = SixCountedLines();
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        close(fds[1]);
+    });
+    FILE* out = std::tmpfile();
+    ScanResult r = ScanLyrics(in, out);
+    writer.join();
+    EXPECT_FALSE(r.bReadError);
+    EXPECT_EQ(ReadAll(out), SixCountedLinesOut());
+    std::fclose(in);
+    std::fclose(out);
+}
+#endif
 
 // A file of 2 GB and more counts its characters past the range of an int.
 static_assert(std::is_same<decltype(ScanResult::nCharsWritten), long long>::value, "64-bit count");
@@ -203,6 +252,41 @@ TEST(Scanner, ReadErrorEndsTheScanAndIsFlagged)
     std::fclose(writeOnly);
     std::fclose(out);
     std::remove(name);
+}
+
+// Words added to the song file after the scan's first read.
+const char kGrowingFile[] = "scanner_growing.tmp";
+int g_nReads = 0;
+BOOL GrowBeforeSecondRead()
+{
+    if (++g_nReads == 2) {
+        FILE* f = std::fopen(kGrowingFile, "ab");
+        const std::string later = Lyric("later words\r");
+        std::fwrite(later.data(), 1, later.size(), f);
+        std::fclose(f);
+    }
+    return FALSE;
+}
+
+TEST(Scanner, FileOfKnownSizeIsReadAsItWasOpened)
+{
+    // Once a read ends short at the size the file was opened with, no read
+    // follows that would only find the end: what is added later is not read.
+    const std::string song = SixCountedLines();
+    FILE* f = std::fopen(kGrowingFile, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(song.data(), 1, song.size(), f);
+    std::fclose(f);
+    FILE* in = std::fopen(kGrowingFile, "rb");
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    FILE* out = std::tmpfile();
+    CStreamSink sink(out);
+    ScanResult r = ScanLyrics(in, sink, kScanBytes, GrowBeforeSecondRead, static_cast<long long>(song.size()));
+    EXPECT_FALSE(r.bReadError);
+    EXPECT_EQ(ReadAll(out), SixCountedLinesOut());
+    std::fclose(in);
+    std::fclose(out);
+    std::remove(kGrowingFile);
 }
 
 int g_nStopQuestions = 0;

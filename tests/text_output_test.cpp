@@ -188,7 +188,8 @@ TEST_F(TextOutput, LeftOverTemporaryFilesGoWhenTheirRunIsOver)
     }
     CTextOutput out;
     ASSERT_EQ(out.Open("cartella/song.txt", FALSE), kTextOpened);
-    out.Discard();
+    out.Write("nuovo", 5);
+    ASSERT_EQ(out.Keep(), kTextKept);
     for (const LeftOverCase& c : cases)
         EXPECT_EQ(tree.Exists("cartella/" + c.file), !c.bRemoved) << c.name << ": " << c.file;
 }
@@ -403,22 +404,46 @@ TEST_F(RefusingFileSystem, EveryTextGetsItsNameAndNoOtherFileIsReplaced)
 
 TEST_F(RefusingFileSystem, TemporaryFileOfAnOpenTextStays)
 {
-    // Another text opened in the folder meanwhile looks for left-over files
-    // there; the first text's file is this process's and open.
+    // Another text made in the folder meanwhile looks for left-over files
+    // there; the first text's file is this process's and open. Each text is
+    // longer than what is held back, so its file is made as it is written.
     g_refuse = {true, true, true};
     tree.Folder("cartella");
+    const std::string primo(5000, 'p'), secondo(5000, 's');
     CTextOutput first;
     ASSERT_EQ(first.Open("cartella/primo.txt", FALSE), kTextOpened);
-    first.Write("primo", 5);
+    first.Write(primo.data(), primo.size());
     ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
     CTextOutput second;
     ASSERT_EQ(second.Open("cartella/secondo.txt", FALSE), kTextOpened);
-    second.Write("secondo", 7);
+    second.Write(secondo.data(), secondo.size());
     EXPECT_EQ(first.Keep(), kTextKept);
     EXPECT_EQ(second.Keep(), kTextKept);
-    EXPECT_EQ(tree.Read("cartella/primo.txt"), "primo");
-    EXPECT_EQ(tree.Read("cartella/secondo.txt"), "secondo");
+    EXPECT_EQ(tree.Read("cartella/primo.txt"), primo);
+    EXPECT_EQ(tree.Read("cartella/secondo.txt"), secondo);
     EXPECT_EQ(tree.CountEntries("cartella"), 2);
+}
+
+TEST_F(RefusingFileSystem, TextGivenUpWhileHeldBackMakesNoFile)
+{
+    // A song with too little text costs no file: its text never outgrew what
+    // is held back in memory. A longer one has its file by then.
+    g_refuse = {false, false, false};
+    g_nUnnamedTries = 0;
+    const std::string shortText(100, 'x'), longText(5000, 'x');
+    for (BOOL bReplace : {FALSE, TRUE}) {
+        CTextOutput out;
+        ASSERT_EQ(out.Open("song.txt", bReplace), kTextOpened);
+        out.Write(shortText.data(), shortText.size());
+        out.Discard();
+    }
+    EXPECT_EQ(g_nUnnamedTries, 0);
+    CTextOutput out;
+    ASSERT_EQ(out.Open("song.txt", FALSE), kTextOpened);
+    out.Write(longText.data(), longText.size());
+    EXPECT_EQ(g_nUnnamedTries, 1);
+    out.Discard();
+    EXPECT_EQ(tree.CountEntries(""), 0);
 }
 
 TEST_F(TextOutput, LinkKeepsBeingALinkAndItsTargetIsReplaced)

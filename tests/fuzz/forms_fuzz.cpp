@@ -125,15 +125,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckAss(forms.Make(kFileAss));
     }
 
-    // The same text from a stream, byte by byte, and from memory.
-    CSongText fromStream;
-    CSongText fromMemory;
-    std::rewind(in);
-    ScanResult a = ScanLyrics(in, fromStream, kScanBytes);
-    ScanResult b = ScanLyrics(data, size, fromMemory, kScanBytes);
+    // The same text from a stream and from memory, searched between events
+    // and byte by byte, whole characters or not.
+    for (ScanChars chars : {kScanBytes, kScanUtf8}) {
+        CSongText expected;
+        ScanResult e = ScanLyricsByteByByte(data, size, expected, chars);
+        for (int way = 0; way < 3; way++) {
+            CSongText got;
+            ScanResult g;
+            if (way == 0) {
+                g = ScanLyrics(data, size, got, chars);
+            } else {
+                std::rewind(in);
+                g = way == 1 ? ScanLyrics(in, got, chars) : ScanLyricsByteByByte(in, got, chars);
+            }
+            if (g.nCharsWritten != e.nCharsWritten || g.bLineWritten != e.bLineWritten
+                || g.bCharKeptWhole != e.bCharKeptWhole || got.Bytes() != expected.Bytes())
+                std::abort();
+        }
+    }
     std::fclose(in);
-    if (a.nCharsWritten != b.nCharsWritten || a.bLineWritten != b.bLineWritten
-        || fromStream.Bytes() != fromMemory.Bytes())
-        std::abort();
     return 0;
 }

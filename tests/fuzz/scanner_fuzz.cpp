@@ -1,9 +1,11 @@
 // libFuzzer target: the scanner must end on every input, stay inside its
-// buffers, and write only what its figures say.
+// buffers, write only what its figures say, and give exactly what the
+// byte-by-byte scan gives, in memory and as a stream.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "extract/lyric_scanner.h"
 
@@ -32,6 +34,50 @@ void CheckOutput(const char* out, size_t size, const ScanResult& r)
         std::abort();
 }
 
+// Every line as its offsets, its line end, its bytes and its syllables.
+class CLineRecord : public CLineSink {
+public:
+    void PutLine(const LyricLine& line) override
+    {
+        m_str += std::to_string(line.nOffset) + "-" + std::to_string(line.nEndOffset) + (line.bLineEnd ? "+" : "-")
+                 + std::to_string(line.nLen) + ":";
+        m_str.append(line.pText, static_cast<size_t>(line.nLen));
+        for (int i = 0; i < line.nSyllables; i++)
+            m_str += "/" + std::to_string(line.pSyllables[i].nPos) + "@" + std::to_string(line.pSyllables[i].nOffset);
+    }
+    std::string m_str;
+};
+
+bool SameFigures(const ScanResult& a, const ScanResult& b)
+{
+    return a.nCharsWritten == b.nCharsWritten && a.bLineWritten == b.bLineWritten
+           && a.bCharKeptWhole == b.bCharKeptWhole && a.bReadError == b.bReadError;
+}
+
+// The searching scan against the byte-by-byte one, both ways of reading, the
+// stream read with and without its size.
+void CheckAgainstByteByByte(const uint8_t* data, size_t size, ScanChars chars)
+{
+    CLineRecord expected;
+    ScanResult e = ScanLyricsByteByByte(data, size, expected, chars);
+    CLineRecord memory;
+    ScanResult m = ScanLyrics(data, size, memory, chars);
+    if (!SameFigures(e, m) || memory.m_str != expected.m_str)
+        std::abort();
+    for (int way = 0; way < 3; way++) {
+        FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+        if (!in)
+            std::abort();
+        CLineRecord stream;
+        ScanResult s = way == 0 ? ScanLyricsByteByByte(in, stream, chars)
+                       : way == 1 ? ScanLyrics(in, stream, chars)
+                                  : ScanLyrics(in, stream, chars, nullptr, static_cast<long long>(size));
+        std::fclose(in);
+        if (!SameFigures(e, s) || stream.m_str != expected.m_str)
+            std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,5 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     CheckOutput(outBytes, outSize, r);
     std::free(outBytes);
+    CheckAgainstByteByByte(data, size, kScanBytes);
+    CheckAgainstByteByByte(data, size, kScanUtf8);
     return 0;
 }
