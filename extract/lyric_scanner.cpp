@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VERSARO_AVX2 1
+#endif
 
 #include "extract/lyric_filter.h"
 #include "extract/utf8.h"
@@ -21,11 +25,13 @@ namespace {
 // End-of-track body followed directly by the next track's tag.
 const unsigned char kTrackEnd[6] = {0x2F, 0x00, 0x4D, 0x54, 0x72, 0x6B};
 
-// Bytes read from the input at a time, but for the first read of a file
-// larger than a block: a karaoke file keeps its words right after the tempo
-// track, so most scans of one end within a few kilobytes, and the rest of a
-// whole block would be copied for nothing.
-const size_t kReadBlock = 32768;
+// Bytes read from the input at a time. A karaoke file keeps its words right
+// after the tempo track, so most scans end within a few kilobytes: a file
+// larger than kFirstBlock is first read kFirstRead bytes, and the rest of a
+// block is not copied for nothing. Each later read asks for twice as much as
+// the one before, up to kReadBlock, so that a long scan makes few calls.
+const size_t kReadBlock = 131072;
+const size_t kFirstBlock = 32768;
 const size_t kFirstRead = 8192;
 
 struct ScanState {
@@ -84,7 +90,7 @@ BOOL LoadBlock(Input& r)
         return FALSE;
     size_t want = r.nNextRead;
     long long n = fs::ReadInput(r.in, r.block, want);
-    r.nNextRead = sizeof r.block;
+    r.nNextRead = want < kFirstBlock ? kFirstBlock : want < sizeof r.block / 2 ? want * 2 : sizeof r.block;
     if (n <= 0) {
         r.bError = n < 0;
         return FALSE;
@@ -420,12 +426,51 @@ const unsigned char* FindNoteworthy(const unsigned char* p, const unsigned char*
 
 #endif
 
+#if defined(VERSARO_AVX2)
+// The same search 32 bytes at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) const unsigned char* FindNoteworthyAvx2(const unsigned char* p,
+                                                                        const unsigned char* end)
+{
+    const __m256i kFF = _mm256_set1_epi8(static_cast<char>(0xFF));
+    const __m256i kDollars = _mm256_set1_epi8(kDollar);
+    const __m256i kSlashes = _mm256_set1_epi8(static_cast<char>(kTrackEnd[0]));
+    const __m256i kZero = _mm256_setzero_si256();
+    while (end - p > 32) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        __m256i ff = _mm256_cmpeq_epi8(v, kFF);
+        __m256i opens = _mm256_or_si256(_mm256_cmpeq_epi8(v, kDollars), _mm256_cmpeq_epi8(v, kSlashes));
+        __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(next, kZero), _mm256_cmpeq_epi8(next, kFF));
+        __m256i marks = _mm256_or_si256(_mm256_cmpeq_epi8(next, kDollars), _mm256_cmpeq_epi8(next, kSlashes));
+        __m256i follows = _mm256_or_si256(ends, marks);
+        unsigned mask =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(ff, _mm256_and_si256(opens, follows))));
+        for (; mask != 0; mask &= mask - 1) {
+            const unsigned char* q = p + __builtin_ctz(mask);
+            if (IsNoteworthy(q, end))
+                return q;
+        }
+        p += 32;
+    }
+    return FindNoteworthy(p, end);
+}
+
+const bool g_bAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Passes the bytes of the quiet state that cannot matter, a block at a time.
 // Returns the first byte that may matter, or EOF.
 int ReadUntilNoteworthy(Input& r)
 {
     for (;;) {
+#if defined(VERSARO_AVX2)
+        r.p = g_bAvx2 ? FindNoteworthyAvx2(r.p, r.end) : FindNoteworthy(r.p, r.end);
+#else
         r.p = FindNoteworthy(r.p, r.end);
+#endif
         if (r.p != r.end)
             return *r.p++;
         if (!LoadBlock(r))
@@ -483,7 +528,7 @@ void StreamInput(Input& input, FILE* in, StopRequest pfnStop, long long nSize)
     input.nBase = 0;
     input.nSize = nSize;
     input.bAtSize = FALSE;
-    input.nNextRead = nSize > static_cast<long long>(kReadBlock) ? kFirstRead : kReadBlock;
+    input.nNextRead = nSize > static_cast<long long>(kFirstBlock) ? kFirstRead : kFirstBlock;
 }
 
 void MemoryInput(Input& input, const unsigned char* data, size_t size)
