@@ -48,6 +48,8 @@ private:
     void Put(const char* bytes, size_t n);
     BOOL WriteOut(const char* bytes, size_t n);
 
+    static const char kLineEnd[];   // "\n", or "\r\n" on Windows
+
     char m_buffer[4096];
     size_t m_nHeld = 0;
     BOOL m_bFailed = FALSE;

@@ -6,12 +6,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <initializer_list>
 
 namespace {
 volatile std::sig_atomic_t g_nSignal = 0;   // the first signal that asked to stop
-const char kLineEnd[] = "\n";
 
 void OnInterrupt(int signal)
 {
@@ -83,30 +81,7 @@ BOOL MayHoldOutput(FILE* stream)
     return !isatty(fd);
 }
 
-void CStandardOutput::PutLine(const char* text)
-{
-    Put(text, std::strlen(text));
-    Put(kLineEnd, sizeof kLineEnd - 1);
-}
-
-void CStandardOutput::Put(const char* bytes, size_t n)
-{
-    if (m_nHeld + n > sizeof m_buffer) {
-        BOOL bWritten = Flush();
-        m_bFailed = !(WriteOut(bytes, n) && bWritten);
-        return;
-    }
-    std::memcpy(m_buffer + m_nHeld, bytes, n);
-    m_nHeld += n;
-}
-
-BOOL CStandardOutput::Flush()
-{
-    BOOL bWritten = WriteOut(m_buffer, m_nHeld) && !m_bFailed;
-    m_nHeld = 0;
-    m_bFailed = FALSE;
-    return bWritten;
-}
+const char CStandardOutput::kLineEnd[] = "\n";
 
 BOOL CStandardOutput::WriteOut(const char* bytes, size_t n)
 {

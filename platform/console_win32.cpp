@@ -5,11 +5,9 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstring>
 
 namespace {
 volatile LONG g_interrupted = 0;
-const char kLineEnd[] = "\r\n";
 
 BOOL WINAPI OnConsoleControl(DWORD type)
 {
@@ -61,30 +59,7 @@ BOOL MayHoldOutput(FILE*)
     return FALSE;
 }
 
-void CStandardOutput::PutLine(const char* text)
-{
-    Put(text, std::strlen(text));
-    Put(kLineEnd, sizeof kLineEnd - 1);
-}
-
-void CStandardOutput::Put(const char* bytes, size_t n)
-{
-    if (m_nHeld + n > sizeof m_buffer) {
-        BOOL bWritten = Flush();
-        m_bFailed = !(WriteOut(bytes, n) && bWritten);
-        return;
-    }
-    std::memcpy(m_buffer + m_nHeld, bytes, n);
-    m_nHeld += n;
-}
-
-BOOL CStandardOutput::Flush()
-{
-    BOOL bWritten = WriteOut(m_buffer, m_nHeld) && !m_bFailed;
-    m_nHeld = 0;
-    m_bFailed = FALSE;
-    return bWritten;
-}
+const char CStandardOutput::kLineEnd[] = "\r\n";
 
 BOOL CStandardOutput::WriteOut(const char* bytes, size_t n)
 {
