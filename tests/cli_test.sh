@@ -100,6 +100,14 @@ text_event() {   # text_event DELTA_ESCAPES TEXT_ESCAPES: a text event with a on
     printf "$1\\377\\001\\$(printf %03o "$(wc -c <"$work/event.bin")")"
     cat "$work/event.bin"
 }
+marked_lines() {   # marked_lines LINE...: a text event a line, 480 ticks apart, a paragraph mark first, then a closing "/"
+    local mark='\\' line
+    for line in "$@"; do
+        text_event '\203\140' "$mark$line"
+        mark=/
+    done
+    text_event '\203\140' /
+}
 karaoke() {
     printf 'MThd\000\000\000\006\000\001\000\002\001\340'
     printf 'MTrk\000\000\000\013\000\377\121\003\011\047\300\000\377\057\000'
@@ -107,11 +115,7 @@ karaoke() {
         text_event '\000' '@KMIDI KARAOKE FILE'
         text_event '\000' '@TVolare'
         text_event '\000' '@TDomenico Modugno'
-        for i in 0 1 2 3 4 5; do
-            if [ $i -eq 0 ]; then mark='\\'; else mark=/; fi
-            text_event '\203\140' "$mark${lines[$i]}"
-        done
-        text_event '\203\140' /
+        marked_lines "${lines[@]}"
         printf '\000\377\057\000'
     } >"$work/words.bin"
     printf 'MTrk'; be32 "$(wc -c <"$work/words.bin")"; cat "$work/words.bin"
@@ -246,6 +250,14 @@ if [ "$wine" != --wine ]; then
     check "libass: while it is sung, the next line is up too" "lit lit" "$(bright 0.9 500 90) $(bright 0.9 590 80)"
     check "libass: once all is sung, nothing" "dark dark" "$(bright 5 500 90) $(bright 5 590 80)"
     check "libass: no errors" "" "$(cat "$work/ffmpeg-all.txt")"
+    # A player's LRC reader (ffmpeg's) reads the word-timed lyrics: a cue a
+    # line, each from its line's stamp, and not a word of complaint.
+    run --overwrite=all --utf8 --lrc=words songs </dev/null >out.txt 2>err.txt
+    ffmpeg -nostdin -v error -i songs/volare.lrc -f srt - >out.srt 2>"$work/ffmpeg.txt"
+    check "lrc reader: a cue a line, from its stamp" \
+        "00:00:00,600 00:00:01,200 00:00:01,800 00:00:02,400 00:00:03,000 00:00:03,600 " \
+        "$(grep -- '-->' out.srt | cut -c1-12 | tr '\n' ' ')"
+    check "lrc reader: no errors" "" "$(cat "$work/ffmpeg.txt")"
 fi
 printf 'MTrx' >songs/rotto.kar; tail -c +5 songs/volare.kar >>songs/rotto.kar
 run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
@@ -273,11 +285,7 @@ sjis=('\203\134\203t\203g\202\310\225\134\217\356\202\305\224\134\227\315\202\36
 {
     printf 'MThd\000\000\000\006\000\000\000\001\001\340'
     {
-        for i in 0 1 2 3 4 5; do
-            if [ $i -eq 0 ]; then mark='\\'; else mark=/; fi
-            text_event '\203\140' "$mark${sjis[$i]}"
-        done
-        text_event '\203\140' /
+        marked_lines "${sjis[@]}"
         printf '\000\377\057\000'
     } >"$work/words.bin"
     printf 'MTrk'; be32 "$(wc -c <"$work/words.bin")"; cat "$work/words.bin"
