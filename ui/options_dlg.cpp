@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "extract/time_offset.h"
+#include "scan/run_texts.h"
 #include "ui/resource.h"
 
 namespace {
@@ -89,7 +90,7 @@ void COptionsDlg::OnOK()
     if (!offset.IsEmpty() && !ParseOffset(offset, &nUs)) {
         CString text;
         text.Format(kBadOffset, static_cast<const char*>(offset));
-        MessageBox(text, "Avviso", MB_OK | MB_ICONINFORMATION);
+        MessageBox(text, RunTextOf(kCaptionNotice), MB_OK | MB_ICONINFORMATION);
         GotoDlgCtrl(m_editOffset);
         return;
     }
@@ -104,7 +105,7 @@ void COptionsDlg::OnOK()
     options.bKaraokeSubtitles = m_chkSubtitles.GetCheck() == BST_CHECKED;
     options.strOffset = offset;
     if (!SaveRunOptions(m_store, options)) {
-        MessageBox("Impossibile salvare le opzioni nel registro.", "Errore", MB_OK | MB_ICONWARNING);
+        MessageBox("Impossibile salvare le opzioni nel registro.", RunTextOf(kCaptionError), MB_OK | MB_ICONWARNING);
         return;
     }
     EndDialog(IDOK);
