@@ -84,6 +84,7 @@ TEST_F(MainWindow, RunsOverATreeAndListsTheTextsSorted)
     EXPECT_EQ(remote::ListSelection(app.Item(ids::kList)), 2);
     ExpectRunning();
     remote::ClickItem(prompt, ids::kOverwrite);
+    ASSERT_TRUE(app.WaitBoxGone(prompt));
 
     ASSERT_TRUE(WaitRunEnd(L"5")) << app.OpenBoxes();
     EXPECT_EQ(app.Text(ids::kFound), L"4");

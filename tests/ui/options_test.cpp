@@ -258,6 +258,7 @@ TEST_F(Options, NotDuringARun)
     GetWindowThreadProcessId(app.Main(), &pid);
     EXPECT_FALSE(remote::FindTopWindow(pid, L"#32770", captions::kOptions));
     remote::ClickItem(prompt, ids::kSkip);
+    ASSERT_TRUE(app.WaitBoxGone(prompt));
     ASSERT_TRUE(WaitRunEnd(L"1")) << app.OpenBoxes();
     HWND dlg = Open(app);
     ASSERT_TRUE(dlg) << app.OpenBoxes();

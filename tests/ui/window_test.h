@@ -51,7 +51,8 @@ protected:
     }
 
     // Waits until a run has examined that many entries and is over, or until a
-    // box opens; true in the first case.
+    // box opens; true in the first case. A box just answered may still be
+    // closing, so wait for it to go before calling this.
     bool WaitRunEnd(const std::wstring& examined) const
     {
         remote::WaitFor([&] {
