@@ -19,9 +19,10 @@ pristine=$root.pristine
 preinstalled=(g++ cmake googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy cppcheck
               clangd bear gdb valgrind heaptrack git python3 make ca-certificates procps)
 
+# Recursively: the FUSE tests mount fusectl under sys.
 unmount_all() {
     for d in dev/pts dev sys proc; do
-        mountpoint -q "$root/$d" && umount "$root/$d"
+        mountpoint -q "$root/$d" && umount -R "$root/$d"
     done
     return 0
 }
@@ -40,11 +41,11 @@ if [ ! -d "$pristine" ]; then
     chroot "$pristine" apt-get update -q
     chroot "$pristine" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${preinstalled[@]}"
     chroot "$pristine" apt-get clean
-    for d in dev/pts dev sys proc; do umount "$pristine/$d"; done
+    for d in dev/pts dev sys proc; do umount -R "$pristine/$d"; done
 fi
 
 unmount_all
-rm -rf "$root"
+rm -rf --one-file-system "$root"
 cp -ax "$pristine" "$root"
 git clone -q "$repo" "$root/root/versaro"
 for d in proc sys dev dev/pts; do mount --bind "/$d" "$root/$d"; done
