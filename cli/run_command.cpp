@@ -11,6 +11,9 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
     CatchInterrupt();
     CTerminalRun run;
     run.m_pForms = pForms;
+    // Texts are kept in the background only where the list may wait anyway:
+    // on a terminal, into a pipe or a socket each is listed as soon as it is named.
+    run.m_bKeepInBackground = MayHoldOutput(stdout);
     CString start = folder ? CString(folder) : fs::GetCurrentDir();
     if (!run.StartRun(start, bSubfolders, policy))
         return 2;

@@ -7,6 +7,7 @@
 // text file, and a name that another program takes meanwhile is not clobbered.
 #include "extract/extraction_job.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -49,7 +50,48 @@ ExtractOutcome OutcomeOf(const ScanResult& result)
     return kOutcomeKept;
 }
 
+// What the keeping of an output made of it.
+ExtractOutcome OutcomeOfKeep(TextKeepResult kept, OverwritePolicy policy)
+{
+    switch (kept) {
+    case kTextKept:
+        return kOutcomeKept;
+    case kTextNameTaken:
+        // Another program wrote this file meanwhile. It stays; under "leave
+        // existing files alone" that is what the user asked for anyway.
+        return policy == kPolicySkipAll ? kOutcomeSkipped : kOutcomeNameTaken;
+    default:
+        return kOutcomeCannotWrite;
+    }
+}
+
+// Names that a file system blind to case may take for one: equal but for
+// the case of ASCII letters, or holding other letters, whose case is not told here.
+bool MaySameName(const char* a, const char* b)
+{
+    for (; *a && *b; a++, b++) {
+        unsigned char x = static_cast<unsigned char>(*a);
+        unsigned char y = static_cast<unsigned char>(*b);
+        if (x >= 0x80 || y >= 0x80)
+            return true;
+        if (x != y && std::tolower(x) != std::tolower(y))
+            return false;
+    }
+    return *a == *b;
+}
+
+// Songs larger than this may take a while to scan.
+const long long kLongScan = 1 << 20;
+
 }  // namespace
+
+static_assert(kPendingFiles == CTextOutput::kBackgroundTexts, "a pending file for each text kept in the background");
+
+CExtractionJob::~CExtractionJob()
+{
+    for (; m_nPending > 0; m_nPending--)
+        CTextOutput::FinishBackground();
+}
 
 CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
 {
@@ -77,6 +119,8 @@ BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
         return TRUE;
     if (m_policy == kPolicySkipAll)
         return FALSE;
+    // The question comes after everything of the files before.
+    FinishPending();
     switch (AskOverwrite(outputName)) {
     case kAnswerYes:
         return TRUE;
@@ -104,7 +148,15 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
         return r;
     }
 
+    // A long scan does not keep the texts before it waiting for their names and the list.
+    if (nSize > kLongScan)
+        FinishPending();
+
     r.names[kFileText] = MakeOutputName(name);
+    // A text kept in the background under this name must bear it before
+    // this one's overwrite policy looks.
+    if (MayBePending(r.names[kFileText]))
+        FinishPending();
     BOOL bReplace = FALSE;
     if (!MayWrite(r.names[kFileText], &bReplace)) {
         std::fclose(in);
@@ -135,6 +187,17 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 
     if (m_pForms)
         out.Write(m_pForms->Text().data(), m_pForms->Text().size());
+    // The timed forms go only with a text file known to be kept.
+    if (m_bKeepInBackground && !m_pForms) {
+        if (m_nPending == kPendingFiles)
+            FinishFirstPending();
+        if (out.KeepInBackground()) {
+            r.outcomes[kFileText] = kOutcomePending;
+            m_pending[(m_nFirstPending + m_nPending) % kPendingFiles] = r;
+            m_nPending++;
+            return r;
+        }
+    }
     r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
     if (!r.IsKept() || !m_pForms || !m_pForms->WantsTimes())
         return r;
@@ -156,17 +219,44 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 
 ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
 {
-    switch (out.Keep()) {
-    case kTextKept:
+    // The list keeps the order of the files.
+    FinishPending();
+    ExtractOutcome outcome = OutcomeOfKeep(out.Keep(), m_policy);
+    if (outcome == kOutcomeKept)
         ReportKeptFile(outputName);
-        return kOutcomeKept;
-    case kTextNameTaken:
-        // Another program wrote this file meanwhile. It stays; under "leave
-        // existing files alone" that is what the user asked for anyway.
-        return m_policy == kPolicySkipAll ? kOutcomeSkipped : kOutcomeNameTaken;
-    default:
-        return kOutcomeCannotWrite;
+    return outcome;
+}
+
+void CExtractionJob::FinishPending()
+{
+    while (m_nPending > 0)
+        FinishFirstPending();
+}
+
+void CExtractionJob::FinishKeptPending()
+{
+    while (m_nPending > 0 && CTextOutput::BackgroundKept())
+        FinishFirstPending();
+}
+
+void CExtractionJob::FinishFirstPending()
+{
+    ExtractResult& done = m_pending[m_nFirstPending];
+    m_nFirstPending = (m_nFirstPending + 1) % kPendingFiles;
+    m_nPending--;
+    done.outcomes[kFileText] = OutcomeOfKeep(CTextOutput::FinishBackground(), m_policy);
+    if (done.IsKept())
+        ReportKeptFile(done.names[kFileText]);
+    ReportResult(done);
+}
+
+BOOL CExtractionJob::MayBePending(const CString& outputName) const
+{
+    for (int i = 0; i < m_nPending; i++) {
+        if (MaySameName(outputName, m_pending[(m_nFirstPending + i) % kPendingFiles].names[kFileText]))
+            return TRUE;
     }
+    return FALSE;
 }
 
 // Timed forms go through the same overwrite policy and the same writing as

@@ -38,6 +38,7 @@ enum ExtractOutcome {
     kOutcomeNoTimes,          // timed forms: the song file has no readable track
     kOutcomeTooBigForTimes,   // timed forms: the song file is too big to be held for them
     kOutcomeNotAsked,         // timed forms: not asked for, or no text file kept to go with
+    kOutcomePending,          // complete, and given its name in the background: ReportResult tells
 };
 
 // What the job did with one file: with each of the files it gives (SongFile),
@@ -52,9 +53,12 @@ struct ExtractResult {
 
 // The job and the state a run keeps for it. Showing what happens is left to
 // whatever shows the run: the dialog, the command line, the tests.
+// Files whose texts may be kept in the background at a time.
+const int kPendingFiles = 16;
+
 class CExtractionJob {
 public:
-    virtual ~CExtractionJob() = default;
+    virtual ~CExtractionJob();
 
     // Turns the file `name` of the working directory into its text file, and
     // says what became of it; it shows no message.
@@ -77,6 +81,11 @@ public:
     // The text in UTF-8 and timed lyrics, when the command line asks for them;
     // without, the text file is the scanner's bytes as they are.
     CSongForms* m_pForms = nullptr;
+    // A text file that only needs its name (no timed forms) gets it in the
+    // background where the platform can, while the next file is examined:
+    // ExtractLyrics then says kOutcomePending, and ReportResult tells the rest
+    // when it is done, before anything of a later file is kept or reported.
+    BOOL m_bKeepInBackground = FALSE;
 
 protected:
     // Window operations.
@@ -88,6 +97,14 @@ protected:
     virtual void AddFoundLyric(const CString& entry) = 0;
 
     BOOL StopRequested() const { return m_pfnStopRequested && m_pfnStopRequested(); }
+
+    // Waits for the text files kept in the background, if any, lists each
+    // that got its name, and hands each file's result to ReportResult, in turn.
+    void FinishPending();
+    // The same for those that are kept already, without waiting.
+    void FinishKeptPending();
+    // Shows what became of a file whose text was kept in the background.
+    virtual void ReportResult(const ExtractResult&) {}
 
     CString m_strCurFile;
     int m_nLyricsFound = 0;
@@ -101,6 +118,15 @@ private:
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
     // Gives a complete output its name and lists it.
     ExtractOutcome KeepOutput(CTextOutput& out, const CString& outputName);
+    // Whether the output name may be the one of a text kept in the background.
+    BOOL MayBePending(const CString& outputName) const;
+    // FinishPending for the first of them alone.
+    void FinishFirstPending();
+
+    // The files whose texts are kept in the background, from the first.
+    ExtractResult m_pending[kPendingFiles];
+    int m_nFirstPending = 0;
+    int m_nPending = 0;
     // Writes and lists one timed form of the song just kept as text.
     ExtractOutcome WriteSongFile(const CString& outputName, SongFile file);
 };

@@ -55,6 +55,19 @@ public:
     // Throws the text away; the final name is not touched.
     void Discard();
 
+    // Keeps the text as Keep does, but on a thread of its own, so that the
+    // caller goes on meanwhile: on Linux, for a text still held whole in
+    // memory. FALSE when it cannot, and the text is then as it was. At most
+    // kBackgroundTexts texts are handed over and not fetched yet; the texts
+    // kept here meanwhile wait for those before them.
+    BOOL KeepInBackground();
+    // Waits for the first text handed over whose result is not fetched yet,
+    // and tells what became of it.
+    static TextKeepResult FinishBackground();
+    // Whether that text is kept already, so that FinishBackground would not wait.
+    static BOOL BackgroundKept();
+    static const int kBackgroundTexts = 16;
+
 private:
 #if defined(_WIN32)
     FILE* m_pStream = nullptr;
@@ -64,6 +77,10 @@ private:
     // descriptor's flags for every text, and a text held whole is one write.
     // The file is made on the first write out, or at Keep.
     TextOpenResult Create();
+    TextKeepResult KeepHere();
+    void TakeOver(CTextOutput& other);
+    static void WaitForBackground();
+    static void KeepInTurn();
     BOOL WriteOut(const char* bytes, size_t n);
     BOOL Flush();
     BOOL m_bOpen = FALSE;        // between Open and Keep or Discard

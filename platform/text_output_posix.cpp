@@ -12,9 +12,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/fs.h"
 #include "platform/naming_calls.h"
@@ -334,7 +337,9 @@ void CTextOutput::Write(const char* bytes, size_t n)
     if (!m_bOpen || m_bWriteFailed)
         return;
     if (n > sizeof m_buffer - m_nBuffered) {
-        // What does not fit goes out at once, after what the buffer holds.
+        // What does not fit goes out at once, after what the buffer holds;
+        // the file it makes may not be made beside the text kept in the background.
+        WaitForBackground();
         Flush();
         if (n >= sizeof m_buffer) {
             WriteOut(bytes, n);
@@ -346,6 +351,12 @@ void CTextOutput::Write(const char* bytes, size_t n)
 }
 
 TextKeepResult CTextOutput::Keep()
+{
+    WaitForBackground();
+    return KeepHere();
+}
+
+TextKeepResult CTextOutput::KeepHere()
 {
     if (!m_bOpen)
         return kTextKeepFailed;
@@ -407,4 +418,140 @@ void CTextOutput::Discard()
         ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }
+}
+
+namespace {
+
+// Texts kept in the background, in the order they were handed over, and the
+// thread that keeps them. Each side wakes the other only when it sleeps, and
+// the caller, when it must wait for a result, sleeps until half of the texts
+// are kept. Made once and never destroyed: the thread waits on it until the
+// process ends.
+const unsigned kTexts = CTextOutput::kBackgroundTexts;
+
+struct Background {
+    std::mutex mutex;
+    std::condition_variable keeperWakes;
+    std::condition_variable callerWakes;
+    bool bStarted = false;
+    unsigned nHanded = 0;       // texts handed over so far
+    unsigned nKept = 0;         // ... and kept
+    unsigned nFetched = 0;      // ... and their results fetched
+    bool bKeeperWaits = false;  // the thread sleeps until a text is handed over
+    bool bCallerWaits = false;  // the caller sleeps until nKept reaches nCallerWake
+    unsigned nCallerWake = 0;
+    CTextOutput texts[kTexts];
+    TextKeepResult results[kTexts];
+};
+
+Background& TheBackground()
+{
+    static Background* s_pBackground = new Background;
+    return *s_pBackground;
+}
+
+// Under the lock: waits until the first `nWanted` texts handed over are kept.
+void WaitUntilKept(Background& b, std::unique_lock<std::mutex>& lock, unsigned nWanted)
+{
+    if (b.nKept >= nWanted)
+        return;
+    b.nCallerWake = nWanted;
+    b.bCallerWaits = true;
+    b.callerWakes.wait(lock, [&b] { return b.nKept >= b.nCallerWake; });
+    b.bCallerWaits = false;
+}
+
+}  // namespace
+
+void CTextOutput::TakeOver(CTextOutput& other)
+{
+    m_bOpen = other.m_bOpen;
+    m_fd = -1;
+    m_nReplacedUid = other.m_nReplacedUid;
+    m_nReplacedGid = other.m_nReplacedGid;
+    m_nReplacedMode = other.m_nReplacedMode;
+    m_bWriteFailed = other.m_bWriteFailed;
+    m_nBuffered = other.m_nBuffered;
+    std::memcpy(m_buffer, other.m_buffer, other.m_nBuffered);
+    m_strTarget = other.m_strTarget;
+    m_strTemp.Empty();
+    m_bReplace = other.m_bReplace;
+    other.m_bOpen = FALSE;
+    other.m_nBuffered = 0;
+}
+
+void CTextOutput::KeepInTurn()
+{
+    Background& b = TheBackground();
+    std::unique_lock<std::mutex> lock(b.mutex);
+    for (;;) {
+        if (b.nKept == b.nHanded) {
+            b.bKeeperWaits = true;
+            b.keeperWakes.wait(lock, [&b] { return b.nKept != b.nHanded; });
+            b.bKeeperWaits = false;
+        }
+        unsigned i = b.nKept % kTexts;
+        lock.unlock();
+        TextKeepResult result = b.texts[i].KeepHere();
+        lock.lock();
+        b.results[i] = result;
+        b.nKept++;
+        if (b.bCallerWaits && b.nKept >= b.nCallerWake)
+            b.callerWakes.notify_one();
+    }
+}
+
+BOOL CTextOutput::KeepInBackground()
+{
+    if (!m_bOpen || m_fd >= 0 || m_bWriteFailed || !m_strTemp.IsEmpty())
+        return FALSE;
+    Background& b = TheBackground();
+    std::unique_lock<std::mutex> lock(b.mutex);
+    if (b.nHanded - b.nFetched == kTexts)
+        return FALSE;
+    if (!b.bStarted) {
+        // The signals that stop a run are the main thread's to take.
+        sigset_t all;
+        sigset_t old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
+        try {
+            std::thread(KeepInTurn).detach();
+            b.bStarted = true;
+        } catch (const std::system_error&) {
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (!b.bStarted)
+            return FALSE;
+    }
+    b.texts[b.nHanded % kTexts].TakeOver(*this);
+    b.nHanded++;
+    if (b.bKeeperWaits)
+        b.keeperWakes.notify_one();
+    return TRUE;
+}
+
+void CTextOutput::WaitForBackground()
+{
+    Background& b = TheBackground();
+    std::unique_lock<std::mutex> lock(b.mutex);
+    WaitUntilKept(b, lock, b.nHanded);
+}
+
+TextKeepResult CTextOutput::FinishBackground()
+{
+    Background& b = TheBackground();
+    std::unique_lock<std::mutex> lock(b.mutex);
+    if (b.nFetched == b.nHanded)
+        return kTextKeepFailed;
+    if (b.nKept == b.nFetched)
+        WaitUntilKept(b, lock, b.nHanded - b.nFetched > kTexts / 2 ? b.nFetched + kTexts / 2 : b.nHanded);
+    return b.results[b.nFetched++ % kTexts];
+}
+
+BOOL CTextOutput::BackgroundKept()
+{
+    Background& b = TheBackground();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    return b.nKept > b.nFetched;
 }

@@ -189,3 +189,20 @@ void CTextOutput::Discard()
         m_strTemp.Empty();
     }
 }
+
+// Windows keeps every text where it is asked to: the window's run and the
+// command line's make each in turn.
+BOOL CTextOutput::KeepInBackground()
+{
+    return FALSE;
+}
+
+TextKeepResult CTextOutput::FinishBackground()
+{
+    return kTextKeepFailed;
+}
+
+BOOL CTextOutput::BackgroundKept()
+{
+    return FALSE;
+}

@@ -73,6 +73,8 @@ private:
     typedef std::set<std::pair<unsigned long long, unsigned long long>> FolderSet;
 
     void ExamineEntry();
+    void ReportResult(const ExtractResult& result) override;
+    static BOOL CallsForMessage(const ExtractResult& result);
     // Shows the message, if any, that an outcome calls for.
     void ReportOutcome(ExtractOutcome outcome, const char* file, const char* output);
     void TakeNextFolder();

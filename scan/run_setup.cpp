@@ -55,6 +55,8 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
 
 void CLyricsRun::StopRun()
 {
+    // A text kept in the background was complete: it keeps its name and is listed.
+    FinishPending();
     m_bRunning = FALSE;
     StopTimer();
     if (m_hFind != fs::kNoSearch) {

@@ -82,6 +82,31 @@ void CLyricsRun::ScanTick()
 void CLyricsRun::ExamineEntry()
 {
     ExtractResult result = ExtractLyrics(m_findData.cFileName);
+    // A file whose text gets its name in the background is told once that is
+    // done, and the messages of the files before a file come before its own.
+    if (result.outcomes[kFileText] != kOutcomePending) {
+        if (CallsForMessage(result))
+            FinishPending();
+        ReportResult(result);
+    }
+    // A text that bears its name is listed by the next file at the latest.
+    FinishKeptPending();
+    m_nExamined++;
+    UpdateBoxes();
+}
+
+BOOL CLyricsRun::CallsForMessage(const ExtractResult& result)
+{
+    CString text;
+    for (int i = 0; i < kSongFiles; i++) {
+        if (DescribeOutcome(result.outcomes[i], "", "", &text) != kMessageNone)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CLyricsRun::ReportResult(const ExtractResult& result)
+{
     ReportOutcome(result.outcomes[kFileText], result.strFile, result.names[kFileText]);
     BOOL bMissingTold = FALSE;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
@@ -95,12 +120,12 @@ void CLyricsRun::ExamineEntry()
             ReportOutcome(outcome, result.strFile, result.names[i]);
         }
     }
-    m_nExamined++;
-    UpdateBoxes();
 }
 
 void CLyricsRun::TakeNextFolder()
 {
+    // Names are given in the working directory, and listed from the folder.
+    FinishPending();
     int last = m_subfolders.GetSize() - 1;
     m_step = kStepMid;
     m_strCurFolder = m_subfolders[last];
@@ -116,6 +141,7 @@ void CLyricsRun::TakeNextFolder()
 // Called when the run's last folder is finished.
 void CLyricsRun::EndRun()
 {
+    FinishPending();
     m_bRunning = FALSE;
     SetIdleState(TRUE);
     ShowFolder(m_strStartFolder);
