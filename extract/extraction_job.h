@@ -51,11 +51,11 @@ struct ExtractResult {
     BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }
 };
 
-// The job and the state a run keeps for it. Showing what happens is left to
-// whatever shows the run: the dialog, the command line, the tests.
 // Files whose texts may be kept in the background at a time.
 const int kPendingFiles = 16;
 
+// The job and the state a run keeps for it. Showing what happens is left to
+// whatever shows the run: the dialog, the command line, the tests.
 class CExtractionJob {
 public:
     virtual ~CExtractionJob();
@@ -122,11 +122,11 @@ private:
     BOOL MayBePending(const CString& outputName) const;
     // FinishPending for the first of them alone.
     void FinishFirstPending();
+    // Writes and lists one timed form of the song just kept as text.
+    ExtractOutcome WriteSongFile(const CString& outputName, SongFile file);
 
     // The files whose texts are kept in the background, from the first.
     ExtractResult m_pending[kPendingFiles];
     int m_nFirstPending = 0;
     int m_nPending = 0;
-    // Writes and lists one timed form of the song just kept as text.
-    ExtractOutcome WriteSongFile(const CString& outputName, SongFile file);
 };

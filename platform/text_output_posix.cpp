@@ -1,6 +1,7 @@
 // Text files on Linux (implements text_output.h): an unnamed temporary file
 // (O_TMPFILE) linked in under its name once kept, or a named one where the file
 // system refuses unnamed files; new names are taken without replacing anything.
+// A text held whole in memory may be kept on a thread of its own (KeepInBackground).
 #include "platform/text_output.h"
 
 #include <dirent.h>
@@ -337,8 +338,9 @@ void CTextOutput::Write(const char* bytes, size_t n)
     if (!m_bOpen || m_bWriteFailed)
         return;
     if (n > sizeof m_buffer - m_nBuffered) {
-        // What does not fit goes out at once, after what the buffer holds;
-        // the file it makes may not be made beside the text kept in the background.
+        // What does not fit goes out at once, after what the buffer holds.
+        // The file is made while no text is kept in the background: both
+        // would use what is known of the folder (g_ways).
         WaitForBackground();
         Flush();
         if (n >= sizeof m_buffer) {
