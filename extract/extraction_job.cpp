@@ -185,19 +185,21 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     if (!r.IsKept())
         return r;
 
-    if (m_pForms)
-        out.Write(m_pForms->Text().data(), m_pForms->Text().size());
-    // The timed forms go only with a text file known to be kept.
-    if (m_bKeepInBackground && !m_pForms) {
+    // Timed forms go only with a text file known to be kept: with them, the
+    // song is kept in turn.
+    if (m_bKeepInBackground && !(m_pForms && m_pForms->WantsTimes())) {
         if (m_nPending == kPendingFiles)
             FinishFirstPending();
-        if (out.KeepInBackground()) {
+        const std::string* pText = m_pForms ? &m_pForms->Text() : nullptr;
+        if (out.KeepInBackground(pText ? pText->data() : nullptr, pText ? pText->size() : 0)) {
             r.outcomes[kFileText] = kOutcomePending;
             m_pending[(m_nFirstPending + m_nPending) % kPendingFiles] = r;
             m_nPending++;
             return r;
         }
     }
+    if (m_pForms)
+        out.Write(m_pForms->Text().data(), m_pForms->Text().size());
     r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
     if (!r.IsKept() || !m_pForms || !m_pForms->WantsTimes())
         return r;

@@ -81,8 +81,8 @@ public:
     // The text in UTF-8 and timed lyrics, when the command line asks for them;
     // without, the text file is the scanner's bytes as they are.
     CSongForms* m_pForms = nullptr;
-    // A text file that only needs its name (no timed forms) gets it in the
-    // background where the platform can, while the next file is examined:
+    // A text file without timed forms gets its name in the background where
+    // the platform can, while the next file is examined:
     // ExtractLyrics then says kOutcomePending, and ReportResult tells the rest
     // when it is done, before anything of a later file is kept or reported.
     BOOL m_bKeepInBackground = FALSE;

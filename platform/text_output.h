@@ -57,10 +57,11 @@ public:
 
     // Keeps the text as Keep does, but on a thread of its own, so that the
     // caller goes on meanwhile: on Linux, for a text still held whole in
-    // memory. FALSE when it cannot, and the text is then as it was. At most
-    // kBackgroundTexts texts are handed over and not fetched yet; the texts
-    // kept here meanwhile wait for those before them.
-    BOOL KeepInBackground();
+    // memory, followed by the `nMore` bytes at `more` (copied). FALSE when it
+    // cannot, and the text is then as it was. At most kBackgroundTexts texts
+    // are handed over and not fetched yet; the texts kept here meanwhile wait
+    // for those before them.
+    BOOL KeepInBackground(const char* more = nullptr, size_t nMore = 0);
     // Waits for the first text handed over whose result is not fetched yet,
     // and tells what became of it.
     static TextKeepResult FinishBackground();

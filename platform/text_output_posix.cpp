@@ -443,6 +443,7 @@ struct Background {
     bool bCallerWaits = false;  // the caller sleeps until nKept reaches nCallerWake
     unsigned nCallerWake = 0;
     CTextOutput texts[kTexts];
+    std::string more[kTexts];   // bytes that follow each text's own
     TextKeepResult results[kTexts];
 };
 
@@ -492,9 +493,13 @@ void CTextOutput::KeepInTurn()
             b.keeperWakes.wait(lock, [&b] { return b.nKept != b.nHanded; });
             b.bKeeperWaits = false;
         }
+        // The slot is the thread's own until its result is fetched.
         unsigned i = b.nKept % kTexts;
         lock.unlock();
-        TextKeepResult result = b.texts[i].KeepHere();
+        CTextOutput& text = b.texts[i];
+        if (!b.more[i].empty() && text.Flush())
+            text.WriteOut(b.more[i].data(), b.more[i].size());
+        TextKeepResult result = text.KeepHere();
         lock.lock();
         b.results[i] = result;
         b.nKept++;
@@ -503,7 +508,7 @@ void CTextOutput::KeepInTurn()
     }
 }
 
-BOOL CTextOutput::KeepInBackground()
+BOOL CTextOutput::KeepInBackground(const char* more, size_t nMore)
 {
     if (!m_bOpen || m_fd >= 0 || m_bWriteFailed || !m_strTemp.IsEmpty())
         return FALSE;
@@ -526,7 +531,9 @@ BOOL CTextOutput::KeepInBackground()
         if (!b.bStarted)
             return FALSE;
     }
-    b.texts[b.nHanded % kTexts].TakeOver(*this);
+    unsigned i = b.nHanded % kTexts;
+    b.texts[i].TakeOver(*this);
+    b.more[i].assign(more ? more : "", nMore);
     b.nHanded++;
     if (b.bKeeperWaits)
         b.keeperWakes.notify_one();

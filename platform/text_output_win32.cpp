@@ -192,7 +192,7 @@ void CTextOutput::Discard()
 
 // Windows keeps every text where it is asked to: the window's run and the
 // command line's make each in turn.
-BOOL CTextOutput::KeepInBackground()
+BOOL CTextOutput::KeepInBackground(const char*, size_t)
 {
     return FALSE;
 }

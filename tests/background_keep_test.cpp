@@ -4,17 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "extract/song_forms.h"
 #include "tests/fake_window.h"
 #include "tests/midi_bytes.h"
+#include "tests/smf_bytes.h"
 #include "tests/songs.h"
 #include "tests/temp_tree.h"
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/naming_calls.h"
 #endif
 
 namespace {
@@ -29,6 +38,20 @@ std::string LongSong()
     for (int i = 0; i < 300; i++)
         s += midi::Lyric(midi::Repeat(static_cast<char>('a' + i % 26), 19) + "\r");
     return s;
+}
+
+// A karaoke song with times, of `nLines` lines of the letter: its timed forms
+// outgrow what a text holds in memory from about forty lines on.
+std::string TimedSong(int nLines, char letter)
+{
+    smf::Track words;
+    words.Text(0, "@KMIDI KARAOKE FILE");
+    for (int i = 0; i < nLines; i++)
+        words.Text(240, std::string(i == 0 ? "\\" : "/") + midi::Repeat(letter, 19));
+    words.Text(240, "/").End();
+    smf::File f(smf::Header(1, 2, 480));
+    f.Add(smf::Track().Tempo(0, 500000).End()).Add(words);
+    return f.Bytes();
 }
 
 // Texts whose names meet (a.mid and a.kar), a long text, a short one, a name
@@ -51,6 +74,15 @@ void MakeTree(TempTree& tree)
     tree.File("meet" + kSep + "x.mid", songs::Kept('i'));
     tree.File("meet" + kSep + "x.kar", songs::Kept('j'));
     tree.File("many" + kSep + "m7.txt", "old");
+    for (int i = 0; i < 12; i++)
+        tree.File("timed" + kSep + "t" + std::to_string(i) + ".kar", TimedSong(i % 3 == 0 ? 60 : 8, 'k'));
+    tree.File("timed" + kSep + "t1.lrc", "old");
+    tree.Folder("timed" + kSep + "t2.ass");
+    tree.File("timed" + kSep + "t4.txt", "old");
+    for (int i = 0; i < 3; i++) {
+        tree.File("full" + kSep + "f" + std::to_string(i) + ".kar", TimedSong(8, 'l'));
+        tree.File("taken" + kSep + "g" + std::to_string(i) + ".kar", TimedSong(8, 'm'));
+    }
     tree.File("sub" + kSep + "c.mid", songs::Kept('g'));
     tree.File("sub" + kSep + "deeper" + kSep + "d.kar", songs::Kept('h'));
 #if !defined(_WIN32)
@@ -58,13 +90,13 @@ void MakeTree(TempTree& tree)
 #endif
 }
 
-// Every file of the tree but the songs, with its bytes.
+// Every text file and timed form of the tree, with its bytes.
 std::map<std::string, std::string> Texts(const TempTree& tree)
 {
     std::map<std::string, std::string> texts;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Base())) {
         std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && ext == ".txt")
+        if (entry.is_regular_file() && (ext == ".txt" || ext == ".lrc" || ext == ".ass"))
             texts[std::filesystem::relative(entry.path(), tree.Base()).string()] = tree.Read(
                 std::filesystem::relative(entry.path(), tree.Base()).string());
     }
@@ -99,21 +131,77 @@ protected:
     }
 };
 
+#if !defined(_WIN32)
+bool InFolder(const char* name)
+{
+    char cwd[4096];
+    std::string end = kSep + name;
+    std::string path = getcwd(cwd, sizeof cwd) ? cwd : "";
+    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+// A disk that is full in the folder "full", and slow in "many", so that the
+// texts kept in the background pile up there.
+int OpenUnnamedOnAFullOrSlowDisk(const char* folder, mode_t mode)
+{
+    if (InFolder("full")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    if (InFolder("many"))
+        usleep(2000);
+    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+#endif
+
+// Asked while a song is scanned: another program takes the name of
+// taken/g0.kar's text file meanwhile.
+const CFakeRun* g_pTaking = nullptr;
+
+BOOL TakeNameDuringScan()
+{
+    if (g_pTaking && std::string(g_pTaking->CurrentFile()) == "g0.kar" && !fs::Exists("g0.txt"))
+        std::ofstream("g0.txt") << "taken";
+    return FALSE;
+}
+
 struct RunSeen {
     std::vector<std::string> shown;
     std::map<std::string, std::string> texts;
     int examined = 0, found = 0;
 };
 
-RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground)
+// The files a run writes for each song.
+enum SongForms {
+    kPlainText,
+    kUtf8Text,
+    kTimedForms,   // UTF-8 text, .lrc and .ass
+};
+
+RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground, SongForms kind)
 {
     TempTree tree;
     MakeTree(tree);
+    CSongForms forms;
+    forms.m_bUtf8 = TRUE;
+    forms.m_bLrc = forms.m_bAss = kind == kTimedForms;
+    EXPECT_TRUE(forms.SetFromCode("auto"));
     CLoggedRun run;
     run.m_bKeepInBackground = bBackground;
+    run.m_pForms = kind == kPlainText ? nullptr : &forms;
     run.answers = {kAnswerYes, kAnswerNo, kAnswerYes, kAnswerNo};
+#if !defined(_WIN32)
+    NamingCalls saved = g_namingCalls;
+    g_namingCalls.pfnOpenUnnamed = OpenUnnamedOnAFullOrSlowDisk;
+#endif
+    run.m_pfnStopRequested = TakeNameDuringScan;
+    g_pTaking = &run;
     EXPECT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, policy));
     run.RunToEnd();
+    g_pTaking = nullptr;
+#if !defined(_WIN32)
+    g_namingCalls = saved;
+#endif
     RunSeen seen;
     seen.shown = run.shown;
     seen.texts = Texts(tree);
@@ -127,10 +215,19 @@ TEST(BackgroundKeep, GivesWhatARunKeepingEachTextInTurnGives)
     const struct {
         const char* name;
         OverwritePolicy policy;
-    } cases[] = {{"replace all", kPolicyReplaceAll}, {"skip all", kPolicySkipAll}, {"ask", kPolicyAsk}};
+        SongForms forms;
+    } cases[] = {
+        {"replace all", kPolicyReplaceAll, kPlainText},
+        {"skip all", kPolicySkipAll, kPlainText},
+        {"ask", kPolicyAsk, kPlainText},
+        {"UTF-8, replace all", kPolicyReplaceAll, kUtf8Text},
+        {"UTF-8, ask", kPolicyAsk, kUtf8Text},
+        // Kept in turn: the same run twice.
+        {"timed forms, replace all", kPolicyReplaceAll, kTimedForms},
+    };
     for (const auto& c : cases) {
-        RunSeen inTurn = RunOverTree(c.policy, FALSE);
-        RunSeen background = RunOverTree(c.policy, TRUE);
+        RunSeen inTurn = RunOverTree(c.policy, FALSE, c.forms);
+        RunSeen background = RunOverTree(c.policy, TRUE, c.forms);
         EXPECT_EQ(background.shown, inTurn.shown) << c.name;
         EXPECT_EQ(background.texts, inTurn.texts) << c.name;
         EXPECT_EQ(background.examined, inTurn.examined) << c.name;
