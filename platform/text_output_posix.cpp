@@ -430,6 +430,7 @@ namespace {
 // are kept. Made once and never destroyed: the thread waits on it until the
 // process ends.
 const unsigned kTexts = CTextOutput::kBackgroundTexts;
+const size_t kHeldMore = 65536;
 
 struct Background {
     std::mutex mutex;
@@ -500,6 +501,9 @@ void CTextOutput::KeepInTurn()
         if (!b.more[i].empty() && text.Flush())
             text.WriteOut(b.more[i].data(), b.more[i].size());
         TextKeepResult result = text.KeepHere();
+        // A big text's bytes are not held on for the rest of the run.
+        if (b.more[i].capacity() > kHeldMore)
+            std::string().swap(b.more[i]);
         lock.lock();
         b.results[i] = result;
         b.nKept++;
