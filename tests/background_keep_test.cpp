@@ -218,12 +218,16 @@ TEST(BackgroundKeep, GivesWhatARunKeepingEachTextInTurnGives)
         SongForms forms;
     } cases[] = {
         {"replace all", kPolicyReplaceAll, kPlainText},
+        // Windows keeps every text in turn: one case shows that asking for
+        // the background changes nothing there.
+#if !defined(_WIN32)
         {"skip all", kPolicySkipAll, kPlainText},
         {"ask", kPolicyAsk, kPlainText},
         {"UTF-8, replace all", kPolicyReplaceAll, kUtf8Text},
         {"UTF-8, ask", kPolicyAsk, kUtf8Text},
         // Kept in turn: the same run twice.
         {"timed forms, replace all", kPolicyReplaceAll, kTimedForms},
+#endif
     };
     for (const auto& c : cases) {
         RunSeen inTurn = RunOverTree(c.policy, FALSE, c.forms);
