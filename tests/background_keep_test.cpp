@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/song_forms.h"
+#include "platform/text_output.h"
 #include "tests/fake_window.h"
 #include "tests/midi_bytes.h"
 #include "tests/smf_bytes.h"
@@ -260,6 +261,26 @@ TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
         EXPECT_EQ(run.LyricsFound(), ticks) << ticks;
     }
 }
+
+#if !defined(_WIN32)
+TEST(BackgroundKeep, ATextThatBearsItsNameIsListedByTheNextFile)
+{
+    TempTree tree;
+    tree.File("a.mid", songs::Kept('a'));
+    tree.File("b.mid", songs::Kept('b'));
+    CFakeRun run;
+    run.m_bKeepInBackground = TRUE;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
+    run.ScanTick();   // the first song, its text handed to the thread
+    for (int i = 0; i < 500 && !CTextOutput::BackgroundKept(); i++)
+        usleep(10000);
+    ASSERT_TRUE(CTextOutput::BackgroundKept());
+    run.ScanTick();
+    EXPECT_FALSE(run.kept.empty());
+    run.RunToEnd();
+    EXPECT_EQ(run.kept.size(), 2u);
+}
+#endif
 
 // Asked between the blocks of each scan: what the list and the folder held
 // when the scan of the long song began.

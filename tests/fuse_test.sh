@@ -75,7 +75,7 @@ big_song() {
     cat "$top/piece"
 }
 # Everything in a folder but the songs and their texts: what a run left behind.
-leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -name '*.mid' ! -name '*.txt' ! -name '*.lrc' -printf '%f\n'; }
+leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -name '*.mid' ! -name '*.kar' ! -name '*.txt' ! -name '*.lrc' -printf '%f\n'; }
 normal() { tr -d '\r' | tr '\\' /; }
 same() { if cmp -s "$1" "$2"; then echo yes; else echo no; fi; }
 
@@ -155,6 +155,17 @@ for kind in fat exfat ntfs; do
     check "lrc: exit status 0" 0 $?
     check "lrc: texts and timed lyrics whole" "yes yes" "$(same "$dir/uno.lrc" song.lrc) $(same "$dir/due.lrc" song.lrc)"
     check "lrc: nothing else there" "" "$(leftovers "$dir")"
+    rm "$dir"/*
+
+    # Two songs whose texts' names differ only in case: where the file system
+    # takes them for one name, the second text replaces the first, unasked
+    # under --overwrite=all, as any text there; where it does not, both stay.
+    cp song.mid "$dir/doppio.mid"
+    cp song.mid "$dir/DOPPIO.kar"
+    run --overwrite=all "$folder" </dev/null >out.txt 2>err.txt
+    check "names one but for case: exit status 0, no message" "0 " "$? $(cat err.txt | grep -v '^Totale')"
+    check "names one but for case: both texts listed" "$(printf 'DOPPIO.txt\ndoppio.txt')" "$(normal <out.txt | sort)"
+    check "names one but for case: nothing else there" "" "$(leftovers "$dir")"
     rm "$dir"/*
 
     # A kill in the middle of a big song leaves no text under its name. A
