@@ -27,6 +27,9 @@ enum FolderStep {
 
 class CLyricsRun : public CExtractionJob {
 public:
+    // A run dropped part-way lets go of the folder it was listing.
+    ~CLyricsRun() override;
+
     // Sets a run up from the folder as typed, with the policy for existing text
     // files, and starts the timer. FALSE when the start was refused (optical
     // drive, folder not valid).

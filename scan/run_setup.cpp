@@ -53,6 +53,12 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     return TRUE;
 }
 
+CLyricsRun::~CLyricsRun()
+{
+    if (m_hFind != fs::kNoSearch)
+        fs::FindClose(m_hFind);
+}
+
 void CLyricsRun::StopRun()
 {
     // A text kept in the background was complete: it keeps its name and is listed.

@@ -271,10 +271,12 @@ TEST(BackgroundKeep, ATextThatBearsItsNameIsListedByTheNextFile)
     CFakeRun run;
     run.m_bKeepInBackground = TRUE;
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
-    run.ScanTick();   // the first song, its text handed to the thread
-    for (int i = 0; i < 500 && !CTextOutput::BackgroundKept(); i++)
+    // The first song, its text handed to the thread. The thread may keep it
+    // before the tick ends, and the tick then lists it at once.
+    run.ScanTick();
+    for (int i = 0; i < 500 && run.kept.empty() && !CTextOutput::BackgroundKept(); i++)
         usleep(10000);
-    ASSERT_TRUE(CTextOutput::BackgroundKept());
+    EXPECT_TRUE(!run.kept.empty() || CTextOutput::BackgroundKept());
     run.ScanTick();
     EXPECT_FALSE(run.kept.empty());
     run.RunToEnd();

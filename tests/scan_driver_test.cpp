@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,19 @@ TEST(RunSetup, InterruptedRunRestartsFromScratch)
     EXPECT_EQ(run.prompts, (std::vector<std::string>{"a.txt", "a.txt", "b.txt"}));
     EXPECT_EQ(run.list, (std::vector<std::string>{"a.txt", "sub" + kSep + "b.txt"}));
     EXPECT_EQ(run.FilesExamined(), 2);
+}
+
+// Under the leak checker: the search of the folder being listed goes with the run.
+TEST(RunSetup, RunDroppedPartWayLetsGoOfItsFolder)
+{
+    TempTree tree;
+    tree.File("a.mid", songs::Kept());
+    tree.File("b.mid", songs::Kept());
+    auto run = std::make_unique<CFakeRun>();
+    ASSERT_TRUE(run->StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
+    run->ScanTick();
+    EXPECT_TRUE(run->IsRunning());
+    run.reset();
 }
 
 struct PolicyStartCase {
