@@ -81,6 +81,8 @@ private:
     // Shows the message, if any, that an outcome calls for.
     void ReportOutcome(ExtractOutcome outcome, const char* file, const char* output);
     void TakeNextFolder();
+    // Ends the search of the folder being listed, if one is open.
+    void CloseSearch();
     void EndRun();
     // Reports a folder that cannot be entered or listed.
     void ReportBadFolder(const CString& folder);

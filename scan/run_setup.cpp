@@ -55,8 +55,15 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
 
 CLyricsRun::~CLyricsRun()
 {
-    if (m_hFind != fs::kNoSearch)
+    CloseSearch();
+}
+
+void CLyricsRun::CloseSearch()
+{
+    if (m_hFind != fs::kNoSearch) {
         fs::FindClose(m_hFind);
+        m_hFind = fs::kNoSearch;
+    }
 }
 
 void CLyricsRun::StopRun()
@@ -65,9 +72,6 @@ void CLyricsRun::StopRun()
     FinishPending();
     m_bRunning = FALSE;
     StopTimer();
-    if (m_hFind != fs::kNoSearch) {
-        fs::FindClose(m_hFind);
-        m_hFind = fs::kNoSearch;
-    }
+    CloseSearch();
     SetIdleState(TRUE);
 }

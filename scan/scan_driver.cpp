@@ -50,8 +50,7 @@ void CLyricsRun::ScanTick()
         }
         if (fs::FindFailed(m_hFind))
             ReportBadFolder(m_strCurFolder);
-        fs::FindClose(m_hFind);
-        m_hFind = fs::kNoSearch;
+        CloseSearch();
         m_step = NextStep(m_step);
         return;
     }
