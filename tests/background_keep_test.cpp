@@ -263,6 +263,35 @@ TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
 }
 
 #if !defined(_WIN32)
+// A run dropped while its texts are kept in the background waits for them:
+// they are kept in their own folder, and the next run is told of its own
+// texts, not of those.
+TEST(BackgroundKeep, RunDroppedPartWayLeavesNoResultToTheNext)
+{
+    TempTree tree;
+    tree.File("full" + kSep + "a.mid", songs::Kept('a'));
+    tree.File("full" + kSep + "b.mid", songs::Kept('b'));
+    tree.File("next" + kSep + "c.mid", songs::Kept('c'));
+    NamingCalls saved = g_namingCalls;
+    g_namingCalls.pfnOpenUnnamed = OpenUnnamedOnAFullOrSlowDisk;
+    {
+        CFakeRun dropped;
+        dropped.m_bKeepInBackground = TRUE;
+        ASSERT_TRUE(dropped.StartRun(tree.Path("full").c_str(), FALSE, kPolicyReplaceAll));
+        dropped.ScanTick();
+    }
+    CFakeRun next;
+    next.m_bKeepInBackground = TRUE;
+    ASSERT_TRUE(next.StartRun(tree.Path("next").c_str(), FALSE, kPolicyReplaceAll));
+    next.RunToEnd();
+    g_namingCalls = saved;
+    EXPECT_EQ(next.list, std::vector<std::string>{"c.txt"});
+    EXPECT_TRUE(next.errors.empty());
+    // c.mid and its text; a.mid and b.mid alone on the full disk.
+    EXPECT_EQ(tree.CountEntries("next"), 2);
+    EXPECT_EQ(tree.CountEntries("full"), 2);
+}
+
 TEST(BackgroundKeep, ATextThatBearsItsNameIsListedByTheNextFile)
 {
     TempTree tree;
