@@ -1,8 +1,9 @@
 ; The Windows installer of Versaro: both programs, LEGGIMI.txt and the licence
 ; in Program Files\Versaro, a Start-menu entry for the window, and an
 ; uninstaller listed in "Programs and Features". /S installs and uninstalls
-; silently. scripts/package builds it from the files of the 64-bit install:
-;   makensis -INPUTCHARSET UTF8 -DVERSION=2.0.0 -DSTAGE=DIR -DICON=FILE.ico -DOUTFILE=SETUP.exe versaro.nsi
+; silently. scripts/package builds it from the files of the 64-bit install,
+; with the version that CMake gives the project:
+;   makensis -INPUTCHARSET UTF8 -DVERSION=X.Y.Z -DSTAGE=DIR -DICON=FILE.ico -DOUTFILE=SETUP.exe versaro.nsi
 ; A 64-bit installer (Debian's NSIS has the 64-bit stubs): it runs where the
 ; 64-bit programs it carries run, and under 64-bit Wine.
 Target amd64-unicode

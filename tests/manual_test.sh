@@ -21,7 +21,8 @@ for option in $("$cli" --help | grep -o -E '(^|[ ,[|])--?[a-z0-9]+(=[a-z]+)?' | 
     grep -q -F -e "$option" "$work/page.txt" || missing="$missing $option"
 done
 check "man: every option of the help" "" "$missing"
-# The page's header names the version that the program reports.
+# The page's header names the version that the program reports; both come
+# from the project's version in CMake.
 check "man: the program's version" "$("$cli" --version)" \
       "versaro-cli $(sed -n 's/^\.TH .*"Versaro \([^"]*\)".*/\1/p' "$manual")"
 

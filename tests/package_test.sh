@@ -85,6 +85,8 @@ for bits in 64 32; do
     done
     check "win$bits zip: LEGGIMI.txt in Windows-1252" yes \
           "$(unzip -p "$zip" "$top/LEGGIMI.txt" | iconv -f WINDOWS-1252 -t UTF-8 | grep -q 'già' && echo yes)"
+    check "win$bits zip: LEGGIMI.txt names the version" "Versaro $version" \
+          "$(unzip -p "$zip" "$top/LEGGIMI.txt" | head -n 1 | tr -d '\r')"
     check "win$bits zip: the licence" yes "$(unzip -p "$zip" "$top/LICENSE.txt" | grep -q '^MIT License' && echo yes)"
 done
 

@@ -28,7 +28,7 @@ const LONGLONG kRunSliceMs = 8;
 const LONGLONG kShowEveryMs = 200;
 
 const char kHelpText[] =
-    "                  Informazioni su Versaro 2.0\n\n"
+    "                  Informazioni su Versaro " VERSARO_SHORT_VERSION "\n\n"
     "Versaro è un programma che permette l'estrazione del testo della canzone dai file .mid e/o .kar "
     "(quando questo è presente).\n\n"
     "Indicare nella casella \"Cartella corrente\" la cartella che contiene i file da cui si vuole estrarre il "
