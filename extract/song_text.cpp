@@ -63,6 +63,11 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
     ForEachLine([&](size_t first, size_t last) {
         const Piece& z = m_pieces[last];
         LineTimes line = {first, last, m_pieces[first].nFirst, z.nFirst + z.nCount - m_pieces[first].nFirst, 0, 0};
+        // A line of spaces alone is sung by no one: it is timed as an empty
+        // line, so that it bounds no syllable and takes no subtitle row. (A
+        // tab, as any control byte, ends a line before it can be in one.)
+        if (m_bytes.find_first_not_of(' ', m_pieces[first].nStart) >= z.nStart + z.nLen)
+            line.nCount = 0;
         if (line.nCount == 0)
             m_offsets.push_back(m_pieces[first].nOffset);
         for (size_t i = 0; i < line.nCount; i++)

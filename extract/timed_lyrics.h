@@ -15,10 +15,11 @@ struct TimedSyllable {
 struct TimedLine {
     size_t nText;     // its text in TimedLyrics::strText
     size_t nLen;
-    size_t nFirst;    // its syllables in TimedLyrics::syllables; none for an empty line
+    size_t nFirst;    // its syllables in TimedLyrics::syllables; none for an empty line or one of spaces alone
     size_t nCount;
-    int64_t nStart;   // its first syllable's time; for an empty line, that of the byte that ended it
-    int64_t nEnd;     // when its last syllable stops; nStart for an empty line
+    int64_t nStart;   // its first syllable's time; for an empty line, that of the byte that ended it, and
+                      // for one of spaces, that of its first space
+    int64_t nEnd;     // when its last syllable stops; nStart for a line without syllables
 };
 
 struct TimedLyrics {

@@ -57,6 +57,7 @@ std::string Song(const std::string& accented = "re")
               .Lyric(96, "Vo")
               .Lyric(144, "la")
               .Lyric(240, accented + "\r")
+              .Lyric(240, "  \r")      // a line of spaces alone
               .Tempo(300, 1000000)
               .Lyric(400, "nel ")
               .Lyric(460, "blu\r\n")   // the LF ends an empty line in the same event
@@ -90,7 +91,7 @@ TEST(SongText, TextFileBytesAsWritten)
     Scan(Song(), text);
     std::string out = "left from before";
     text.MakeText(nullptr, out);
-    EXPECT_EQ(out, "Volare\r\nnel blu\r\n\r\ndipinto\r\ndi blu\r\n");
+    EXPECT_EQ(out, "Volare\r\n  \r\nnel blu\r\n\r\ndipinto\r\ndi blu\r\n");
 }
 
 TEST(SongText, SyllablesTimedFromTheTempoMapsOfBothTracks)
@@ -104,11 +105,13 @@ TEST(SongText, SyllablesTimedFromTheTempoMapsOfBothTracks)
     TimedLyrics timed;
     text.MakeTimedLyrics(Data(file), timing, nullptr, timed);
 
-    // How each line's last syllable stops: at the cap after it, at the next
-    // sung line (the empty line between gives no bound), at the later event
-    // that ended the line, at the cap again.
+    // How each line's last syllable stops: at the cap after it (the line of
+    // spaces at its own time is no sung line and gives no bound), at the next
+    // sung line (nor does the empty line between), at the later event that
+    // ended the line, at the cap again.
     const std::vector<ExpectedLine> expected = {
         {"Volare", {"Vo", "la", "re"}, {96, 144, 240}, tempos.Us(96), tempos.Us(240) + kMaxLastSyllable},
+        {"  ", {}, {}, tempos.Us(240), tempos.Us(240)},
         {"nel blu", {"nel ", "blu"}, {400, 460}, tempos.Us(400), tempos.Us(600)},
         {"", {}, {}, tempos.Us(460), tempos.Us(460)},
         {"dipinto", {"di", "pin", "to"}, {600, 650, 700}, tempos.Us(600), tempos.Us(760)},

@@ -1,7 +1,8 @@
 // A karaoke song's timed forms read back as a player reads them: every
 // syllable stamp of the enhanced .lrc and every sweep start of the .ass lies
 // on its lyric event's time, worked out here from the fixture's ticks and its
-// tempo changes over two tracks; the syllables make up the text lines.
+// tempo changes over two tracks; the syllables make up the text lines; a line
+// of spaces is sung by no one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -218,6 +219,50 @@ TEST_F(TimedForms, SyllablesMakeUpTheTextLines)
                 joined += s;
             EXPECT_EQ(joined, textLines[i]) << i;
         }
+    }
+}
+
+// A line of spaces ended in the event time of the syllable before it: the
+// text keeps it, the .lrc has it as an empty line, the .ass has no Dialogue
+// for it, and the syllable before it is sung as long as it would be without it.
+TEST(LineOfSpaces, IsAnEmptyLineInTheTimedForms)
+{
+    // At the default tempo, 96 ticks a quarter note: 48 ticks are 0.25 s.
+    Track words;
+    words.Lyric(0, "Vo").Lyric(48, "la").Lyric(48, "re\r").Lyric(0, "  \r").Lyric(384, "blu\r").End();
+    const std::string file = File(Header(0, 1, 96)).Add(words).Bytes();
+    struct FormCase {
+        const char* name;
+        SongFile file;
+        LrcForm form;
+        std::string expected;   // of the .ass, its Dialogue lines
+    };
+    const FormCase cases[] = {
+        {"the text", kFileText, kLrcLines, "Volare\r\n  \r\nblu\r\n"},
+        {"lines", kFileLrc, kLrcLines, "[00:00.00]Volare\n[00:00.50]  \n[00:02.50]blu\n"},
+        {"words", kFileLrc, kLrcWords,
+         "[00:00.00]<00:00.00>Vo<00:00.25>la<00:00.50>re<00:02.00>\n[00:02.00]  \n"
+         "[00:02.50]<00:02.50>blu<00:04.00>\n"},
+        {"subtitles", kFileAss, kLrcLines,
+         "Dialogue: 0,0:00:00.00,0:00:02.00,Karaoke,,0,0,141,,{\\kf25}Vo{\\kf25}la{\\kf150}re\n"
+         "Dialogue: 0,0:00:00.00,0:00:04.00,Karaoke,,0,0,60,,{\\k250}{\\kf150}blu\n"},
+    };
+    for (const FormCase& c : cases) {
+        CSongForms forms;
+        ASSERT_TRUE(forms.SetFromCode("windows-1252"));
+        forms.m_bLrc = TRUE;
+        forms.m_lrcForm = c.form;
+        forms.m_bAss = TRUE;
+        FILE* in = std::tmpfile();
+        std::fwrite(file.data(), 1, file.size(), in);
+        std::rewind(in);
+        forms.Scan(in);
+        std::fclose(in);
+        ASSERT_TRUE(forms.TimeSong());
+        std::string got = forms.Make(c.file);
+        if (c.file == kFileAss)
+            got = got.substr(got.find("Dialogue: "));
+        EXPECT_EQ(got, c.expected) << c.name;
     }
 }
 
