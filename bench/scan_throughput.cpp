@@ -1,13 +1,15 @@
 // Throughput of ScanLyrics against the cost of just reading the same files.
 //
-//   versaro-bench-scan [--rounds N] [--code CODE] DIR|FILE...
+//   versaro-bench-scan [--rounds N] [--code CODE] [--search NAME] DIR|FILE...
 //
 // Every file is read once first so both measures see a warm page cache. Each
 // round times (a) what `dd bs=1M of=/dev/null` does to each file: open, read
 // in blocks of 1 MB that nothing looks at, close; and (b) the file opened as
 // the program opens it, ScanLyrics into /dev/null, fclose. The two take turns,
 // and each round's share (a)/(b) is kept: their median and range are printed,
-// so a drift of the machine's speed moves neither figure alone.
+// so a drift of the machine's speed moves neither figure alone. --search
+// names the variant of the search between events (extract/quiet_search.h),
+// or "bytes" for none: the byte-by-byte scan.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "extract/lyric_scanner.h"
+#include "extract/quiet_search.h"
 #include "platform/fs.h"
 
 namespace stdfs = std::filesystem;
@@ -80,12 +83,34 @@ double TimeBlockRead(const std::vector<std::string>& files, std::vector<unsigned
 // With --code, songs are scanned in that multi-byte code.
 const CharCode* g_pCode = nullptr;
 
+// With --search, the scan takes that variant of the search, or none.
+const char* g_szSearch = nullptr;
+QuietSearch g_pfnSearch = nullptr;
+
 ScanResult Scan(FILE* f, FILE* sink)
 {
-    if (!g_pCode)
-        return ScanLyrics(f, sink);
     CStreamSink lines(sink);
-    return ScanLyrics(f, lines, ScanCode(*g_pCode));
+    ScanChars chars = g_pCode ? ScanCode(*g_pCode) : kScanBytes;
+    if (!g_szSearch)
+        return ScanLyrics(f, lines, chars);
+    if (!g_pfnSearch)
+        return ScanLyricsByteByByte(f, lines, chars);
+    return ScanLyricsSearching(f, lines, chars, g_pfnSearch);
+}
+
+// FALSE for a name that is neither "bytes" nor a variant that runs here.
+BOOL SetSearch(const char* szName)
+{
+    g_szSearch = szName;
+    if (std::strcmp(szName, "bytes") == 0)
+        return TRUE;
+    for (int i = 0; i < kQuietSearchCount; i++) {
+        if (std::strcmp(kQuietSearches[i].szName, szName) == 0 && kQuietSearches[i].pfnRuns()) {
+            g_pfnSearch = kQuietSearches[i].pfnSearch;
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 // (b): the scanner with the program's own reading and an output that costs nothing.
@@ -126,7 +151,13 @@ void CountScanned(const std::vector<std::string>& files, FILE* sink, uint64_t& n
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: versaro-bench-scan [--rounds N] [--code CODE] DIR|FILE...\n");
+    std::fprintf(stderr, "usage: versaro-bench-scan [--rounds N] [--code CODE] [--search NAME] DIR|FILE...\n");
+    std::fprintf(stderr, "NAME: bytes");
+    for (int i = 0; i < kQuietSearchCount; i++) {
+        if (kQuietSearches[i].pfnRuns())
+            std::fprintf(stderr, ", %s", kQuietSearches[i].szName);
+    }
+    std::fprintf(stderr, "\n");
     return 2;
 }
 
@@ -144,6 +175,9 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--code") == 0 && i + 1 < argc) {
             g_pCode = CharCodeNamed(argv[++i]);
             if (!g_pCode)
+                return Usage();
+        } else if (std::strcmp(argv[i], "--search") == 0 && i + 1 < argc) {
+            if (!SetSearch(argv[++i]))
                 return Usage();
         } else {
             CollectFiles(argv[i], files);
@@ -205,7 +239,8 @@ int main(int argc, char** argv)
     double scanTime = scanTimes[scanTimes.size() / 2];
     std::printf("files        %zu, %.1f MB (MB = 10^6 bytes), medians of %d rounds\n", files.size(), mb, rounds);
     std::printf("dd bs=1M     %9.4f s  %8.1f MB/s\n", readTime, mb / readTime);
-    std::printf("ScanLyrics   %9.4f s  %8.1f MB/s\n", scanTime, mb / scanTime);
+    std::printf("ScanLyrics   %9.4f s  %8.1f MB/s  (search: %s)\n", scanTime, mb / scanTime,
+                g_szSearch ? g_szSearch : "the processor's");
     std::printf("share        scanner/dd = %.3f (rounds: %.3f to %.3f)\n", shares[shares.size() / 2], shares.front(),
                 shares.back());
     std::printf("scanner read %.1f%% of the bytes (stops at a track end once enough text is out), %.1f MB/s of those\n",

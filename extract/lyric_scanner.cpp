@@ -8,14 +8,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VERSARO_AVX2 1
-#endif
-
 #include "extract/lyric_filter.h"
 #include "extract/utf8.h"
 #include "platform/fs.h"
@@ -333,144 +325,12 @@ inline BOOL IsQuiet(const ScanState& s)
            && s.nTrackEnd == 0;
 }
 
-// In the quiet state only FF, '$' and the first byte of kTrackEnd change
-// anything. '$' and 2F are common key numbers in note data, and there they
-// rarely go on to anything, so they are passed as well when the bytes after
-// them prove it. Followed by a byte other than NUL, FF, '$' and 2F, either
-// leaves the state quiet again one byte on. Followed by a NUL, '$' waits for
-// 04 to 07 and 2F for 4D ('M'); any byte but those, FF, '$' and 2F after the
-// NUL leaves the state quiet again. Where the data end too soon to tell, the
-// byte is noteworthy.
-inline bool GoesOn(unsigned c)
-{
-    return c == 0xFF || c == kDollar || c == kTrackEnd[0];
-}
-
-inline bool GoesOnAfterNul(unsigned c)
-{
-    return GoesOn(c) || (c >= 0x04 && c <= 0x07) || c == kTrackEnd[2];
-}
-
-inline bool IsNoteworthy(const unsigned char* p, const unsigned char* end)
-{
-    if (*p == 0xFF)
-        return true;
-    if (*p != kDollar && *p != kTrackEnd[0])
-        return false;
-    if (end - p < 2 || GoesOn(p[1]))
-        return true;
-    if (p[1] != 0)
-        return false;
-    return end - p < 3 || GoesOnAfterNul(p[2]);
-}
-
-#if defined(__SSE2__)
-// Sixteen bytes at a time, each compared with the byte after it: FF, and '$'
-// or 2F before NUL, FF, '$' or 2F. The few of those are then looked at one by
-// one; a NUL after '$' or 2F mostly ends a note, and the byte after it tells.
-const unsigned char* FindNoteworthy(const unsigned char* p, const unsigned char* end)
-{
-    const __m128i kFF = _mm_set1_epi8(static_cast<char>(0xFF));
-    const __m128i kDollars = _mm_set1_epi8(kDollar);
-    const __m128i kSlashes = _mm_set1_epi8(static_cast<char>(kTrackEnd[0]));
-    const __m128i kZero = _mm_setzero_si128();
-    while (end - p > 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        __m128i ff = _mm_cmpeq_epi8(v, kFF);
-        __m128i opens = _mm_or_si128(_mm_cmpeq_epi8(v, kDollars), _mm_cmpeq_epi8(v, kSlashes));
-        __m128i follows = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, kZero), _mm_cmpeq_epi8(next, kFF)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(next, kDollars), _mm_cmpeq_epi8(next, kSlashes)));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ff, _mm_and_si128(opens, follows))));
-        for (; mask != 0; mask &= mask - 1) {
-            const unsigned char* q = p + __builtin_ctz(mask);
-            if (IsNoteworthy(q, end))
-                return q;
-        }
-        p += 16;
-    }
-    while (p != end && !IsNoteworthy(p, end))
-        p++;
-    return p;
-}
-
-#else
-// Whether any byte of v is b: some byte of v ^ b...b is zero.
-inline bool HasByte(uint64_t v, unsigned b)
-{
-    const uint64_t kOnes = 0x0101010101010101ull;
-    uint64_t x = v ^ (kOnes * b);
-    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-}
-
-// Eight bytes at a time: a word with none of the three bytes is passed whole.
-const unsigned char* FindNoteworthy(const unsigned char* p, const unsigned char* end)
-{
-    for (;;) {
-        while (end - p >= 8) {
-            uint64_t v;
-            std::memcpy(&v, p, 8);
-            if (HasByte(v, 0xFF) || HasByte(v, kDollar) || HasByte(v, kTrackEnd[0]))
-                break;
-            p += 8;
-        }
-        const unsigned char* wordEnd = end - p > 8 ? p + 8 : end;
-        for (; p != wordEnd; p++) {
-            if (IsNoteworthy(p, end))
-                return p;
-        }
-        if (p == end)
-            return p;
-    }
-}
-
-#endif
-
-#if defined(VERSARO_AVX2)
-// The same search 32 bytes at a time, on processors that have AVX2.
-__attribute__((target("avx2"))) const unsigned char* FindNoteworthyAvx2(const unsigned char* p,
-                                                                        const unsigned char* end)
-{
-    const __m256i kFF = _mm256_set1_epi8(static_cast<char>(0xFF));
-    const __m256i kDollars = _mm256_set1_epi8(kDollar);
-    const __m256i kSlashes = _mm256_set1_epi8(static_cast<char>(kTrackEnd[0]));
-    const __m256i kZero = _mm256_setzero_si256();
-    while (end - p > 32) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-        __m256i ff = _mm256_cmpeq_epi8(v, kFF);
-        __m256i opens = _mm256_or_si256(_mm256_cmpeq_epi8(v, kDollars), _mm256_cmpeq_epi8(v, kSlashes));
-        __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(next, kZero), _mm256_cmpeq_epi8(next, kFF));
-        __m256i marks = _mm256_or_si256(_mm256_cmpeq_epi8(next, kDollars), _mm256_cmpeq_epi8(next, kSlashes));
-        __m256i follows = _mm256_or_si256(ends, marks);
-        unsigned mask =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(ff, _mm256_and_si256(opens, follows))));
-        for (; mask != 0; mask &= mask - 1) {
-            const unsigned char* q = p + __builtin_ctz(mask);
-            if (IsNoteworthy(q, end))
-                return q;
-        }
-        p += 32;
-    }
-    return FindNoteworthy(p, end);
-}
-
-const bool g_bAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-#endif
-
 // Passes the bytes of the quiet state that cannot matter, a block at a time.
 // Returns the first byte that may matter, or EOF.
-int ReadUntilNoteworthy(Input& r)
+int ReadUntilNoteworthy(Input& r, QuietSearch pfnSearch)
 {
     for (;;) {
-#if defined(VERSARO_AVX2)
-        r.p = g_bAvx2 ? FindNoteworthyAvx2(r.p, r.end) : FindNoteworthy(r.p, r.end);
-#else
-        r.p = FindNoteworthy(r.p, r.end);
-#endif
+        r.p = pfnSearch(r.p, r.end);
         if (r.p != r.end)
             return *r.p++;
         if (!LoadBlock(r))
@@ -478,13 +338,9 @@ int ReadUntilNoteworthy(Input& r)
     }
 }
 
-// How the quiet state is passed: searched a block at a time, or byte by byte.
-enum QuietPass {
-    kQuietSearched,
-    kQuietByteByByte,
-};
-
-ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietPass pass)
+// The quiet state is passed by pfnSearch a block at a time, or byte by byte
+// where it is null.
+ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietSearch pfnSearch)
 {
     ScanState s;
     std::memset(&s, 0, sizeof s);
@@ -493,7 +349,7 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietPass pass)
     input.bError = input.bStopped = FALSE;
 
     for (;;) {
-        int c = pass == kQuietSearched && IsQuiet(s) ? ReadUntilNoteworthy(input) : ReadByte(input);
+        int c = pfnSearch && IsQuiet(s) ? ReadUntilNoteworthy(input, pfnSearch) : ReadByte(input);
         if (c == EOF)
             break;
         s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
@@ -552,26 +408,41 @@ ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfn
 {
     Input input;
     StreamInput(input, in, pfnStop, nSize);
-    return Scan(input, out, chars, kQuietSearched);
+    return Scan(input, out, chars, ChosenQuietSearch());
 }
 
 ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars)
 {
     Input input;
     MemoryInput(input, data, size);
-    return Scan(input, out, chars, kQuietSearched);
+    return Scan(input, out, chars, ChosenQuietSearch());
+}
+
+ScanResult ScanLyricsSearching(FILE* in, CLineSink& out, ScanChars chars, QuietSearch pfnSearch, long long nSize)
+{
+    Input input;
+    StreamInput(input, in, nullptr, nSize);
+    return Scan(input, out, chars, pfnSearch);
+}
+
+ScanResult ScanLyricsSearching(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars,
+                               QuietSearch pfnSearch)
+{
+    Input input;
+    MemoryInput(input, data, size);
+    return Scan(input, out, chars, pfnSearch);
 }
 
 ScanResult ScanLyricsByteByByte(FILE* in, CLineSink& out, ScanChars chars)
 {
     Input input;
     StreamInput(input, in, nullptr, -1);
-    return Scan(input, out, chars, kQuietByteByByte);
+    return Scan(input, out, chars, nullptr);
 }
 
 ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars)
 {
     Input input;
     MemoryInput(input, data, size);
-    return Scan(input, out, chars, kQuietByteByByte);
+    return Scan(input, out, chars, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "base/types.h"
 #include "extract/char_code.h"
 #include "extract/line_sink.h"
+#include "extract/quiet_search.h"
 
 // Fewer characters than this and a text file is not worth keeping; also the
 // amount after which the end of a track stops the scan.
@@ -50,6 +51,14 @@ ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfn
                       long long nSize = -1);
 // The same over a whole file held in memory.
 ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);
+
+// The same two scans, searching between events with the variant given rather
+// than the one chosen for this processor, so that the tests and the fuzzers
+// reach each variant.
+ScanResult ScanLyricsSearching(FILE* in, CLineSink& out, ScanChars chars, QuietSearch pfnSearch,
+                               long long nSize = -1);
+ScanResult ScanLyricsSearching(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars,
+                               QuietSearch pfnSearch);
 
 // The same two scans taking every byte through the state machine one at a
 // time, with no search between events: slower, and the plain reading that the

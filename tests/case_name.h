@@ -7,13 +7,18 @@
 #include <cctype>
 #include <string>
 
+inline std::string CaseNameOf(const char* name)
+{
+    std::string n;
+    for (const char* p = name; *p; p++)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+}
+
 struct CaseName {
     template <class Case>
     std::string operator()(const ::testing::TestParamInfo<Case>& info) const
     {
-        std::string n;
-        for (const char* p = info.param.name; *p; p++)
-            n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return n;
+        return CaseNameOf(info.param.name);
     }
 };

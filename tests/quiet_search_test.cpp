@@ -1,18 +1,24 @@
-// The scanner's search between events against the byte-by-byte scan: the
-// same lines, offsets and figures on every input, in memory and as a stream.
+// Each variant of the scanner's search between events, by name, against the
+// byte-by-byte scan: the same lines, offsets and figures on every input, in
+// memory and as a stream.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "extract/lyric_scanner.h"
+#include "extract/quiet_search.h"
+#include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 
 using midi::Bytes;
 using midi::Lyric;
 using midi::Repeat;
+
+void PrintTo(const QuietSearchVariant& v, std::ostream* os) { *os << v.szName; }
 
 namespace {
 
@@ -36,53 +42,52 @@ std::string Figures(const ScanResult& r)
            + (r.bCharKeptWhole ? ", kept whole" : "") + (r.bReadError ? ", read error" : "");
 }
 
-// What a scan gives: its lines and its figures.
-typedef ScanResult (*MemoryScan)(const unsigned char*, size_t, CLineSink&, ScanChars);
-typedef ScanResult (*StreamScan)(FILE*, CLineSink&, ScanChars);
-
-std::string InMemory(MemoryScan scan, const std::string& input, ScanChars chars)
+// What a scan gives, its lines and its figures, searching with pfnSearch or,
+// where it is null, byte by byte.
+std::string InMemory(QuietSearch pfnSearch, const std::string& input, ScanChars chars)
 {
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(input.data());
     CLineRecord lines;
-    ScanResult r = scan(reinterpret_cast<const unsigned char*>(input.data()), input.size(), lines, chars);
+    ScanResult r = pfnSearch ? ScanLyricsSearching(data, input.size(), lines, chars, pfnSearch)
+                             : ScanLyricsByteByByte(data, input.size(), lines, chars);
     return lines.m_str + Figures(r);
 }
 
-long long g_nStreamSize = -1;   // the size of the file that AsStream scans
-
-std::string AsStream(StreamScan scan, const std::string& input, ScanChars chars)
+// The same read as a stream. Told the file's size (nSize, or -1), the scan
+// reads a first block of 8 KB from a file larger than 32 KB, and no further
+// once a read ends short at that size.
+std::string AsStream(QuietSearch pfnSearch, const std::string& input, ScanChars chars, long long nSize)
 {
-    g_nStreamSize = static_cast<long long>(input.size());
     FILE* in = std::tmpfile();
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
     CLineRecord lines;
-    ScanResult r = scan(in, lines, chars);
+    ScanResult r = ScanLyricsSearching(in, lines, chars, pfnSearch, nSize);
     std::fclose(in);
     return lines.m_str + Figures(r);
 }
 
-ScanResult SearchedStream(FILE* in, CLineSink& out, ScanChars chars)
+// Holds the variant's three readings of an input to the byte-by-byte one in
+// memory. (The fuzzers hold the byte-by-byte stream to it as well.)
+void ExpectSameAsByteByByte(QuietSearch pfnSearch, const std::string& input)
 {
-    return ScanLyrics(in, out, chars);
-}
-
-// Told the file's size, the scan reads a first block of 8 KB from a file
-// larger than 32 KB, and no further once a read ends short at that size.
-ScanResult SizedStream(FILE* in, CLineSink& out, ScanChars chars)
-{
-    return ScanLyrics(in, out, chars, nullptr, g_nStreamSize);
-}
-
-// Holds all four readings of an input to the byte-by-byte one in memory.
-void ExpectSameAsByteByByte(const std::string& input)
-{
+    const long long nSize = static_cast<long long>(input.size());
     for (ScanChars chars : {kScanBytes, kScanUtf8}) {
-        std::string expected = InMemory(ScanLyricsByteByByte, input, chars);
-        EXPECT_EQ(InMemory(ScanLyrics, input, chars), expected);
-        EXPECT_EQ(AsStream(SearchedStream, input, chars), expected);
-        EXPECT_EQ(AsStream(SizedStream, input, chars), expected);
-        EXPECT_EQ(AsStream(ScanLyricsByteByByte, input, chars), expected);
+        std::string expected = InMemory(nullptr, input, chars);
+        EXPECT_EQ(InMemory(pfnSearch, input, chars), expected);
+        EXPECT_EQ(AsStream(pfnSearch, input, chars, -1), expected);
+        EXPECT_EQ(AsStream(pfnSearch, input, chars, nSize), expected);
     }
+}
+
+const QuietSearchVariant* const kVariantsEnd = kQuietSearches + kQuietSearchCount;
+
+TEST(QuietSearch, TheScanTakesTheFirstVariantTheProcessorRuns)
+{
+    const QuietSearchVariant* variant = std::find_if(kQuietSearches, kVariantsEnd,
+                                                     [](const QuietSearchVariant& v) { return v.pfnRuns(); });
+    ASSERT_NE(variant, kVariantsEnd);
+    EXPECT_EQ(ChosenQuietSearch(), variant->pfnSearch) << variant->szName;
 }
 
 // splitmix64: the same bytes on every system.
@@ -124,15 +129,30 @@ std::string RandomSong(CRandom& rnd, size_t size)
     return s;
 }
 
-TEST(QuietSearch, RandomSongsReadAsByteByByte)
+// A variant whose instructions the processor lacks is skipped, and named.
+class QuietSearchVariants : public ::testing::TestWithParam<QuietSearchVariant> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().pfnRuns())
+            GTEST_SKIP() << GetParam().szName << ": not on this processor";
+    }
+};
+
+TEST_P(QuietSearchVariants, RandomSongsReadAsByteByByte)
 {
     CRandom rnd(18);
     for (int i = 0; i < 300; i++) {
         std::string input = RandomSong(rnd, static_cast<size_t>(1 + rnd.Below(600)));
         SCOPED_TRACE("song " + std::to_string(i));
-        ExpectSameAsByteByByte(input);
+        ExpectSameAsByteByByte(GetParam().pfnSearch, input);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(QuietSearch, QuietSearchVariants, ::testing::ValuesIn(kQuietSearches, kVariantsEnd),
+                         [](const ::testing::TestParamInfo<QuietSearchVariant>& info) {
+                             return CaseNameOf(info.param.szName);
+                         });
 
 // Each pattern the search must stop for, put at every place in a run of
 // quiet note bytes: across the sixteen-byte and eight-byte steps of the
@@ -168,17 +188,26 @@ const PatternCase kPatterns[] = {
     {"a line that the end of the data ends", Lyric("pending")},
 };
 
-class QuietSearchPatterns : public ::testing::TestWithParam<PatternCase> {};
+class QuietSearchPatterns : public ::testing::TestWithParam<std::tuple<QuietSearchVariant, PatternCase>> {
+protected:
+    void SetUp() override
+    {
+        if (!std::get<0>(GetParam()).pfnRuns())
+            GTEST_SKIP() << std::get<0>(GetParam()).szName << ": not on this processor";
+    }
+};
 
 TEST_P(QuietSearchPatterns, FoundWhereverTheyFall)
 {
-    const PatternCase& c = GetParam();
+    const QuietSearchVariant& variant = std::get<0>(GetParam());
+    const PatternCase& c = std::get<1>(GetParam());
     // Enough text before, so that a track end may stop the scan.
     const std::string head = Lines(6);
     for (size_t quiet = 0; quiet < 40; quiet++) {
         SCOPED_TRACE("after " + std::to_string(quiet) + " quiet bytes");
-        ExpectSameAsByteByByte(head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes);
-        ExpectSameAsByteByByte(head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes + Repeat(0x41, 20));
+        ExpectSameAsByteByByte(variant.pfnSearch, head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes);
+        ExpectSameAsByteByByte(variant.pfnSearch,
+                               head + Repeat(0x40, static_cast<int>(quiet)) + c.bytes + Repeat(0x41, 20));
     }
     // Around the ends of the stream's reads, in a file large enough for a
     // short first read.
@@ -188,17 +217,18 @@ TEST_P(QuietSearchPatterns, FoundWhereverTheyFall)
             std::string input = head;
             input += Repeat(0x40, static_cast<int>(readEnd - before - input.size()));
             input += c.bytes;
-            ExpectSameAsByteByByte(input + Repeat(0x41, std::max(20, 32800 - static_cast<int>(input.size()))));
+            ExpectSameAsByteByByte(variant.pfnSearch,
+                                   input + Repeat(0x41, std::max(20, 32800 - static_cast<int>(input.size()))));
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(QuietSearch, QuietSearchPatterns, ::testing::ValuesIn(kPatterns),
-                         [](const ::testing::TestParamInfo<PatternCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; p++)
-                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+// Named after the variant and the pattern: "sse2_lyric_event".
+INSTANTIATE_TEST_SUITE_P(
+    QuietSearch, QuietSearchPatterns,
+    ::testing::Combine(::testing::ValuesIn(kQuietSearches, kVariantsEnd), ::testing::ValuesIn(kPatterns)),
+    [](const ::testing::TestParamInfo<std::tuple<QuietSearchVariant, PatternCase>>& info) {
+        return CaseNameOf(std::get<0>(info.param).szName) + "_" + CaseNameOf(std::get<1>(info.param).name);
+    });
 
 }  // namespace

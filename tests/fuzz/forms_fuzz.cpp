@@ -2,7 +2,8 @@
 // of every input: one timed line for each line of the text, line and syllable
 // stamps that never go backwards, each line's syllables exactly its text
 // line, a Dialogue whose sweeps add up to its length; and the file scanned in
-// memory must give what the stream gives.
+// memory must give what the stream gives, with each variant of the search
+// between events as byte by byte.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "extract/lyric_scanner.h"
+#include "extract/quiet_search.h"
 #include "extract/song_forms.h"
 #include "extract/song_text.h"
 
@@ -126,23 +128,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The same text from a stream and from memory, searched between events
-    // and byte by byte, whole characters or not.
+    // with each variant this processor runs and byte by byte, whole
+    // characters or not.
     for (ScanChars chars : {kScanBytes, kScanUtf8}) {
         CSongText expected;
         ScanResult e = ScanLyricsByteByByte(data, size, expected, chars);
-        for (int way = 0; way < 3; way++) {
-            CSongText got;
-            ScanResult g;
-            if (way == 0) {
-                g = ScanLyrics(data, size, got, chars);
-            } else {
-                std::rewind(in);
-                g = way == 1 ? ScanLyrics(in, got, chars) : ScanLyricsByteByByte(in, got, chars);
-            }
+        auto expectSame = [&](const ScanResult& g, const CSongText& got, const char* szScan) {
             if (g.nCharsWritten != e.nCharsWritten || g.bLineWritten != e.bLineWritten
-                || g.bCharKeptWhole != e.bCharKeptWhole || got.Bytes() != expected.Bytes())
+                || g.bCharKeptWhole != e.bCharKeptWhole || got.Bytes() != expected.Bytes()) {
+                std::fprintf(stderr, "%s differs from the byte-by-byte scan in memory\n", szScan);
                 std::abort();
+            }
+        };
+        for (int i = 0; i < kQuietSearchCount; i++) {
+            const QuietSearchVariant& variant = kQuietSearches[i];
+            if (!variant.pfnRuns())
+                continue;
+            CSongText memory;
+            expectSame(ScanLyricsSearching(data, size, memory, chars, variant.pfnSearch), memory, variant.szName);
+            std::rewind(in);
+            CSongText stream;
+            expectSame(ScanLyricsSearching(in, stream, chars, variant.pfnSearch), stream, variant.szName);
         }
+        std::rewind(in);
+        CSongText stream;
+        expectSame(ScanLyricsByteByByte(in, stream, chars), stream, "the byte-by-byte stream");
     }
     std::fclose(in);
     return 0;

@@ -1,6 +1,7 @@
 // libFuzzer target: the scanner must end on every input, stay inside its
-// buffers, write only what its figures say, and give exactly what the
-// byte-by-byte scan gives, in memory and as a stream.
+// buffers, write only what its figures say, and, searching between events
+// with each variant this processor runs, give exactly what the byte-by-byte
+// scan gives, in memory and as a stream.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "extract/lyric_scanner.h"
+#include "extract/quiet_search.h"
 
 namespace {
 
@@ -54,28 +56,51 @@ bool SameFigures(const ScanResult& a, const ScanResult& b)
            && a.bCharKeptWhole == b.bCharKeptWhole && a.bReadError == b.bReadError;
 }
 
-// The searching scan against the byte-by-byte one, both ways of reading, the
-// stream read with and without its size.
+FILE* OpenStream(const uint8_t* data, size_t size)
+{
+    FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!in)
+        std::abort();
+    return in;
+}
+
+// szScan names the scan that differs, for the report of a fault.
+void ExpectSame(const ScanResult& e, const CLineRecord& expected, const ScanResult& got, const CLineRecord& lines,
+                const char* szScan)
+{
+    if (!SameFigures(e, got) || lines.m_str != expected.m_str) {
+        std::fprintf(stderr, "%s differs from the byte-by-byte scan in memory\n", szScan);
+        std::abort();
+    }
+}
+
+// Every variant of the search that this processor runs against the
+// byte-by-byte scan, in memory and as a stream read with and without its size;
+// and the byte-by-byte scan as a stream against itself in memory.
 void CheckAgainstByteByByte(const uint8_t* data, size_t size, ScanChars chars)
 {
     CLineRecord expected;
     ScanResult e = ScanLyricsByteByByte(data, size, expected, chars);
-    CLineRecord memory;
-    ScanResult m = ScanLyrics(data, size, memory, chars);
-    if (!SameFigures(e, m) || memory.m_str != expected.m_str)
-        std::abort();
-    for (int way = 0; way < 3; way++) {
-        FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-        if (!in)
-            std::abort();
-        CLineRecord stream;
-        ScanResult s = way == 0 ? ScanLyricsByteByByte(in, stream, chars)
-                       : way == 1 ? ScanLyrics(in, stream, chars)
-                                  : ScanLyrics(in, stream, chars, nullptr, static_cast<long long>(size));
-        std::fclose(in);
-        if (!SameFigures(e, s) || stream.m_str != expected.m_str)
-            std::abort();
+    for (int i = 0; i < kQuietSearchCount; i++) {
+        const QuietSearchVariant& variant = kQuietSearches[i];
+        if (!variant.pfnRuns())
+            continue;
+        CLineRecord memory;
+        ExpectSame(e, expected, ScanLyricsSearching(data, size, memory, chars, variant.pfnSearch), memory,
+                   variant.szName);
+        for (long long nSize : {-1LL, static_cast<long long>(size)}) {
+            FILE* in = OpenStream(data, size);
+            CLineRecord stream;
+            ScanResult s = ScanLyricsSearching(in, stream, chars, variant.pfnSearch, nSize);
+            std::fclose(in);
+            ExpectSame(e, expected, s, stream, variant.szName);
+        }
     }
+    FILE* in = OpenStream(data, size);
+    CLineRecord stream;
+    ScanResult s = ScanLyricsByteByByte(in, stream, chars);
+    std::fclose(in);
+    ExpectSame(e, expected, s, stream, "the byte-by-byte stream");
 }
 
 }  // namespace
