@@ -8,8 +8,11 @@
 // old belongs to no run that still goes on, wherever that run was.
 const long long kLeftOverSeconds = 24LL * 60 * 60;
 
-// The machine's name as temporary names carry it: letters and digits only.
-std::string TempHostTag(const char* hostName);
+// The tag of the machine named `hostName` with the id `machineId`, as its
+// temporary names carry it: 16 hexadecimal digits hashed from the whole of
+// both, so that neither a shared beginning of two names nor a host name that
+// two containers share makes one tag of two machines.
+std::string TempHostTag(const char* hostName, const char* machineId);
 
 // "<folderPrefix>.versaro-HOST-PID-N.tmp": the machine, the process and the
 // process's count of its temporary files. folderPrefix is empty or ends with a separator.
@@ -29,7 +32,9 @@ bool IsHeldTemp(const char* name);
 
 // A temporary file that no run writes any more: one of this machine whose
 // process is gone (or is this one, which does not hold it), or one older than
-// kLeftOverSeconds. The age is asked for only when the process does not tell.
+// kLeftOverSeconds. A process number tells nothing of another machine's
+// files, so they go only by their age, which is asked for only when the
+// process does not tell.
 template <typename ProcessGone, typename AgeSeconds>
 bool IsLeftOverTemp(const char* name, const std::string& ourHost, unsigned long ourPid, ProcessGone processGone,
                     AgeSeconds ageSeconds)

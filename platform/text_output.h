@@ -73,6 +73,11 @@ private:
 #if defined(_WIN32)
     FILE* m_pStream = nullptr;
     char m_buffer[4096];     // the stream's buffer, spared a query of the file's block size
+    // The temporary file's identity, to tell it from a file another run may
+    // have made under the same name since.
+    BOOL TempIsOurs() const;
+    unsigned long m_nTempVolume = 0;
+    unsigned long long m_nTempIndex = 0;
 #else
     // Written with plain system calls: a stream would cost a query of the
     // descriptor's flags for every text, and a text held whole is one write.
@@ -84,6 +89,13 @@ private:
     static void KeepInTurn();
     BOOL WriteOut(const char* bytes, size_t n);
     BOOL Flush();
+    // The temporary file is known by its inode as well as its name: whether
+    // the file under its name is still the one this text made.
+    void NoteTemp(int fd);
+    BOOL TempIsOurs() const;
+    BOOL m_bTempKnown = FALSE;
+    dev_t m_nTempDev = 0;
+    ino_t m_nTempIno = 0;
     BOOL m_bOpen = FALSE;        // between Open and Keep or Discard
     int m_fd = -1;
     // The owner and permission bits of the file replaced.

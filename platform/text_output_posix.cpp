@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/fs.h"
+#include "platform/machine_tag.h"
 #include "platform/naming_calls.h"
 #include "platform/temp_name.h"
 
@@ -71,16 +72,6 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-const std::string& HostTag()
-{
-    static const std::string s_tag = [] {
-        char name[256] = "";
-        gethostname(name, sizeof name - 1);
-        return TempHostTag(name);
-    }();
-    return s_tag;
-}
-
 // The process's number, asked once: the program never forks.
 unsigned long OurPid()
 {
@@ -93,7 +84,7 @@ std::string TempName(const std::string& folder)
 {
     static unsigned long s_nNext = 0;
     std::string prefix = folder == "." ? std::string() : folder;
-    return MakeTempName(prefix, HostTag(), OurPid(), s_nNext++);
+    return MakeTempName(prefix, MachineTag(), OurPid(), s_nNext++);
 }
 
 // Removes the temporary files that killed runs left in the folder.
@@ -114,7 +105,7 @@ void RemoveLeftOverTemps(const std::string& folder)
                 return 0LL;
             return static_cast<long long>(now - st.st_mtime);
         };
-        if (name[0] == '.' && IsLeftOverTemp(name, HostTag(), OurPid(), processGone, ageSeconds))
+        if (name[0] == '.' && IsLeftOverTemp(name, MachineTag(), OurPid(), processGone, ageSeconds))
             unlinkat(dirfd(dir), name, 0);
     }
     closedir(dir);
@@ -284,6 +275,7 @@ TextOpenResult CTextOutput::Create()
             if (fd >= 0) {
                 m_strTemp = name.c_str();
                 HoldTemp(name);
+                NoteTemp(fd);
             }
             else if (errno != EEXIST)
                 return kTextOpenFailed;
@@ -305,6 +297,20 @@ TextOpenResult CTextOutput::Create()
         fchmod(fd, m_nReplacedMode);
     m_fd = fd;
     return kTextOpened;
+}
+
+void CTextOutput::NoteTemp(int fd)
+{
+    struct stat st;
+    m_bTempKnown = fstat(fd, &st) == 0;
+    m_nTempDev = st.st_dev;
+    m_nTempIno = st.st_ino;
+}
+
+BOOL CTextOutput::TempIsOurs() const
+{
+    struct stat st;
+    return m_bTempKnown && lstat(m_strTemp, &st) == 0 && st.st_dev == m_nTempDev && st.st_ino == m_nTempIno;
 }
 
 // Writes all the bytes, making the file first if it is not made yet; FALSE,
@@ -383,6 +389,7 @@ TextKeepResult CTextOutput::KeepHere()
             if (result == 0) {
                 m_strTemp = name.c_str();
                 HoldTemp(name);
+                NoteTemp(m_fd);
             }
         }
         error = errno;
@@ -393,6 +400,15 @@ TextKeepResult CTextOutput::KeepHere()
         error = EIO;
     }
     m_fd = -1;
+    // Another run may have taken the temporary file for a left-over and made
+    // its own under the same name: that one is not this text, and is neither
+    // named nor removed.
+    if (result == 0 && !m_strTemp.IsEmpty() && !TempIsOurs()) {
+        ReleaseTemp(static_cast<const char*>(m_strTemp));
+        m_strTemp.Empty();
+        Discard();
+        return kTextKeepFailed;
+    }
     if (result == 0 && !m_strTemp.IsEmpty()) {
         result = m_bReplace ? std::rename(m_strTemp, m_strTarget)
                             : RenameNew(m_strTemp, m_strTarget, WaysOf(FolderOf(static_cast<const char*>(m_strTarget))));
@@ -417,7 +433,8 @@ void CTextOutput::Discard()
     }
     m_nBuffered = 0;
     if (!m_strTemp.IsEmpty()) {
-        unlink(m_strTemp);
+        if (TempIsOurs())
+            unlink(m_strTemp);
         ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }

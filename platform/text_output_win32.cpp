@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/machine_tag.h"
 #include "platform/temp_name.h"
 
 namespace {
@@ -23,18 +24,6 @@ CString FolderOf(const CString& path)
         if (path.GetAt(i) == '\\' || path.GetAt(i) == '/')
             last = i;
     return last < 0 ? CString(".") : path.Left(last + 1);
-}
-
-const std::string& HostTag()
-{
-    static const std::string s_tag = [] {
-        char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
-        DWORD n = sizeof name;
-        if (!GetComputerNameA(name, &n))
-            name[0] = '\0';
-        return TempHostTag(name);
-    }();
-    return s_tag;
 }
 
 bool ProcessGone(unsigned long pid)
@@ -71,7 +60,7 @@ void RemoveLeftOverTemps(const std::string& prefix)
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        if (IsLeftOverTemp(entry.cFileName, HostTag(), GetCurrentProcessId(), ProcessGone,
+        if (IsLeftOverTemp(entry.cFileName, MachineTag(), GetCurrentProcessId(), ProcessGone,
                            [&] { return SecondsSince(entry.ftLastWriteTime); }))
             DeleteFileA((prefix + entry.cFileName).c_str());
     } while (FindNextFileA(search, &entry));
@@ -94,14 +83,31 @@ void VisitFolder(const std::string& prefix)
     RemoveLeftOverTemps(prefix);
 }
 
+// The volume and the index of the file that bears `name`; FALSE when none does.
+BOOL FileIdentity(const char* name, unsigned long* volume, unsigned long long* index)
+{
+    HANDLE file = CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL bKnown = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!bKnown)
+        return FALSE;
+    *volume = info.dwVolumeSerialNumber;
+    *index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return TRUE;
+}
+
 // A new file under a name of this program's own, open for writing; only
 // reading is shared, so no other run can delete it while it is written.
-FILE* CreateTemp(const std::string& prefix, std::string* name)
+FILE* CreateTemp(const std::string& prefix, std::string* name, unsigned long* volume, unsigned long long* index)
 {
     static unsigned long s_nNext = 0;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
-        *name = MakeTempName(prefix, HostTag(), GetCurrentProcessId(), s_nNext++);
+        *name = MakeTempName(prefix, MachineTag(), GetCurrentProcessId(), s_nNext++);
         file = CreateFileA(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS
@@ -110,6 +116,14 @@ FILE* CreateTemp(const std::string& prefix, std::string* name)
     }
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) {
+        CloseHandle(file);
+        DeleteFileA(name->c_str());
+        return nullptr;
+    }
+    *volume = info.dwVolumeSerialNumber;
+    *index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
         CloseHandle(file);
@@ -138,7 +152,7 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     std::string prefix = folder == CString(".") ? std::string() : std::string(folder);
     VisitFolder(prefix);
     std::string name;
-    m_pStream = CreateTemp(prefix, &name);
+    m_pStream = CreateTemp(prefix, &name, &m_nTempVolume, &m_nTempIndex);
     if (!m_pStream)
         return kTextOpenFailed;
     m_strTemp = name.c_str();
@@ -162,6 +176,14 @@ TextKeepResult CTextOutput::Keep()
     if (std::fclose(m_pStream) != 0)
         bWritten = FALSE;
     m_pStream = nullptr;
+    // Another run may have taken the temporary file for a left-over once it
+    // was closed, and made its own under the same name: that one is not this
+    // text, and is neither named nor removed.
+    if (bWritten && !TempIsOurs()) {
+        ReleaseTemp(static_cast<const char*>(m_strTemp));
+        m_strTemp.Empty();
+        bWritten = FALSE;
+    }
     if (!bWritten) {
         Discard();
         return kTextKeepFailed;
@@ -177,6 +199,13 @@ TextKeepResult CTextOutput::Keep()
     return bTaken && !m_bReplace ? kTextNameTaken : kTextKeepFailed;
 }
 
+BOOL CTextOutput::TempIsOurs() const
+{
+    unsigned long volume = 0;
+    unsigned long long index = 0;
+    return FileIdentity(m_strTemp, &volume, &index) && volume == m_nTempVolume && index == m_nTempIndex;
+}
+
 void CTextOutput::Discard()
 {
     if (m_pStream) {
@@ -184,7 +213,8 @@ void CTextOutput::Discard()
         m_pStream = nullptr;
     }
     if (!m_strTemp.IsEmpty()) {
-        DeleteFileA(m_strTemp);
+        if (TempIsOurs())
+            DeleteFileA(m_strTemp);
         ReleaseTemp(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }

@@ -3,11 +3,14 @@
 // systems that refuse ways of naming a file, and what killed runs left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/machine_tag.h"
 #include "platform/temp_name.h"
 #include "platform/text_output.h"
 #include "tests/temp_tree.h"
@@ -128,19 +131,6 @@ TEST_F(TextOutput, TextIsWrittenWholeWhateverItsPieces)
     }
 }
 
-std::string OurHostTag()
-{
-#if defined(_WIN32)
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
-    DWORD n = sizeof name;
-    GetComputerNameA(name, &n);
-#else
-    char name[256] = "";
-    gethostname(name, sizeof name - 1);
-#endif
-    return TempHostTag(name);
-}
-
 unsigned long OurPid()
 {
 #if defined(_WIN32)
@@ -163,7 +153,7 @@ struct LeftOverCase {
 
 TEST_F(TextOutput, LeftOverTemporaryFilesGoWhenTheirRunIsOver)
 {
-    const std::string host = OurHostTag();
+    const std::string& host = MachineTag();
     const LeftOverCase cases[] = {
         {"this machine, process gone", MakeTempName("", host, kNoProcess, 3), 0, true},
         {"this process, a file it does not hold: its number was used before", MakeTempName("", host, OurPid(), 999999), 0,
@@ -209,6 +199,8 @@ TEST_F(TextOutput, TemporaryNamesAreReadBack)
         {"no count", ".versaro-studio7-4242.tmp", false, "", 0},
         {"a host with a dash", ".versaro-stu-dio-4242-17.tmp", false, "", 0},
         {"a number too long", ".versaro-studio7-42424242424-1.tmp", false, "", 0},
+        {"a number past 32 bits, which is nobody's", ".versaro-studio7-4294967297-1.tmp", false, "", 0},
+        {"a tag as this version makes it", ".versaro-0123456789abcdef-1-0.tmp", true, "0123456789abcdef", 1},
         {"another ending", ".versaro-studio7-4242-17.tmpx", false, "", 0},
         {"not hidden", "versaro-studio7-4242-17.tmp", false, "", 0},
     };
@@ -221,11 +213,32 @@ TEST_F(TextOutput, TemporaryNamesAreReadBack)
             EXPECT_EQ(pid, c.pid) << c.name;
         }
     }
-    EXPECT_EQ(TempHostTag("pc-di.casa"), "pcdicasa");
-    EXPECT_EQ(TempHostTag(""), "host");
-    std::string host;
-    unsigned long pid = 0;
-    EXPECT_TRUE(ReadTempName(MakeTempName("", TempHostTag("un-nome-molto-lungo-davvero"), 7, 0).c_str(), &host, &pid));
+}
+
+TEST_F(TextOutput, NoTwoMachinesShareATag)
+{
+    // Host names alike in their first 15 letters and digits, containers that
+    // share a host name, a machine without an id.
+    const char* const machines[][2] = {
+        {"build-server-east-1", "6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a"},
+        {"build-server-east-2", "6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a"},
+        {"build-server-east-1", "0a1b2c3d4e5f60718293a4b5c6d7e8f9"},
+        {"buildservereast1", "6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a"},
+        {"build-server-east-1", ""},
+        {"", ""},
+    };
+    std::vector<std::string> tags;
+    for (const auto& m : machines) {
+        std::string tag = TempHostTag(m[0], m[1]);
+        EXPECT_EQ(std::find(tags.begin(), tags.end(), tag), tags.end()) << m[0] << " " << m[1] << ": " << tag;
+        tags.push_back(tag);
+        std::string host;
+        unsigned long pid = 0;
+        ASSERT_TRUE(ReadTempName(MakeTempName("", tag, 1, 0).c_str(), &host, &pid)) << tag;
+        EXPECT_EQ(host, tag);
+    }
+    EXPECT_EQ(TempHostTag("pc", "id"), TempHostTag("pc", "id"));
+    EXPECT_EQ(MachineTag(), MachineTag());
 }
 
 TEST_F(TextOutput, FolderBearingTheNameIsNotReplaced)
@@ -422,6 +435,35 @@ TEST_F(RefusingFileSystem, TemporaryFileOfAnOpenTextStays)
     EXPECT_EQ(tree.Read("cartella/primo.txt"), primo);
     EXPECT_EQ(tree.Read("cartella/secondo.txt"), secondo);
     EXPECT_EQ(tree.CountEntries("cartella"), 2);
+}
+
+TEST_F(RefusingFileSystem, TemporaryFileMadeAnewByAnotherRunIsNeitherNamedNorRemoved)
+{
+    // Another run took the text's temporary file for a left-over, removed it
+    // and made its own under the same name: the text fails, and that file is
+    // neither given the song's name nor removed.
+    g_refuse = {true, true, true};
+    const std::string text(5000, 't');
+    for (BOOL bReplace : {FALSE, TRUE}) {
+        SCOPED_TRACE(bReplace ? "replacing" : "a new name");
+        tree.Folder("cartella");
+        if (bReplace)
+            tree.File("cartella/grande.txt", "vecchio");
+        CTextOutput out;
+        ASSERT_EQ(out.Open("cartella/grande.txt", bReplace), kTextOpened);
+        out.Write(text.data(), text.size());
+        std::string temp;
+        for (const auto& entry : std::filesystem::directory_iterator(tree.Path("cartella")))
+            if (entry.path().filename().string().rfind(".versaro-", 0) == 0)
+                temp = entry.path().filename().string();
+        ASSERT_FALSE(temp.empty());
+        std::remove(tree.Path("cartella/" + temp).c_str());
+        tree.File("cartella/" + temp, "altrui");
+        EXPECT_EQ(out.Keep(), kTextKeepFailed);
+        EXPECT_EQ(tree.Exists("cartella/grande.txt") ? tree.Read("cartella/grande.txt") : "", bReplace ? "vecchio" : "");
+        EXPECT_EQ(tree.Read("cartella/" + temp), "altrui");
+        std::filesystem::remove_all(tree.Path("cartella"));
+    }
 }
 
 TEST_F(RefusingFileSystem, TextGivenUpWhileHeldBackMakesNoFile)
