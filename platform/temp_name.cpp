@@ -1,9 +1,7 @@
 // The names of the temporary files that texts are written in (see temp_name.h).
 #include "platform/temp_name.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -13,18 +11,6 @@ const size_t kHostTag = 16;
 // Earlier versions named the machine by up to 15 letters and digits of its
 // name; such files are still read, and go by their age.
 const size_t kMaxHostTag = 16;
-
-std::vector<std::string>& HeldTemps()
-{
-    static std::vector<std::string> s_names;
-    return s_names;
-}
-
-std::string BareName(const std::string& path)
-{
-    size_t sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
-}
 
 bool IsAlnum(char c)
 {
@@ -100,23 +86,4 @@ bool ReadTempName(const char* name, std::string* host, unsigned long* pid)
             return false;
     host->assign(middle, 0, dash);
     return true;
-}
-
-void HoldTemp(const std::string& path)
-{
-    HeldTemps().push_back(BareName(path));
-}
-
-void ReleaseTemp(const std::string& path)
-{
-    std::vector<std::string>& names = HeldTemps();
-    auto it = std::find(names.begin(), names.end(), BareName(path));
-    if (it != names.end())
-        names.erase(it);
-}
-
-bool IsHeldTemp(const char* name)
-{
-    const std::vector<std::string>& names = HeldTemps();
-    return std::find(names.begin(), names.end(), name) != names.end();
 }

@@ -23,27 +23,21 @@ std::string MakeTempName(const std::string& folderPrefix, const std::string& hos
 // whose it is.
 bool ReadTempName(const char* name, std::string* host, unsigned long* pid);
 
-// The temporary files this process has open, by bare name. A file of this
-// machine and this process number that is not among them comes from an
-// earlier process that had the same number.
-void HoldTemp(const std::string& path);
-void ReleaseTemp(const std::string& path);
-bool IsHeldTemp(const char* name);
-
 // A temporary file that no run writes any more: one of this machine whose
-// process is gone (or is this one, which does not hold it), or one older than
+// process is gone (or is this one, and isHeld says it holds no such file: its
+// number was an earlier process's), or one older than
 // kLeftOverSeconds. A process number tells nothing of another machine's
 // files, so they go only by their age, which is asked for only when the
 // process does not tell.
-template <typename ProcessGone, typename AgeSeconds>
-bool IsLeftOverTemp(const char* name, const std::string& ourHost, unsigned long ourPid, ProcessGone processGone,
-                    AgeSeconds ageSeconds)
+template <typename IsHeld, typename ProcessGone, typename AgeSeconds>
+bool IsLeftOverTemp(const char* name, const std::string& ourHost, unsigned long ourPid, IsHeld isHeld,
+                    ProcessGone processGone, AgeSeconds ageSeconds)
 {
     std::string host;
     unsigned long pid = 0;
     if (!ReadTempName(name, &host, &pid))
         return false;
-    if (host == ourHost && (pid == ourPid ? !IsHeldTemp(name) : processGone(pid)))
+    if (host == ourHost && (pid == ourPid ? !isHeld(name) : processGone(pid)))
         return true;
     return ageSeconds() > kLeftOverSeconds;
 }

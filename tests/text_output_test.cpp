@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/committer.h"
 #include "platform/machine_tag.h"
 #include "platform/temp_name.h"
 #include "platform/text_output.h"
@@ -32,8 +33,13 @@ namespace {
 
 class TextOutput : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str())); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
+        ASSERT_TRUE(committer.EnterFolder(tree.Root().c_str()));
+    }
     TempTree tree;
+    CCommitter committer;
 };
 
 BOOL IsRoot()
@@ -73,7 +79,7 @@ TEST_F(TextOutput, LifeOfAText)
             tree.File("song.txt", c.before);
         {
             CTextOutput out;
-            ASSERT_EQ(out.Open("song.txt", c.bReplace), kTextOpened) << c.name;
+            ASSERT_EQ(out.Open(committer, "song.txt", c.bReplace), kTextOpened) << c.name;
             out.Write("nuovo", 5);
             if (c.appears)
                 tree.File("song.txt", c.appears);
@@ -91,7 +97,7 @@ TEST_F(TextOutput, TextIsWrittenInTheFolderOfItsName)
 {
     tree.Folder("sub");
     CTextOutput out;
-    ASSERT_EQ(out.Open("sub/song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "sub/song.txt", FALSE), kTextOpened);
     out.Write("testo", 5);
     EXPECT_EQ(out.Keep(), kTextKept);
     EXPECT_EQ(tree.Read("sub/song.txt"), "testo");
@@ -105,7 +111,7 @@ TEST_F(TextOutput, ReadOnlyFileIsNotReplaced)
     tree.File("song.txt", "protetto");
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_read);
     CTextOutput out;
-    EXPECT_EQ(out.Open("song.txt", TRUE), kTextNotWritable);
+    EXPECT_EQ(out.Open(committer, "song.txt", TRUE), kTextNotWritable);
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_all);
     EXPECT_EQ(tree.Read("song.txt"), "protetto");
     EXPECT_EQ(tree.CountEntries(""), 1);
@@ -117,7 +123,7 @@ TEST_F(TextOutput, TextIsWrittenWholeWhateverItsPieces)
     const size_t pieces[][4] = {{1, 4095, 1, 2}, {4096, 4096, 3, 0}, {5, 9000, 4097, 7}, {70000, 0, 0, 0}};
     for (const auto& sizes : pieces) {
         CTextOutput out;
-        ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+        ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened);
         std::string whole;
         char next = 'a';
         for (size_t n : sizes) {
@@ -177,7 +183,7 @@ TEST_F(TextOutput, LeftOverTemporaryFilesGoWhenTheirRunIsOver)
         std::filesystem::last_write_time(tree.Path("cartella/" + c.file), when);
     }
     CTextOutput out;
-    ASSERT_EQ(out.Open("cartella/song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "cartella/song.txt", FALSE), kTextOpened);
     out.Write("nuovo", 5);
     ASSERT_EQ(out.Keep(), kTextKept);
     for (const LeftOverCase& c : cases)
@@ -245,7 +251,7 @@ TEST_F(TextOutput, FolderBearingTheNameIsNotReplaced)
 {
     tree.Folder("song.txt");
     CTextOutput out;
-    EXPECT_EQ(out.Open("song.txt", TRUE), kTextNotWritable);
+    EXPECT_EQ(out.Open(committer, "song.txt", TRUE), kTextNotWritable);
 }
 
 #if !defined(_WIN32)
@@ -253,7 +259,7 @@ TEST_F(TextOutput, UnkeptTextHasNoName)
 {
     // Until it is kept the text has no name at all, so a kill leaves nothing.
     CTextOutput out;
-    ASSERT_EQ(out.Open("song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "song.txt", FALSE), kTextOpened);
     // More than is held back in memory, so the bytes are in the file.
     std::string text(20000, 'x');
     out.Write(text.data(), text.size());
@@ -270,7 +276,7 @@ TEST_F(TextOutput, FailedWriteIsNotKept)
         FileSizeLimit limit(10000);
         for (int i = 0; i < 2; i++) {
             CTextOutput out;
-            ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+            ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened);
             std::string piece(sizes[i], 'x');
             out.Write(piece.data(), piece.size());
             out.Write(piece.data(), piece.size());
@@ -295,7 +301,7 @@ TEST_F(TextOutput, ReplacedFileKeepsItsMode)
         tree.File("song.txt", "vecchio");
         ASSERT_EQ(chmod("song.txt", c.mode), 0);
         CTextOutput out;
-        ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened) << c.name;
+        ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened) << c.name;
         out.Write("nuovo", 5);
         ASSERT_EQ(out.Keep(), kTextKept) << c.name;
         struct stat st;
@@ -315,34 +321,34 @@ struct Refusals {
 Refusals g_refuse;
 int g_nUnnamedTries, g_nRenameTries, g_nLinkTries;
 
-int RefusingOpenUnnamed(const char* folder, mode_t mode)
+int RefusingOpenUnnamed(int dir, const char* folder, mode_t mode)
 {
     g_nUnnamedTries++;
     if (g_refuse.bUnnamed) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return openat(dir, folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
-int RefusingRenameNoReplace(const char* from, const char* to)
+int RefusingRenameNoReplace(int dir, const char* from, const char* to)
 {
     g_nRenameTries++;
     if (g_refuse.bRenameNoReplace) {
         errno = EINVAL;
         return -1;
     }
-    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    return renameat2(dir, from, dir, to, RENAME_NOREPLACE);
 }
 
-int RefusingLink(const char* from, const char* to)
+int RefusingLink(int dir, const char* from, const char* to)
 {
     g_nLinkTries++;
     if (g_refuse.bLink) {
         errno = EPERM;
         return -1;
     }
-    return link(from, to);
+    return linkat(dir, from, dir, to, 0);
 }
 
 class RefusingFileSystem : public TextOutput {
@@ -350,11 +356,8 @@ protected:
     void SetUp() override
     {
         TextOutput::SetUp();
-        m_saved = g_namingCalls;
-        g_namingCalls = {RefusingOpenUnnamed, RefusingRenameNoReplace, RefusingLink};
+        committer.SetNamingCalls({RefusingOpenUnnamed, RefusingRenameNoReplace, RefusingLink});
     }
-    void TearDown() override { g_namingCalls = m_saved; }
-    NamingCalls m_saved;
 };
 
 struct RefusalCase {
@@ -378,6 +381,7 @@ TEST_F(RefusingFileSystem, EveryTextGetsItsNameAndNoOtherFileIsReplaced)
         const std::string folder = "fs" + std::to_string(nCase++) + "/";
         tree.Folder(folder);
         tree.File(folder + "vecchio.txt", "vecchio");
+        ASSERT_TRUE(committer.EnterFolder(tree.Path(folder).c_str()));
         // Open, maybe a file appearing under the name meanwhile, then Keep.
         struct Step {
             const char* file;
@@ -396,7 +400,7 @@ TEST_F(RefusingFileSystem, EveryTextGetsItsNameAndNoOtherFileIsReplaced)
         for (const Step& step : steps) {
             std::string name = folder + step.file;
             CTextOutput out;
-            ASSERT_EQ(out.Open(name.c_str(), step.bReplace), kTextOpened) << c.name << ": " << step.file;
+            ASSERT_EQ(out.Open(committer, step.file, step.bReplace), kTextOpened) << c.name << ": " << step.file;
             out.Write("nuovo", 5);
             if (step.appears)
                 tree.File(name, step.appears);
@@ -424,11 +428,11 @@ TEST_F(RefusingFileSystem, TemporaryFileOfAnOpenTextStays)
     tree.Folder("cartella");
     const std::string primo(5000, 'p'), secondo(5000, 's');
     CTextOutput first;
-    ASSERT_EQ(first.Open("cartella/primo.txt", FALSE), kTextOpened);
+    ASSERT_EQ(first.Open(committer, "cartella/primo.txt", FALSE), kTextOpened);
     first.Write(primo.data(), primo.size());
     ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
     CTextOutput second;
-    ASSERT_EQ(second.Open("cartella/secondo.txt", FALSE), kTextOpened);
+    ASSERT_EQ(second.Open(committer, "cartella/secondo.txt", FALSE), kTextOpened);
     second.Write(secondo.data(), secondo.size());
     EXPECT_EQ(first.Keep(), kTextKept);
     EXPECT_EQ(second.Keep(), kTextKept);
@@ -450,7 +454,7 @@ TEST_F(RefusingFileSystem, TemporaryFileMadeAnewByAnotherRunIsNeitherNamedNorRem
         if (bReplace)
             tree.File("cartella/grande.txt", "vecchio");
         CTextOutput out;
-        ASSERT_EQ(out.Open("cartella/grande.txt", bReplace), kTextOpened);
+        ASSERT_EQ(out.Open(committer, "cartella/grande.txt", bReplace), kTextOpened);
         out.Write(text.data(), text.size());
         std::string temp;
         for (const auto& entry : std::filesystem::directory_iterator(tree.Path("cartella")))
@@ -475,13 +479,13 @@ TEST_F(RefusingFileSystem, TextGivenUpWhileHeldBackMakesNoFile)
     const std::string shortText(100, 'x'), longText(5000, 'x');
     for (BOOL bReplace : {FALSE, TRUE}) {
         CTextOutput out;
-        ASSERT_EQ(out.Open("song.txt", bReplace), kTextOpened);
+        ASSERT_EQ(out.Open(committer, "song.txt", bReplace), kTextOpened);
         out.Write(shortText.data(), shortText.size());
         out.Discard();
     }
     EXPECT_EQ(g_nUnnamedTries, 0);
     CTextOutput out;
-    ASSERT_EQ(out.Open("song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "song.txt", FALSE), kTextOpened);
     out.Write(longText.data(), longText.size());
     EXPECT_EQ(g_nUnnamedTries, 1);
     out.Discard();
@@ -493,7 +497,7 @@ TEST_F(TextOutput, LinkKeepsBeingALinkAndItsTargetIsReplaced)
     tree.File("altrove/vero.txt", "vecchio");
     ASSERT_EQ(symlink("altrove/vero.txt", "song.txt"), 0);
     CTextOutput out;
-    ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened);
     out.Write("nuovo", 5);
     ASSERT_EQ(out.Keep(), kTextKept);
     struct stat st;
