@@ -60,6 +60,8 @@ ExtractOutcome OutcomeOfKeep(TextKeepResult kept, OverwritePolicy policy)
         // Another program wrote this file meanwhile. It stays; under "leave
         // existing files alone" that is what the user asked for anyway.
         return policy == kPolicySkipAll ? kOutcomeSkipped : kOutcomeNameTaken;
+    case kTextNotKept:
+        return kOutcomeNotAsked;
     default:
         return kOutcomeCannotWrite;
     }
@@ -85,12 +87,14 @@ const long long kLongScan = 1 << 20;
 
 }  // namespace
 
-static_assert(kPendingFiles == CTextOutput::kBackgroundTexts, "a pending file for each text kept in the background");
+// A job dropped part-way lets its committer finish the files handed over.
+CExtractionJob::~CExtractionJob() = default;
 
-CExtractionJob::~CExtractionJob()
+CCommitter& CExtractionJob::Committer()
 {
-    for (; m_nPending > 0; m_nPending--)
-        CTextOutput::FinishBackground();
+    if (!m_pCommitter)
+        m_pCommitter.reset(new CCommitter(m_bKeepInBackground));
+    return *m_pCommitter;
 }
 
 CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
@@ -164,8 +168,15 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
         return r;
     }
 
+    // Texts go to the folder being scanned, whatever the working directory
+    // is by the time they get their names.
+    CCommitter& committer = Committer();
+    if (m_strCommitFolder != m_strCurFolder || m_strCommitFolder.IsEmpty()) {
+        m_strCommitFolder = m_strCurFolder;
+        committer.EnterFolder(m_strCurFolder.IsEmpty() ? "." : static_cast<const char*>(m_strCurFolder));
+    }
     CTextOutput out;
-    if (out.Open(r.names[kFileText], bReplace) != kTextOpened) {
+    if (out.Open(committer, r.names[kFileText], bReplace) != kTextOpened) {
         std::fclose(in);
         r.outcomes[kFileText] = kOutcomeCannotWrite;
         return r;
@@ -185,19 +196,8 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     if (!r.IsKept())
         return r;
 
-    // Timed forms go only with a text file known to be kept: with them, the
-    // song is kept in turn.
-    if (m_bKeepInBackground && !(m_pForms && m_pForms->WantsTimes())) {
-        if (m_nPending == kPendingFiles)
-            FinishFirstPending();
-        const std::string* pText = m_pForms ? &m_pForms->Text() : nullptr;
-        if (out.KeepInBackground(pText ? pText->data() : nullptr, pText ? pText->size() : 0)) {
-            r.outcomes[kFileText] = kOutcomePending;
-            m_pending[(m_nFirstPending + m_nPending) % kPendingFiles] = r;
-            m_nPending++;
-            return r;
-        }
-    }
+    if (m_bKeepInBackground && HandSong(r, out, name))
+        return r;
     if (m_pForms)
         out.Write(m_pForms->Text().data(), m_pForms->Text().size());
     r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
@@ -225,38 +225,114 @@ ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outpu
     FinishPending();
     ExtractOutcome outcome = OutcomeOfKeep(out.Keep(), m_policy);
     if (outcome == kOutcomeKept)
-        ReportKeptFile(outputName);
+        ReportKeptFile(m_strCurFolder, outputName);
     return outcome;
+}
+
+BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* name)
+{
+    CCommitter& committer = Committer();
+    const BOOL bTimes = m_pForms && m_pForms->WantsTimes();
+    SongFile files[kSongFiles];
+    int nFiles = 0;
+    files[nFiles++] = kFileText;
+    for (int i = kFileText + 1; bTimes && i < kSongFiles; i++) {
+        SongFile file = static_cast<SongFile>(i);
+        if (!m_pForms->Wants(file))
+            continue;
+        // A form under a name taken already waits for the text to be listed
+        // before it is asked about: the song is kept in turn.
+        CString formName = MakeOutputName(name, file);
+        if (MayBePending(formName))
+            FinishPending();
+        if (m_policy == kPolicyAsk && fs::Exists(formName))
+            return FALSE;
+        files[nFiles++] = file;
+    }
+    while (committer.Room() < nFiles && !m_pending.empty())
+        FinishFirstPending();
+    const std::string* pText = m_pForms ? &m_pForms->Text() : nullptr;
+    if (!committer.Hand(out, pText ? pText->data() : nullptr, pText ? pText->size() : 0, FALSE))
+        return FALSE;
+    PendingSong song;
+    song.strFolder = m_strCurFolder;
+    for (BOOL& bHanded : song.bHanded)
+        bHanded = FALSE;
+    song.bHanded[kFileText] = TRUE;
+    r.outcomes[kFileText] = kOutcomePending;
+    // The timed forms, from one timing of the song, go with the text.
+    const BOOL bTimed = bTimes && m_pForms->TimeSong();
+    for (int k = 1; k < nFiles; k++) {
+        SongFile file = files[k];
+        if (!bTimed) {
+            r.outcomes[file] = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+            continue;
+        }
+        r.names[file] = MakeOutputName(name, file);
+        BOOL bReplace = FALSE;
+        if (!MayWrite(r.names[file], &bReplace)) {
+            r.outcomes[file] = kOutcomeSkipped;
+            continue;
+        }
+        CTextOutput form;
+        if (form.Open(committer, r.names[file], bReplace) != kTextOpened) {
+            r.outcomes[file] = kOutcomeCannotWrite;
+            continue;
+        }
+        const std::string& bytes = m_pForms->Make(file);
+        song.bHanded[file] = committer.Hand(form, bytes.data(), bytes.size(), TRUE);
+        r.outcomes[file] = song.bHanded[file] ? kOutcomePending : kOutcomeCannotWrite;
+    }
+    song.result = r;
+    m_pending.push_back(song);
+    return TRUE;
 }
 
 void CExtractionJob::FinishPending()
 {
-    while (m_nPending > 0)
+    while (!m_pending.empty())
         FinishFirstPending();
 }
 
 void CExtractionJob::FinishKeptPending()
 {
-    while (m_nPending > 0 && CTextOutput::BackgroundKept())
+    while (!m_pending.empty()) {
+        int nHanded = 0;
+        for (BOOL bHanded : m_pending.front().bHanded)
+            nHanded += bHanded ? 1 : 0;
+        if (Committer().KeptReady() < nHanded)
+            break;
         FinishFirstPending();
+    }
 }
 
 void CExtractionJob::FinishFirstPending()
 {
-    ExtractResult& done = m_pending[m_nFirstPending];
-    m_nFirstPending = (m_nFirstPending + 1) % kPendingFiles;
-    m_nPending--;
-    done.outcomes[kFileText] = OutcomeOfKeep(CTextOutput::FinishBackground(), m_policy);
-    if (done.IsKept())
-        ReportKeptFile(done.names[kFileText]);
+    PendingSong song = m_pending.front();
+    m_pending.pop_front();
+    ExtractResult& done = song.result;
+    for (int i = 0; i < kSongFiles; i++) {
+        if (!song.bHanded[i])
+            continue;
+        done.outcomes[i] = OutcomeOfKeep(Committer().TakeResult(), m_policy);
+        if (done.outcomes[i] == kOutcomeKept)
+            ReportKeptFile(song.strFolder, done.names[i]);
+    }
+    // Without its text a song has no other file, and nothing to say of them.
+    if (!done.IsKept()) {
+        for (int i = kFileText + 1; i < kSongFiles; i++)
+            done.outcomes[i] = kOutcomeNotAsked;
+    }
     ReportResult(done);
 }
 
 BOOL CExtractionJob::MayBePending(const CString& outputName) const
 {
-    for (int i = 0; i < m_nPending; i++) {
-        if (MaySameName(outputName, m_pending[(m_nFirstPending + i) % kPendingFiles].names[kFileText]))
-            return TRUE;
+    for (const PendingSong& song : m_pending) {
+        for (int i = 0; i < kSongFiles; i++) {
+            if (song.bHanded[i] && MaySameName(outputName, song.result.names[i]))
+                return TRUE;
+        }
     }
     return FALSE;
 }
@@ -269,16 +345,16 @@ ExtractOutcome CExtractionJob::WriteSongFile(const CString& outputName, SongFile
     if (!MayWrite(outputName, &bReplace))
         return kOutcomeSkipped;
     CTextOutput out;
-    if (out.Open(outputName, bReplace) != kTextOpened)
+    if (out.Open(Committer(), outputName, bReplace) != kTextOpened)
         return kOutcomeCannotWrite;
     const std::string& bytes = m_pForms->Make(file);
     out.Write(bytes.data(), bytes.size());
     return KeepOutput(out, outputName);
 }
 
-void CExtractionJob::ReportKeptFile(const CString& outputName)
+void CExtractionJob::ReportKeptFile(const CString& folder, const CString& outputName)
 {
-    CString path = fs::JoinPath(m_strCurFolder, outputName);
+    CString path = fs::JoinPath(folder, outputName);
     // Only the lengths are compared: the entry is what follows the start folder.
     CString entry = path.GetLength() > m_strStartFolder.GetLength() ? path.Mid(m_strStartFolder.GetLength()) : path;
     m_nLyricsFound++;

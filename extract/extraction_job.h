@@ -1,10 +1,14 @@
 // The single-file extraction job: one MIDI or karaoke file into its lyric text file.
 #pragma once
 
+#include <deque>
+#include <memory>
+
 #include "base/cstring.h"
 #include "base/types.h"
 #include "extract/lyric_scanner.h"
 #include "extract/song_forms.h"
+#include "platform/committer.h"
 
 class CTextOutput;
 
@@ -51,9 +55,6 @@ struct ExtractResult {
     BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }
 };
 
-// Files whose texts may be kept in the background at a time.
-const int kPendingFiles = 16;
-
 // The job and the state a run keeps for it. Showing what happens is left to
 // whatever shows the run: the dialog, the command line, the tests.
 class CExtractionJob {
@@ -81,11 +82,15 @@ public:
     // The text in UTF-8 and timed lyrics, when the command line asks for them;
     // without, the text file is the scanner's bytes as they are.
     CSongForms* m_pForms = nullptr;
-    // A text file without timed forms gets its name in the background where
-    // the platform can, while the next file is examined:
-    // ExtractLyrics then says kOutcomePending, and ReportResult tells the rest
-    // when it is done, before anything of a later file is kept or reported.
+    // A song's files get their names in the background where the platform
+    // can, while the next file is examined: ExtractLyrics then says
+    // kOutcomePending, and ReportResult tells the rest when it is done,
+    // before anything of a later file is kept or reported. Set before the
+    // first file.
     BOOL m_bKeepInBackground = FALSE;
+
+    // What gives the job's files their names, made with the first of them.
+    CCommitter& Committer();
 
 protected:
     // Window operations.
@@ -111,8 +116,8 @@ protected:
 
 private:
     void ShowCurrentFile(const char* name);
-    // Lists a kept text file by its path relative to the start folder.
-    void ReportKeptFile(const CString& outputName);
+    // Lists a kept file of the folder by its path relative to the start folder.
+    void ReportKeptFile(const CString& folder, const CString& outputName);
     // Applies the overwrite policy to an output name; FALSE leaves an existing
     // file alone. *pbReplace tells whether a file bearing the name may be replaced.
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
@@ -120,13 +125,21 @@ private:
     ExtractOutcome KeepOutput(CTextOutput& out, const CString& outputName);
     // Whether the output name may be the one of a text kept in the background.
     BOOL MayBePending(const CString& outputName) const;
-    // FinishPending for the first of them alone.
-    void FinishFirstPending();
     // Writes and lists one timed form of the song just kept as text.
     ExtractOutcome WriteSongFile(const CString& outputName, SongFile file);
+    // Hands the song's text, and its timed forms, over to be kept in the
+    // background; FALSE when they are to be kept in turn, and `out` is then as it was.
+    BOOL HandSong(ExtractResult& r, CTextOutput& out, const char* name);
+    // Waits for the first song's files kept in the background, then lists and reports it.
+    void FinishFirstPending();
 
-    // The files whose texts are kept in the background, from the first.
-    ExtractResult m_pending[kPendingFiles];
-    int m_nFirstPending = 0;
-    int m_nPending = 0;
+    // A song whose files are kept in the background.
+    struct PendingSong {
+        ExtractResult result;
+        CString strFolder;          // the folder it is listed from
+        BOOL bHanded[kSongFiles];   // the files handed over, in order
+    };
+    std::deque<PendingSong> m_pending;
+    std::unique_ptr<CCommitter> m_pCommitter;
+    CString m_strCommitFolder;   // the folder the committer was last told
 };

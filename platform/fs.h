@@ -81,9 +81,6 @@ BOOL IsAbsolute(const char* path);
 // The process-wide folder that relative patterns and bare names resolve against.
 BOOL SetCurrentDir(const char* path);
 CString GetCurrentDir();
-// Counts the working directory's changes through SetCurrentDir, so that what
-// was learnt about the folder a bare name lies in can tell when it went stale.
-unsigned long CurrentDirChanges();
 
 // The type of drive that holds a folder as the user typed it. On Windows that
 // is the drive named up to the first colon (the current drive without one);

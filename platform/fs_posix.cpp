@@ -128,21 +128,9 @@ BOOL IsAbsolute(const char* path)
     return path[0] == '/';
 }
 
-namespace {
-unsigned long g_nDirChanges = 0;
-}  // namespace
-
 BOOL SetCurrentDir(const char* path)
 {
-    if (chdir(path) != 0)
-        return FALSE;
-    g_nDirChanges++;
-    return TRUE;
-}
-
-unsigned long CurrentDirChanges()
-{
-    return g_nDirChanges;
+    return chdir(path) == 0;
 }
 
 CString GetCurrentDir()

@@ -83,21 +83,9 @@ BOOL IsAbsolute(const char* path)
     return bDrive || bNetwork;
 }
 
-namespace {
-unsigned long g_nDirChanges = 0;
-}  // namespace
-
 BOOL SetCurrentDir(const char* path)
 {
-    if (!SetCurrentDirectoryA(path))
-        return FALSE;
-    g_nDirChanges++;
-    return TRUE;
-}
-
-unsigned long CurrentDirChanges()
-{
-    return g_nDirChanges;
+    return SetCurrentDirectoryA(path) != 0;
 }
 
 CString GetCurrentDir()

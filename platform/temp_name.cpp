@@ -1,27 +1,16 @@
 // The names of the temporary files that texts are written in (see temp_name.h).
 #include "platform/temp_name.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 const char kPrefix[] = ".versaro-";
 const char kSuffix[] = ".tmp";
-const size_t kMaxHostTag = 15;   // as long as a Windows computer name
-
-std::vector<std::string>& HeldTemps()
-{
-    static std::vector<std::string> s_names;
-    return s_names;
-}
-
-std::string BareName(const std::string& path)
-{
-    size_t sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
-}
+const size_t kHostTag = 16;
+// Earlier versions named the machine by up to 15 letters and digits of its
+// name; such files are still read, and go by their age.
+const size_t kMaxHostTag = 16;
 
 bool IsAlnum(char c)
 {
@@ -40,19 +29,34 @@ size_t ReadNumberBefore(const std::string& text, size_t end, unsigned long* valu
     unsigned long long n = 0;
     for (size_t i = begin; i < end; i++)
         n = n * 10 + static_cast<unsigned long long>(text[i] - '0');
+    // Process numbers have 32 bits on both systems; a longer number is
+    // nobody's, and must not pass for one cut to 32 bits.
+    if (n > 0xFFFFFFFFULL)
+        return std::string::npos;
     *value = static_cast<unsigned long>(n);
     return begin - 1;
 }
 
 }  // namespace
 
-std::string TempHostTag(const char* hostName)
+std::string TempHostTag(const char* hostName, const char* machineId)
 {
-    std::string tag;
-    for (const char* p = hostName; *p && tag.size() < kMaxHostTag; p++)
-        if (IsAlnum(*p))
-            tag += *p;
-    return tag.empty() ? std::string("host") : tag;
+    // FNV-1a, 64 bits, over "NAME\nID".
+    unsigned long long hash = 14695981039346656037ULL;
+    auto add = [&hash](unsigned char c) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    };
+    for (const char* p = hostName; *p; p++)
+        add(static_cast<unsigned char>(*p));
+    add('\n');
+    for (const char* p = machineId; *p; p++)
+        add(static_cast<unsigned char>(*p));
+    const char kDigits[] = "0123456789abcdef";
+    std::string tag(kHostTag, '0');
+    for (size_t i = kHostTag; i-- > 0; hash >>= 4)
+        tag[i] = kDigits[hash & 15];
+    return tag;
 }
 
 std::string MakeTempName(const std::string& folderPrefix, const std::string& host, unsigned long pid,
@@ -82,23 +86,4 @@ bool ReadTempName(const char* name, std::string* host, unsigned long* pid)
             return false;
     host->assign(middle, 0, dash);
     return true;
-}
-
-void HoldTemp(const std::string& path)
-{
-    HeldTemps().push_back(BareName(path));
-}
-
-void ReleaseTemp(const std::string& path)
-{
-    std::vector<std::string>& names = HeldTemps();
-    auto it = std::find(names.begin(), names.end(), BareName(path));
-    if (it != names.end())
-        names.erase(it);
-}
-
-bool IsHeldTemp(const char* name)
-{
-    const std::vector<std::string>& names = HeldTemps();
-    return std::find(names.begin(), names.end(), name) != names.end();
 }

@@ -8,8 +8,11 @@
 // old belongs to no run that still goes on, wherever that run was.
 const long long kLeftOverSeconds = 24LL * 60 * 60;
 
-// The machine's name as temporary names carry it: letters and digits only.
-std::string TempHostTag(const char* hostName);
+// The tag of the machine named `hostName` with the id `machineId`, as its
+// temporary names carry it: 16 hexadecimal digits hashed from the whole of
+// both, so that neither a shared beginning of two names nor a host name that
+// two containers share makes one tag of two machines.
+std::string TempHostTag(const char* hostName, const char* machineId);
 
 // "<folderPrefix>.versaro-HOST-PID-N.tmp": the machine, the process and the
 // process's count of its temporary files. folderPrefix is empty or ends with a separator.
@@ -20,25 +23,21 @@ std::string MakeTempName(const std::string& folderPrefix, const std::string& hos
 // whose it is.
 bool ReadTempName(const char* name, std::string* host, unsigned long* pid);
 
-// The temporary files this process has open, by bare name. A file of this
-// machine and this process number that is not among them comes from an
-// earlier process that had the same number.
-void HoldTemp(const std::string& path);
-void ReleaseTemp(const std::string& path);
-bool IsHeldTemp(const char* name);
-
 // A temporary file that no run writes any more: one of this machine whose
-// process is gone (or is this one, which does not hold it), or one older than
-// kLeftOverSeconds. The age is asked for only when the process does not tell.
-template <typename ProcessGone, typename AgeSeconds>
-bool IsLeftOverTemp(const char* name, const std::string& ourHost, unsigned long ourPid, ProcessGone processGone,
-                    AgeSeconds ageSeconds)
+// process is gone (or is this one, and isHeld says it holds no such file: its
+// number was an earlier process's), or one older than
+// kLeftOverSeconds. A process number tells nothing of another machine's
+// files, so they go only by their age, which is asked for only when the
+// process does not tell.
+template <typename IsHeld, typename ProcessGone, typename AgeSeconds>
+bool IsLeftOverTemp(const char* name, const std::string& ourHost, unsigned long ourPid, IsHeld isHeld,
+                    ProcessGone processGone, AgeSeconds ageSeconds)
 {
     std::string host;
     unsigned long pid = 0;
     if (!ReadTempName(name, &host, &pid))
         return false;
-    if (host == ourHost && (pid == ourPid ? !IsHeldTemp(name) : processGone(pid)))
+    if (host == ourHost && (pid == ourPid ? !isHeld(name) : processGone(pid)))
         return true;
     return ageSeconds() > kLeftOverSeconds;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 #if !defined(_WIN32)
 #include <sys/types.h>
@@ -11,6 +12,9 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
+
+class CCommitter;
+struct CommitFolder;
 
 enum TextOpenResult {
     kTextOpened,
@@ -22,6 +26,7 @@ enum TextKeepResult {
     kTextKept,
     kTextNameTaken,     // a new name was wanted and something took it meanwhile
     kTextKeepFailed,    // a write failed, or the name could not be given
+    kTextNotKept,       // it went with a text that was not kept, and was thrown away
 };
 
 // Until Keep the text lives in a temporary file in the folder of its final
@@ -36,14 +41,15 @@ public:
     CTextOutput(const CTextOutput&) = delete;
     CTextOutput& operator=(const CTextOutput&) = delete;
 
-    // Starts the text for `finalName`. With bReplace a file that bears the name
-    // may be replaced: it keeps its permission bits, and its owner where
-    // the process may set it; a link keeps being a link and its target is
+    // Starts the text for `name`, in the committer's folder (a name may lead
+    // into a folder below it). With bReplace a file that bears the name may
+    // be replaced: it keeps its permission bits, and its owner where the
+    // process may set it; a link keeps being a link and its target is
     // replaced. Otherwise, and when nothing bears the name yet, the text only
     // ever takes a name that nothing bears. On Linux the file is made only
     // when the text first needs one, so that a text given up while it is
     // still held in memory costs no file: a failure to make it shows at Keep.
-    TextOpenResult Open(const char* finalName, BOOL bReplace);
+    TextOpenResult Open(CCommitter& committer, const char* name, BOOL bReplace);
 
     // Appends raw bytes to the text; a failure to write shows at Keep.
     void Write(const char* bytes, size_t n);
@@ -55,35 +61,33 @@ public:
     // Throws the text away; the final name is not touched.
     void Discard();
 
-    // Keeps the text as Keep does, but on a thread of its own, so that the
-    // caller goes on meanwhile: on Linux, for a text still held whole in
-    // memory, followed by the `nMore` bytes at `more` (copied). FALSE when it
-    // cannot, and the text is then as it was. At most kBackgroundTexts texts
-    // are handed over and not fetched yet; the texts kept here meanwhile wait
-    // for those before them.
-    BOOL KeepInBackground(const char* more = nullptr, size_t nMore = 0);
-    // Waits for the first text handed over whose result is not fetched yet,
-    // and tells what became of it.
-    static TextKeepResult FinishBackground();
-    // Whether that text is kept already, so that FinishBackground would not wait.
-    static BOOL BackgroundKept();
-    static const int kBackgroundTexts = 16;
+    // Whether the whole text is still held in memory, with no file made for it.
+    BOOL IsHeldWhole() const;
 
 private:
+    friend class CCommitter;
+    // Takes over a text held whole, which `other` then no longer holds.
+    void TakeOver(CTextOutput& other);
+    BOOL TempIsOurs() const;
+
+    std::shared_ptr<CommitFolder> m_folder;   // where the name is, and what its file system allows
 #if defined(_WIN32)
     FILE* m_pStream = nullptr;
     char m_buffer[4096];     // the stream's buffer, spared a query of the file's block size
+    // The temporary file's identity, to tell it from a file another run may
+    // have made under the same name since.
+    unsigned long m_nTempVolume = 0;
+    unsigned long long m_nTempIndex = 0;
 #else
     // Written with plain system calls: a stream would cost a query of the
     // descriptor's flags for every text, and a text held whole is one write.
     // The file is made on the first write out, or at Keep.
     TextOpenResult Create();
-    TextKeepResult KeepHere();
-    void TakeOver(CTextOutput& other);
-    static void WaitForBackground();
-    static void KeepInTurn();
     BOOL WriteOut(const char* bytes, size_t n);
     BOOL Flush();
+    // The temporary file is known by its inode as well as its name: whether
+    // the file under its name is still the one this text made.
+    void NoteTemp(int fd);
     BOOL m_bOpen = FALSE;        // between Open and Keep or Discard
     int m_fd = -1;
     // The owner and permission bits of the file replaced.
@@ -91,6 +95,9 @@ private:
     gid_t m_nReplacedGid = 0;
     mode_t m_nReplacedMode = 0;
     BOOL m_bWriteFailed = FALSE;
+    BOOL m_bTempKnown = FALSE;
+    dev_t m_nTempDev = 0;
+    ino_t m_nTempIno = 0;
     size_t m_nBuffered = 0;
     char m_buffer[4096];
 #endif

@@ -1,7 +1,8 @@
-// Text files on Linux (implements text_output.h): an unnamed temporary file
-// (O_TMPFILE) linked in under its name once kept, or a named one where the file
-// system refuses unnamed files; new names are taken without replacing anything.
-// A text held whole in memory may be kept on a thread of its own (KeepInBackground).
+// Text files on Linux (implements text_output.h and the naming of
+// committer.h): an unnamed temporary file (O_TMPFILE) linked in under its name
+// once kept, or a named one where the file system refuses unnamed files; new
+// names are taken without replacing anything. Every call works from the
+// descriptor of the text's folder, never from the working directory.
 #include "platform/text_output.h"
 
 #include <dirent.h>
@@ -10,49 +11,140 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
+#include <vector>
 
-#include "platform/fs.h"
+#include "platform/committer.h"
+#include "platform/machine_tag.h"
 #include "platform/naming_calls.h"
 #include "platform/temp_name.h"
 
 namespace {
 
-int OpenUnnamed(const char* folder, mode_t mode)
+int OpenUnnamed(int dir, const char* folder, mode_t mode)
 {
-    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return openat(dir, folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
-int RenameNoReplace(const char* from, const char* to)
+int RenameNoReplace(int dir, const char* from, const char* to)
 {
-    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    return renameat2(dir, from, dir, to, RENAME_NOREPLACE);
+}
+
+int Link(int dir, const char* from, const char* to)
+{
+    return linkat(dir, from, dir, to, 0);
 }
 
 }  // namespace
 
-NamingCalls g_namingCalls = {OpenUnnamed, RenameNoReplace, link};
+const NamingCalls kSystemNamingCalls = {OpenUnnamed, RenameNoReplace, Link};
+
+// What a committer's texts share, whatever their folder. Its thread and its
+// owner both name texts, so what changes is atomic or under the lock.
+struct CommitNaming {
+    NamingCalls calls = kSystemNamingCalls;
+    const std::string tag = MachineTag();
+    const unsigned long nPid = static_cast<unsigned long>(getpid());   // the program never forks
+    // The mode a new file gets: 0666 less the process's umask, read once.
+    const mode_t newFileMode = [] {
+        mode_t mask = umask(022);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    // Unnamed files are linked in through /proc, so they need it mounted.
+    const bool bProc = access("/proc/self/fd", X_OK) == 0;
+    // Linking a descriptor itself is allowed only to privileged processes.
+    std::atomic<bool> bLinkByDescriptor{true};
+    std::atomic<unsigned long> nNextTemp{0};
+    // The temporary files this committer has open, by bare name: a file of
+    // this machine and this process number that is not among them comes from
+    // an earlier process that had the same number.
+    std::mutex heldMutex;
+    std::vector<std::string> held;
+
+    void Hold(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        held.push_back(name);
+    }
+    void Release(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        auto it = std::find(held.begin(), held.end(), name);
+        if (it != held.end())
+            held.erase(it);
+    }
+    bool IsHeld(const char* name)
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        return std::find(held.begin(), held.end(), name) != held.end();
+    }
+};
+
+// What the file system of a folder allows: each way to name a text counts as
+// allowed until the file system first refuses it there, so a folder that
+// refuses one costs its failing call once, not once a text.
+struct FolderWays {
+    std::atomic<bool> bUnnamed{true};           // O_TMPFILE
+    std::atomic<bool> bRenameNoReplace{true};
+    std::atomic<bool> bLink{true};
+};
+
+// A folder that texts go to, by its descriptor.
+struct CommitFolder {
+    std::shared_ptr<CommitNaming> naming;
+    int fd = -1;
+    FolderWays ways;
+    std::once_flag cleared;   // of left-over temporary files, before its first text
+    ~CommitFolder()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+std::shared_ptr<CommitNaming> MakeCommitNaming()
+{
+    return std::make_shared<CommitNaming>();
+}
+
+std::shared_ptr<CommitFolder> OpenCommitFolder(const std::shared_ptr<CommitNaming>& naming, const char* path)
+{
+    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto folder = std::make_shared<CommitFolder>();
+    folder->naming = naming;
+    folder->fd = fd;
+    return folder;
+}
+
+void CCommitter::SetNamingCalls(const NamingCalls& calls)
+{
+    m_naming->calls = calls;
+}
 
 namespace {
 
 const int kMaxLinks = 40;
 
-// The file a name leads to through any chain of links; the name itself when
-// it is no link (or nothing bears it yet).
-std::string FollowLinks(const char* name)
+// The file a name leads to through any chain of links, relative to the
+// folder; the name itself when it is no link (or nothing bears it yet).
+std::string FollowLinks(int dir, const char* name)
 {
     std::string path = name;
     for (int i = 0; i < kMaxLinks; i++) {
         char target[4096];
-        ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        ssize_t n = readlinkat(dir, path.c_str(), target, sizeof target - 1);
         if (n < 0)
             break;
         target[n] = '\0';
@@ -65,47 +157,32 @@ std::string FollowLinks(const char* name)
     return path;
 }
 
-std::string FolderOf(const std::string& path)
+// The folder part of a path, with its separator; empty for a bare name.
+std::string FolderPart(const std::string& path)
 {
     size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-const std::string& HostTag()
+bool ProcessGone(unsigned long pid)
 {
-    static const std::string s_tag = [] {
-        char name[256] = "";
-        gethostname(name, sizeof name - 1);
-        return TempHostTag(name);
-    }();
-    return s_tag;
+    return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-// The process's number, asked once: the program never forks.
-unsigned long OurPid()
+// Removes the temporary files that killed runs left in the folder `sub` of
+// the text's folder ("" for that folder itself).
+void RemoveLeftOverTemps(CommitFolder& folder, const std::string& sub)
 {
-    static const unsigned long s_nPid = static_cast<unsigned long>(getpid());
-    return s_nPid;
-}
-
-// A name for a temporary file in `folder`, not used by this process before.
-std::string TempName(const std::string& folder)
-{
-    static unsigned long s_nNext = 0;
-    std::string prefix = folder == "." ? std::string() : folder;
-    return MakeTempName(prefix, HostTag(), OurPid(), s_nNext++);
-}
-
-// Removes the temporary files that killed runs left in the folder.
-void RemoveLeftOverTemps(const std::string& folder)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+    int fd = openat(folder.fd, sub.empty() ? "." : sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return;
+    }
+    CommitNaming& naming = *folder.naming;
     time_t now = std::time(nullptr);
-    auto processGone = [](unsigned long pid) {
-        return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-    };
     while (const dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
         auto ageSeconds = [&] {
@@ -114,97 +191,62 @@ void RemoveLeftOverTemps(const std::string& folder)
                 return 0LL;
             return static_cast<long long>(now - st.st_mtime);
         };
-        if (name[0] == '.' && IsLeftOverTemp(name, HostTag(), OurPid(), processGone, ageSeconds))
+        auto isHeld = [&naming](const char* bare) { return naming.IsHeld(bare); };
+        if (name[0] == '.' && IsLeftOverTemp(name, naming.tag, naming.nPid, isHeld, ProcessGone, ageSeconds))
             unlinkat(dirfd(dir), name, 0);
     }
     closedir(dir);
 }
 
-// What the file system of the folder that texts go to allows: each way to
-// name a text counts as allowed until the file system first refuses it there,
-// so a folder that refuses one costs its failing call once, not once a text.
-struct FolderWays {
-    bool bKnown = false;
-    std::string folder;             // as the names give it; "." is the working directory
-    unsigned long nDirChanges = 0;  // a bare name's folder moves with the working directory
-    bool bUnnamed = true;           // O_TMPFILE
-    bool bRenameNoReplace = true;
-    bool bLink = true;
-};
-
-FolderWays g_ways;
-
-// Called for every text: when it goes to another folder than the last one,
-// forgets what that folder allowed and clears the new one of left-over
-// temporary files. The common case, the same folder again, asks the system nothing.
-FolderWays& WaysOf(const std::string& folder)
+std::string BareName(const std::string& path)
 {
-    unsigned long nDirChanges = fs::CurrentDirChanges();
-    if (!g_ways.bKnown || g_ways.nDirChanges != nDirChanges || g_ways.folder != folder) {
-        g_ways = FolderWays();
-        g_ways.bKnown = true;
-        g_ways.folder = folder;
-        g_ways.nDirChanges = nDirChanges;
-        RemoveLeftOverTemps(folder);
-    }
-    return g_ways;
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The mode a new file gets: 0666 less the process's umask, read once.
-mode_t NewFileMode()
+// A name for a temporary file in `sub`, not used by this committer before.
+std::string TempName(CommitNaming& naming, const std::string& sub)
 {
-    static const mode_t s_mode = [] {
-        mode_t mask = umask(022);
-        umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    return s_mode;
-}
-
-// Unnamed files are linked in through /proc, so they need it mounted.
-bool CanLinkUnnamed()
-{
-    static const bool s_bProc = access("/proc/self/fd", X_OK) == 0;
-    return s_bProc;
+    return MakeTempName(sub, naming.tag, naming.nPid, naming.nNextTemp++);
 }
 
 // Gives the unnamed file of `fd` the name `to`; fails with EEXIST when taken.
 // Linking the descriptor itself spares a walk through /proc, but the kernel
 // allows it only to privileged processes; the others go through /proc.
-int LinkUnnamed(int fd, const char* to)
+int LinkUnnamed(CommitFolder& folder, int fd, const char* to)
 {
-    static bool s_bByDescriptor = true;
-    if (s_bByDescriptor) {
-        if (linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH) == 0)
+    CommitNaming& naming = *folder.naming;
+    if (naming.bLinkByDescriptor) {
+        if (linkat(fd, "", folder.fd, to, AT_EMPTY_PATH) == 0)
             return 0;
         if (errno != ENOENT && errno != EPERM)
             return -1;
-        s_bByDescriptor = false;
+        naming.bLinkByDescriptor = false;
     }
     std::string path = "/proc/self/fd/" + std::to_string(fd);
-    return linkat(AT_FDCWD, path.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+    return linkat(AT_FDCWD, path.c_str(), folder.fd, to, AT_SYMLINK_FOLLOW);
 }
 
 // Takes the name as an empty file of this run's own and renames the finished
 // file over it: for file systems that neither rename without replacing nor
 // link (FAT and exFAT through FUSE, some network file systems). A kill between
 // the two steps leaves that empty file under the name.
-int ReserveAndRename(const char* from, const char* to)
+int ReserveAndRename(int dir, const char* from, const char* to)
 {
-    int fd = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = openat(dir, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
     struct stat reserved;
     bool bReserved = fstat(fd, &reserved) == 0;
     close(fd);
-    if (std::rename(from, to) == 0)
+    if (renameat(dir, from, dir, to) == 0)
         return 0;
     int error = errno;
     // The empty file goes again, unless another file bears the name by now.
     struct stat st;
-    if (bReserved && lstat(to, &st) == 0 && st.st_dev == reserved.st_dev && st.st_ino == reserved.st_ino
-        && st.st_size == 0)
-        unlink(to);
+    if (bReserved && fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == reserved.st_dev
+        && st.st_ino == reserved.st_ino && st.st_size == 0)
+        unlinkat(dir, to, 0);
     errno = error;
     return -1;
 }
@@ -212,10 +254,11 @@ int ReserveAndRename(const char* from, const char* to)
 // Gives the finished file `from` the name `to` only while nothing bears it:
 // EEXIST when something does. The ways are tried in turn, each until the
 // folder's file system first refuses it.
-int RenameNew(const char* from, const char* to, FolderWays& ways)
+int RenameNew(CommitFolder& folder, FolderWays& ways, const char* from, const char* to)
 {
+    const NamingCalls& calls = folder.naming->calls;
     if (ways.bRenameNoReplace) {
-        if (g_namingCalls.pfnRenameNoReplace(from, to) == 0)
+        if (calls.pfnRenameNoReplace(folder.fd, from, to) == 0)
             return 0;
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return -1;
@@ -223,33 +266,50 @@ int RenameNew(const char* from, const char* to, FolderWays& ways)
     }
     // A hard link never replaces either.
     if (ways.bLink) {
-        if (g_namingCalls.pfnLink(from, to) == 0) {
-            unlink(from);
+        if (calls.pfnLink(folder.fd, from, to) == 0) {
+            unlinkat(folder.fd, from, 0);
             return 0;
         }
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
             return -1;
         ways.bLink = false;
     }
-    return ReserveAndRename(from, to);
+    return ReserveAndRename(folder.fd, from, to);
+}
+
+// What is known of the folder a text's target is in: its own folder's ways,
+// cleared of left-overs before its first text, or, for a link that leads
+// elsewhere, `other`, made fresh for that folder.
+FolderWays& WaysFor(CommitFolder& folder, const std::string& sub, FolderWays& other)
+{
+    if (!sub.empty()) {
+        RemoveLeftOverTemps(folder, sub);
+        return other;
+    }
+    std::call_once(folder.cleared, [&folder] { RemoveLeftOverTemps(folder, std::string()); });
+    return folder.ways;
 }
 
 }  // namespace
 
-TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
+TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL bReplace)
 {
     Discard();
+    m_folder = committer.Folder();
+    if (!m_folder)
+        return kTextOpenFailed;
+    int dir = m_folder->fd;
     // What bears the name is looked at now, before the scan: a file that
     // another program writes under it meanwhile is not the one the user let
     // the text replace.
-    std::string target = finalName;
+    std::string target = name;
     struct stat st;
-    BOOL bThere = bReplace && lstat(finalName, &st) == 0;
+    BOOL bThere = bReplace && fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (bThere && S_ISLNK(st.st_mode)) {
-        target = FollowLinks(finalName);
-        bThere = lstat(target.c_str(), &st) == 0;
+        target = FollowLinks(dir, name);
+        bThere = fstatat(dir, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    if (bThere && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0))
+    if (bThere && (!S_ISREG(st.st_mode) || faccessat(dir, target.c_str(), W_OK, 0) != 0))
         return kTextNotWritable;
     // Nothing to replace: the text takes the name only if it is still free then.
     m_bReplace = bThere;
@@ -264,13 +324,31 @@ TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
     return kTextOpened;
 }
 
+void CTextOutput::NoteTemp(int fd)
+{
+    struct stat st;
+    m_bTempKnown = fstat(fd, &st) == 0;
+    m_nTempDev = st.st_dev;
+    m_nTempIno = st.st_ino;
+}
+
+BOOL CTextOutput::TempIsOurs() const
+{
+    struct stat st;
+    return m_bTempKnown && fstatat(m_folder->fd, m_strTemp, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == m_nTempDev
+           && st.st_ino == m_nTempIno;
+}
+
 TextOpenResult CTextOutput::Create()
 {
-    std::string folder = FolderOf(static_cast<const char*>(m_strTarget));
-    FolderWays& ways = WaysOf(folder);
+    CommitFolder& folder = *m_folder;
+    CommitNaming& naming = *folder.naming;
+    const std::string sub = FolderPart(static_cast<const char*>(m_strTarget));
+    FolderWays other;
+    FolderWays& ways = WaysFor(folder, sub, other);
     int fd = -1;
-    if (ways.bUnnamed && CanLinkUnnamed()) {
-        fd = g_namingCalls.pfnOpenUnnamed(folder.c_str(), 0666);
+    if (ways.bUnnamed && naming.bProc) {
+        fd = naming.calls.pfnOpenUnnamed(folder.fd, sub.empty() ? "." : sub.c_str(), 0666);
         if (fd < 0) {
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
                 return kTextOpenFailed;
@@ -279,11 +357,12 @@ TextOpenResult CTextOutput::Create()
     }
     if (fd < 0) {
         for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-            std::string name = TempName(folder);
-            fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            std::string name = TempName(naming, sub);
+            fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 m_strTemp = name.c_str();
-                HoldTemp(name);
+                naming.Hold(BareName(name));
+                NoteTemp(fd);
             }
             else if (errno != EEXIST)
                 return kTextOpenFailed;
@@ -301,7 +380,7 @@ TextOpenResult CTextOutput::Create()
             // Only root gives files away: the text stays the process's own.
         }
     }
-    if (m_bReplace && (bOwnerChanged || m_nReplacedMode != NewFileMode()))
+    if (m_bReplace && (bOwnerChanged || m_nReplacedMode != naming.newFileMode))
         fchmod(fd, m_nReplacedMode);
     m_fd = fd;
     return kTextOpened;
@@ -340,9 +419,6 @@ void CTextOutput::Write(const char* bytes, size_t n)
         return;
     if (n > sizeof m_buffer - m_nBuffered) {
         // What does not fit goes out at once, after what the buffer holds.
-        // The file is made while no text is kept in the background: both
-        // would use what is known of the folder (g_ways).
-        WaitForBackground();
         Flush();
         if (n >= sizeof m_buffer) {
             WriteOut(bytes, n);
@@ -353,13 +429,12 @@ void CTextOutput::Write(const char* bytes, size_t n)
     m_nBuffered += n;
 }
 
-TextKeepResult CTextOutput::Keep()
+BOOL CTextOutput::IsHeldWhole() const
 {
-    WaitForBackground();
-    return KeepHere();
+    return m_bOpen && m_fd < 0 && !m_bWriteFailed && m_strTemp.IsEmpty();
 }
 
-TextKeepResult CTextOutput::KeepHere()
+TextKeepResult CTextOutput::Keep()
 {
     if (!m_bOpen)
         return kTextKeepFailed;
@@ -368,21 +443,25 @@ TextKeepResult CTextOutput::KeepHere()
         Discard();
         return kTextKeepFailed;
     }
+    CommitFolder& folder = *m_folder;
+    CommitNaming& naming = *folder.naming;
+    const std::string sub = FolderPart(static_cast<const char*>(m_strTarget));
     int result = 0;
     int error = 0;
     if (m_strTemp.IsEmpty()) {
         if (!m_bReplace) {
-            result = LinkUnnamed(m_fd, m_strTarget);
+            result = LinkUnnamed(folder, m_fd, m_strTarget);
         } else {
             // A name beside the target first, then over it in one step.
             std::string name;
             do {
-                name = TempName(FolderOf(static_cast<const char*>(m_strTarget)));
-                result = LinkUnnamed(m_fd, name.c_str());
+                name = TempName(naming, sub);
+                result = LinkUnnamed(folder, m_fd, name.c_str());
             } while (result != 0 && errno == EEXIST);
             if (result == 0) {
                 m_strTemp = name.c_str();
-                HoldTemp(name);
+                naming.Hold(BareName(name));
+                NoteTemp(m_fd);
             }
         }
         error = errno;
@@ -393,13 +472,24 @@ TextKeepResult CTextOutput::KeepHere()
         error = EIO;
     }
     m_fd = -1;
+    // Another run may have taken the temporary file for a left-over and made
+    // its own under the same name: that one is not this text, and is neither
+    // named nor removed.
+    if (result == 0 && !m_strTemp.IsEmpty() && !TempIsOurs()) {
+        naming.Release(BareName(static_cast<const char*>(m_strTemp)));
+        m_strTemp.Empty();
+        Discard();
+        return kTextKeepFailed;
+    }
     if (result == 0 && !m_strTemp.IsEmpty()) {
-        result = m_bReplace ? std::rename(m_strTemp, m_strTarget)
-                            : RenameNew(m_strTemp, m_strTarget, WaysOf(FolderOf(static_cast<const char*>(m_strTarget))));
+        FolderWays other;
+        result = m_bReplace ? renameat(folder.fd, m_strTemp, folder.fd, m_strTarget)
+                            : RenameNew(folder, WaysFor(folder, sub, other), m_strTemp, m_strTarget);
         error = errno;
     }
     if (result == 0) {
-        ReleaseTemp(static_cast<const char*>(m_strTemp));
+        if (!m_strTemp.IsEmpty())
+            naming.Release(BareName(static_cast<const char*>(m_strTemp)));
         m_strTemp.Empty();
         m_bOpen = FALSE;
         return kTextKept;
@@ -417,65 +507,23 @@ void CTextOutput::Discard()
     }
     m_nBuffered = 0;
     if (!m_strTemp.IsEmpty()) {
-        unlink(m_strTemp);
-        ReleaseTemp(static_cast<const char*>(m_strTemp));
+        if (TempIsOurs())
+            unlinkat(m_folder->fd, m_strTemp, 0);
+        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
         m_strTemp.Empty();
     }
 }
 
-namespace {
-
-// Texts kept in the background, in the order they were handed over, and the
-// thread that keeps them. Each side wakes the other only when it sleeps, and
-// the caller, when it must wait for a result, sleeps until half of the texts
-// are kept. Made once and never destroyed: the thread waits on it until the
-// process ends.
-const unsigned kTexts = CTextOutput::kBackgroundTexts;
-const size_t kHeldMore = 65536;
-
-struct Background {
-    std::mutex mutex;
-    std::condition_variable keeperWakes;
-    std::condition_variable callerWakes;
-    bool bStarted = false;
-    unsigned nHanded = 0;       // texts handed over so far
-    unsigned nKept = 0;         // ... and kept
-    unsigned nFetched = 0;      // ... and their results fetched
-    bool bKeeperWaits = false;  // the thread sleeps until a text is handed over
-    bool bCallerWaits = false;  // the caller sleeps until nKept reaches nCallerWake
-    unsigned nCallerWake = 0;
-    CTextOutput texts[kTexts];
-    std::string more[kTexts];   // bytes that follow each text's own
-    TextKeepResult results[kTexts];
-};
-
-Background& TheBackground()
-{
-    static Background* s_pBackground = new Background;
-    return *s_pBackground;
-}
-
-// Under the lock: waits until the first `nWanted` texts handed over are kept.
-void WaitUntilKept(Background& b, std::unique_lock<std::mutex>& lock, unsigned nWanted)
-{
-    if (b.nKept >= nWanted)
-        return;
-    b.nCallerWake = nWanted;
-    b.bCallerWaits = true;
-    b.callerWakes.wait(lock, [&b] { return b.nKept >= b.nCallerWake; });
-    b.bCallerWaits = false;
-}
-
-}  // namespace
-
 void CTextOutput::TakeOver(CTextOutput& other)
 {
+    m_folder = other.m_folder;
     m_bOpen = other.m_bOpen;
     m_fd = -1;
     m_nReplacedUid = other.m_nReplacedUid;
     m_nReplacedGid = other.m_nReplacedGid;
     m_nReplacedMode = other.m_nReplacedMode;
     m_bWriteFailed = other.m_bWriteFailed;
+    m_bTempKnown = FALSE;
     m_nBuffered = other.m_nBuffered;
     std::memcpy(m_buffer, other.m_buffer, other.m_nBuffered);
     m_strTarget = other.m_strTarget;
@@ -483,89 +531,4 @@ void CTextOutput::TakeOver(CTextOutput& other)
     m_bReplace = other.m_bReplace;
     other.m_bOpen = FALSE;
     other.m_nBuffered = 0;
-}
-
-void CTextOutput::KeepInTurn()
-{
-    Background& b = TheBackground();
-    std::unique_lock<std::mutex> lock(b.mutex);
-    for (;;) {
-        if (b.nKept == b.nHanded) {
-            b.bKeeperWaits = true;
-            b.keeperWakes.wait(lock, [&b] { return b.nKept != b.nHanded; });
-            b.bKeeperWaits = false;
-        }
-        // The slot is the thread's own until its result is fetched.
-        unsigned i = b.nKept % kTexts;
-        lock.unlock();
-        CTextOutput& text = b.texts[i];
-        if (!b.more[i].empty() && text.Flush())
-            text.WriteOut(b.more[i].data(), b.more[i].size());
-        TextKeepResult result = text.KeepHere();
-        // A big text's bytes are not held on for the rest of the run.
-        if (b.more[i].capacity() > kHeldMore)
-            std::string().swap(b.more[i]);
-        lock.lock();
-        b.results[i] = result;
-        b.nKept++;
-        if (b.bCallerWaits && b.nKept >= b.nCallerWake)
-            b.callerWakes.notify_one();
-    }
-}
-
-BOOL CTextOutput::KeepInBackground(const char* more, size_t nMore)
-{
-    if (!m_bOpen || m_fd >= 0 || m_bWriteFailed || !m_strTemp.IsEmpty())
-        return FALSE;
-    Background& b = TheBackground();
-    std::unique_lock<std::mutex> lock(b.mutex);
-    if (b.nHanded - b.nFetched == kTexts)
-        return FALSE;
-    if (!b.bStarted) {
-        // The signals that stop a run are the main thread's to take.
-        sigset_t all;
-        sigset_t old;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &old);
-        try {
-            std::thread(KeepInTurn).detach();
-            b.bStarted = true;
-        } catch (const std::system_error&) {
-        }
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        if (!b.bStarted)
-            return FALSE;
-    }
-    unsigned i = b.nHanded % kTexts;
-    b.texts[i].TakeOver(*this);
-    b.more[i].assign(more ? more : "", nMore);
-    b.nHanded++;
-    if (b.bKeeperWaits)
-        b.keeperWakes.notify_one();
-    return TRUE;
-}
-
-void CTextOutput::WaitForBackground()
-{
-    Background& b = TheBackground();
-    std::unique_lock<std::mutex> lock(b.mutex);
-    WaitUntilKept(b, lock, b.nHanded);
-}
-
-TextKeepResult CTextOutput::FinishBackground()
-{
-    Background& b = TheBackground();
-    std::unique_lock<std::mutex> lock(b.mutex);
-    if (b.nFetched == b.nHanded)
-        return kTextKeepFailed;
-    if (b.nKept == b.nFetched)
-        WaitUntilKept(b, lock, b.nHanded - b.nFetched > kTexts / 2 ? b.nFetched + kTexts / 2 : b.nHanded);
-    return b.results[b.nFetched++ % kTexts];
-}
-
-BOOL CTextOutput::BackgroundKept()
-{
-    Background& b = TheBackground();
-    std::lock_guard<std::mutex> lock(b.mutex);
-    return b.nKept > b.nFetched;
 }

@@ -1,40 +1,98 @@
-// Text files on Windows (implements text_output.h): a temporary file in the
-// folder of the final name, moved onto it once kept; a new name is taken
-// without replacing, and a read-only text file is not replaced.
+// Text files on Windows (implements text_output.h and the naming of
+// committer.h): a temporary file in the folder of the final name, moved onto
+// it once kept; a new name is taken without replacing, and a read-only text
+// file is not replaced. Every name is given from the full path of its folder,
+// never from the working directory.
 #include "platform/text_output.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <vector>
 
-#include "platform/fs.h"
+#include "platform/committer.h"
+#include "platform/machine_tag.h"
 #include "platform/temp_name.h"
+
+// What a committer's texts share, whatever their folder.
+struct CommitNaming {
+    const std::string tag = MachineTag();
+    const unsigned long nPid = GetCurrentProcessId();
+    std::atomic<unsigned long> nNextTemp{0};
+    // The temporary files this committer has open, by bare name: a file of
+    // this machine and this process number that is not among them comes from
+    // an earlier process that had the same number.
+    std::mutex heldMutex;
+    std::vector<std::string> held;
+
+    void Hold(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        held.push_back(name);
+    }
+    void Release(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        auto it = std::find(held.begin(), held.end(), name);
+        if (it != held.end())
+            held.erase(it);
+    }
+    bool IsHeld(const char* name)
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        return std::find(held.begin(), held.end(), name) != held.end();
+    }
+};
+
+// A folder that texts go to, by its full path.
+struct CommitFolder {
+    std::shared_ptr<CommitNaming> naming;
+    std::string prefix;       // the full path, ending with a separator
+    std::once_flag cleared;   // of left-over temporary files, before its first text
+};
+
+std::shared_ptr<CommitNaming> MakeCommitNaming()
+{
+    return std::make_shared<CommitNaming>();
+}
+
+std::shared_ptr<CommitFolder> OpenCommitFolder(const std::shared_ptr<CommitNaming>& naming, const char* path)
+{
+    char full[MAX_PATH + 1];
+    DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full)
+        return nullptr;
+    DWORD attributes = GetFileAttributesA(full);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return nullptr;
+    auto folder = std::make_shared<CommitFolder>();
+    folder->naming = naming;
+    folder->prefix = full;
+    if (folder->prefix.back() != '\\' && folder->prefix.back() != '/')
+        folder->prefix += '\\';
+    return folder;
+}
 
 namespace {
 
-CString FolderOf(const CString& path)
+// The folder part of a path, with its separator; empty for a bare name.
+std::string FolderPart(const std::string& path)
 {
-    int last = -1;
-    for (int i = 0; i < path.GetLength(); i++)
-        if (path.GetAt(i) == '\\' || path.GetAt(i) == '/')
-            last = i;
-    return last < 0 ? CString(".") : path.Left(last + 1);
+    size_t sep = path.find_last_of("\\/");
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
 }
 
-const std::string& HostTag()
+std::string BareName(const std::string& path)
 {
-    static const std::string s_tag = [] {
-        char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
-        DWORD n = sizeof name;
-        if (!GetComputerNameA(name, &n))
-            name[0] = '\0';
-        return TempHostTag(name);
-    }();
-    return s_tag;
+    size_t sep = path.find_last_of("\\/");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
 bool ProcessGone(unsigned long pid)
@@ -59,10 +117,10 @@ long long SecondsSince(const FILETIME& time)
     return (static_cast<long long>(a.QuadPart) - static_cast<long long>(b.QuadPart)) / 10000000;
 }
 
-// Removes the temporary files that killed runs left in the folder ("." or
-// ending with a separator). Another run's open file would not go anyway:
-// it is open without leave to delete it.
-void RemoveLeftOverTemps(const std::string& prefix)
+// Removes the temporary files that killed runs left in the folder (a full
+// path ending with a separator). Another run's open file would not go
+// anyway: it is open without leave to delete it.
+void RemoveLeftOverTemps(CommitNaming& naming, const std::string& prefix)
 {
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((prefix + ".versaro-*.tmp").c_str(), &entry);
@@ -71,37 +129,38 @@ void RemoveLeftOverTemps(const std::string& prefix)
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        if (IsLeftOverTemp(entry.cFileName, HostTag(), GetCurrentProcessId(), ProcessGone,
-                           [&] { return SecondsSince(entry.ftLastWriteTime); }))
+        if (IsLeftOverTemp(entry.cFileName, naming.tag, naming.nPid, [&naming](const char* name) { return naming.IsHeld(name); },
+                           ProcessGone, [&] { return SecondsSince(entry.ftLastWriteTime); }))
             DeleteFileA((prefix + entry.cFileName).c_str());
     } while (FindNextFileA(search, &entry));
     FindClose(search);
 }
 
-// Called for every text: when it goes to another folder than the last one,
-// clears that folder of left-over temporary files.
-void VisitFolder(const std::string& prefix)
+// The volume and the index of the file that bears `name`; FALSE when none does.
+BOOL FileIdentity(const char* name, unsigned long* volume, unsigned long long* index)
 {
-    static bool s_bKnown = false;
-    static std::string s_prefix;
-    static unsigned long s_nDirChanges = 0;
-    unsigned long nDirChanges = fs::CurrentDirChanges();
-    if (s_bKnown && s_nDirChanges == nDirChanges && s_prefix == prefix)
-        return;
-    s_bKnown = true;
-    s_prefix = prefix;
-    s_nDirChanges = nDirChanges;
-    RemoveLeftOverTemps(prefix);
+    HANDLE file = CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL bKnown = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!bKnown)
+        return FALSE;
+    *volume = info.dwVolumeSerialNumber;
+    *index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return TRUE;
 }
 
 // A new file under a name of this program's own, open for writing; only
 // reading is shared, so no other run can delete it while it is written.
-FILE* CreateTemp(const std::string& prefix, std::string* name)
+FILE* CreateTemp(CommitNaming& naming, const std::string& prefix, std::string* name, unsigned long* volume,
+                 unsigned long long* index)
 {
-    static unsigned long s_nNext = 0;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
-        *name = MakeTempName(prefix, HostTag(), GetCurrentProcessId(), s_nNext++);
+        *name = MakeTempName(prefix, naming.tag, naming.nPid, naming.nNextTemp++);
         file = CreateFileA(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS
@@ -110,6 +169,14 @@ FILE* CreateTemp(const std::string& prefix, std::string* name)
     }
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) {
+        CloseHandle(file);
+        DeleteFileA(name->c_str());
+        return nullptr;
+    }
+    *volume = info.dwVolumeSerialNumber;
+    *index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
         CloseHandle(file);
@@ -126,23 +193,36 @@ FILE* CreateTemp(const std::string& prefix, std::string* name)
 
 }  // namespace
 
-TextOpenResult CTextOutput::Open(const char* finalName, BOOL bReplace)
+TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL bReplace)
 {
     Discard();
+    m_folder = committer.Folder();
+    if (!m_folder)
+        return kTextOpenFailed;
+    CommitNaming& naming = *m_folder->naming;
+    // A name that is a full path is taken as it is.
+    std::string path = name;
+    if (!(path.size() > 1 && path[1] == ':') && !(path.size() > 0 && (path[0] == '\\' || path[0] == '/')))
+        path = m_folder->prefix + path;
+    const char* finalName = path.c_str();
     DWORD attributes = bReplace ? GetFileAttributesA(finalName) : INVALID_FILE_ATTRIBUTES;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return kTextNotWritable;
     // Nothing to replace: the text takes the name only if it is still free then.
     m_bReplace = attributes != INVALID_FILE_ATTRIBUTES;
-    CString folder = FolderOf(finalName);
-    std::string prefix = folder == CString(".") ? std::string() : std::string(folder);
-    VisitFolder(prefix);
-    std::string name;
-    m_pStream = CreateTemp(prefix, &name);
+    std::string prefix = FolderPart(path);
+    if (prefix == m_folder->prefix) {
+        CommitFolder& folder = *m_folder;
+        std::call_once(folder.cleared, [&folder] { RemoveLeftOverTemps(*folder.naming, folder.prefix); });
+    } else {
+        RemoveLeftOverTemps(naming, prefix);
+    }
+    std::string temp;
+    m_pStream = CreateTemp(naming, prefix, &temp, &m_nTempVolume, &m_nTempIndex);
     if (!m_pStream)
         return kTextOpenFailed;
-    m_strTemp = name.c_str();
-    HoldTemp(name);
+    m_strTemp = temp.c_str();
+    naming.Hold(BareName(temp));
     std::setvbuf(m_pStream, m_buffer, _IOFBF, sizeof m_buffer);
     m_strTarget = finalName;
     return kTextOpened;
@@ -162,12 +242,20 @@ TextKeepResult CTextOutput::Keep()
     if (std::fclose(m_pStream) != 0)
         bWritten = FALSE;
     m_pStream = nullptr;
+    // Another run may have taken the temporary file for a left-over once it
+    // was closed, and made its own under the same name: that one is not this
+    // text, and is neither named nor removed.
+    if (bWritten && !TempIsOurs()) {
+        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
+        m_strTemp.Empty();
+        bWritten = FALSE;
+    }
     if (!bWritten) {
         Discard();
         return kTextKeepFailed;
     }
     if (MoveFileExA(m_strTemp, m_strTarget, m_bReplace ? MOVEFILE_REPLACE_EXISTING : 0)) {
-        ReleaseTemp(static_cast<const char*>(m_strTemp));
+        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
         m_strTemp.Empty();
         return kTextKept;
     }
@@ -177,6 +265,13 @@ TextKeepResult CTextOutput::Keep()
     return bTaken && !m_bReplace ? kTextNameTaken : kTextKeepFailed;
 }
 
+BOOL CTextOutput::TempIsOurs() const
+{
+    unsigned long volume = 0;
+    unsigned long long index = 0;
+    return FileIdentity(m_strTemp, &volume, &index) && volume == m_nTempVolume && index == m_nTempIndex;
+}
+
 void CTextOutput::Discard()
 {
     if (m_pStream) {
@@ -184,25 +279,18 @@ void CTextOutput::Discard()
         m_pStream = nullptr;
     }
     if (!m_strTemp.IsEmpty()) {
-        DeleteFileA(m_strTemp);
-        ReleaseTemp(static_cast<const char*>(m_strTemp));
+        if (TempIsOurs())
+            DeleteFileA(m_strTemp);
+        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
         m_strTemp.Empty();
     }
 }
 
-// Windows keeps every text where it is asked to: the window's run and the
-// command line's make each in turn.
-BOOL CTextOutput::KeepInBackground(const char*, size_t)
+// A text's file is made when it is opened: none is ever held whole, and the
+// committer keeps each in turn.
+BOOL CTextOutput::IsHeldWhole() const
 {
     return FALSE;
 }
 
-TextKeepResult CTextOutput::FinishBackground()
-{
-    return kTextKeepFailed;
-}
-
-BOOL CTextOutput::BackgroundKept()
-{
-    return FALSE;
-}
+void CTextOutput::TakeOver(CTextOutput&) {}

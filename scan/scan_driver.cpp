@@ -123,8 +123,6 @@ void CLyricsRun::ReportResult(const ExtractResult& result)
 
 void CLyricsRun::TakeNextFolder()
 {
-    // Names are given in the working directory, and listed from the folder.
-    FinishPending();
     int last = m_subfolders.GetSize() - 1;
     m_step = kStepMid;
     m_strCurFolder = m_subfolders[last];

@@ -133,25 +133,35 @@ protected:
 };
 
 #if !defined(_WIN32)
-bool InFolder(const char* name)
+// Whether the folder of the descriptor `dir` is named `name`.
+bool InFolder(int dir, const char* name)
 {
-    char cwd[4096];
+    char path[4096];
+    std::string link = "/proc/self/fd/" + std::to_string(dir);
+    ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+    std::string folder(path, n > 0 ? static_cast<size_t>(n) : 0);
     std::string end = kSep + name;
-    std::string path = getcwd(cwd, sizeof cwd) ? cwd : "";
-    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    return folder.size() >= end.size() && folder.compare(folder.size() - end.size(), end.size(), end) == 0;
 }
 
 // A disk that is full in the folder "full", and slow in "many", so that the
 // texts kept in the background pile up there.
-int OpenUnnamedOnAFullOrSlowDisk(const char* folder, mode_t mode)
+int OpenUnnamedOnAFullOrSlowDisk(int dir, const char* folder, mode_t mode)
 {
-    if (InFolder("full")) {
+    if (InFolder(dir, "full")) {
         errno = ENOSPC;
         return -1;
     }
-    if (InFolder("many"))
+    if (InFolder(dir, "many"))
         usleep(2000);
-    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return openat(dir, folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+NamingCalls OnAFullOrSlowDisk()
+{
+    NamingCalls calls = kSystemNamingCalls;
+    calls.pfnOpenUnnamed = OpenUnnamedOnAFullOrSlowDisk;
+    return calls;
 }
 #endif
 
@@ -192,17 +202,13 @@ RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground, SongForms kind)
     run.m_pForms = kind == kPlainText ? nullptr : &forms;
     run.answers = {kAnswerYes, kAnswerNo, kAnswerYes, kAnswerNo};
 #if !defined(_WIN32)
-    NamingCalls saved = g_namingCalls;
-    g_namingCalls.pfnOpenUnnamed = OpenUnnamedOnAFullOrSlowDisk;
+    run.Committer().SetNamingCalls(OnAFullOrSlowDisk());
 #endif
     run.m_pfnStopRequested = TakeNameDuringScan;
     g_pTaking = &run;
     EXPECT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, policy));
     run.RunToEnd();
     g_pTaking = nullptr;
-#if !defined(_WIN32)
-    g_namingCalls = saved;
-#endif
     RunSeen seen;
     seen.shown = run.shown;
     seen.texts = Texts(tree);
@@ -272,19 +278,18 @@ TEST(BackgroundKeep, RunDroppedPartWayLeavesNoResultToTheNext)
     tree.File("full" + kSep + "a.mid", songs::Kept('a'));
     tree.File("full" + kSep + "b.mid", songs::Kept('b'));
     tree.File("next" + kSep + "c.mid", songs::Kept('c'));
-    NamingCalls saved = g_namingCalls;
-    g_namingCalls.pfnOpenUnnamed = OpenUnnamedOnAFullOrSlowDisk;
     {
         CFakeRun dropped;
         dropped.m_bKeepInBackground = TRUE;
+        dropped.Committer().SetNamingCalls(OnAFullOrSlowDisk());
         ASSERT_TRUE(dropped.StartRun(tree.Path("full").c_str(), FALSE, kPolicyReplaceAll));
         dropped.ScanTick();
     }
     CFakeRun next;
     next.m_bKeepInBackground = TRUE;
+    next.Committer().SetNamingCalls(OnAFullOrSlowDisk());
     ASSERT_TRUE(next.StartRun(tree.Path("next").c_str(), FALSE, kPolicyReplaceAll));
     next.RunToEnd();
-    g_namingCalls = saved;
     EXPECT_EQ(next.list, std::vector<std::string>{"c.txt"});
     EXPECT_TRUE(next.errors.empty());
     // c.mid and its text; a.mid and b.mid alone on the full disk.
@@ -303,9 +308,9 @@ TEST(BackgroundKeep, ATextThatBearsItsNameIsListedByTheNextFile)
     // The first song, its text handed to the thread. The thread may keep it
     // before the tick ends, and the tick then lists it at once.
     run.ScanTick();
-    for (int i = 0; i < 500 && run.kept.empty() && !CTextOutput::BackgroundKept(); i++)
+    for (int i = 0; i < 500 && run.kept.empty() && run.Committer().KeptReady() == 0; i++)
         usleep(10000);
-    EXPECT_TRUE(!run.kept.empty() || CTextOutput::BackgroundKept());
+    EXPECT_TRUE(!run.kept.empty() || run.Committer().KeptReady() > 0);
     run.ScanTick();
     EXPECT_FALSE(run.kept.empty());
     run.RunToEnd();

@@ -3,11 +3,15 @@
 // systems that refuse ways of naming a file, and what killed runs left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/committer.h"
+#include "platform/machine_tag.h"
 #include "platform/temp_name.h"
 #include "platform/text_output.h"
 #include "tests/temp_tree.h"
@@ -29,8 +33,13 @@ namespace {
 
 class TextOutput : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str())); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
+        ASSERT_TRUE(committer.EnterFolder(tree.Root().c_str()));
+    }
     TempTree tree;
+    CCommitter committer;
 };
 
 BOOL IsRoot()
@@ -70,7 +79,7 @@ TEST_F(TextOutput, LifeOfAText)
             tree.File("song.txt", c.before);
         {
             CTextOutput out;
-            ASSERT_EQ(out.Open("song.txt", c.bReplace), kTextOpened) << c.name;
+            ASSERT_EQ(out.Open(committer, "song.txt", c.bReplace), kTextOpened) << c.name;
             out.Write("nuovo", 5);
             if (c.appears)
                 tree.File("song.txt", c.appears);
@@ -88,7 +97,7 @@ TEST_F(TextOutput, TextIsWrittenInTheFolderOfItsName)
 {
     tree.Folder("sub");
     CTextOutput out;
-    ASSERT_EQ(out.Open("sub/song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "sub/song.txt", FALSE), kTextOpened);
     out.Write("testo", 5);
     EXPECT_EQ(out.Keep(), kTextKept);
     EXPECT_EQ(tree.Read("sub/song.txt"), "testo");
@@ -102,7 +111,7 @@ TEST_F(TextOutput, ReadOnlyFileIsNotReplaced)
     tree.File("song.txt", "protetto");
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_read);
     CTextOutput out;
-    EXPECT_EQ(out.Open("song.txt", TRUE), kTextNotWritable);
+    EXPECT_EQ(out.Open(committer, "song.txt", TRUE), kTextNotWritable);
     std::filesystem::permissions(tree.Path("song.txt"), std::filesystem::perms::owner_all);
     EXPECT_EQ(tree.Read("song.txt"), "protetto");
     EXPECT_EQ(tree.CountEntries(""), 1);
@@ -114,7 +123,7 @@ TEST_F(TextOutput, TextIsWrittenWholeWhateverItsPieces)
     const size_t pieces[][4] = {{1, 4095, 1, 2}, {4096, 4096, 3, 0}, {5, 9000, 4097, 7}, {70000, 0, 0, 0}};
     for (const auto& sizes : pieces) {
         CTextOutput out;
-        ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+        ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened);
         std::string whole;
         char next = 'a';
         for (size_t n : sizes) {
@@ -126,19 +135,6 @@ TEST_F(TextOutput, TextIsWrittenWholeWhateverItsPieces)
         ASSERT_EQ(out.Keep(), kTextKept);
         EXPECT_EQ(tree.Read("song.txt"), whole) << sizes[0] << " " << sizes[1];
     }
-}
-
-std::string OurHostTag()
-{
-#if defined(_WIN32)
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
-    DWORD n = sizeof name;
-    GetComputerNameA(name, &n);
-#else
-    char name[256] = "";
-    gethostname(name, sizeof name - 1);
-#endif
-    return TempHostTag(name);
 }
 
 unsigned long OurPid()
@@ -163,7 +159,7 @@ struct LeftOverCase {
 
 TEST_F(TextOutput, LeftOverTemporaryFilesGoWhenTheirRunIsOver)
 {
-    const std::string host = OurHostTag();
+    const std::string& host = MachineTag();
     const LeftOverCase cases[] = {
         {"this machine, process gone", MakeTempName("", host, kNoProcess, 3), 0, true},
         {"this process, a file it does not hold: its number was used before", MakeTempName("", host, OurPid(), 999999), 0,
@@ -187,7 +183,7 @@ TEST_F(TextOutput, LeftOverTemporaryFilesGoWhenTheirRunIsOver)
         std::filesystem::last_write_time(tree.Path("cartella/" + c.file), when);
     }
     CTextOutput out;
-    ASSERT_EQ(out.Open("cartella/song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "cartella/song.txt", FALSE), kTextOpened);
     out.Write("nuovo", 5);
     ASSERT_EQ(out.Keep(), kTextKept);
     for (const LeftOverCase& c : cases)
@@ -209,6 +205,8 @@ TEST_F(TextOutput, TemporaryNamesAreReadBack)
         {"no count", ".versaro-studio7-4242.tmp", false, "", 0},
         {"a host with a dash", ".versaro-stu-dio-4242-17.tmp", false, "", 0},
         {"a number too long", ".versaro-studio7-42424242424-1.tmp", false, "", 0},
+        {"a number past 32 bits, which is nobody's", ".versaro-studio7-4294967297-1.tmp", false, "", 0},
+        {"a tag as this version makes it", ".versaro-0123456789abcdef-1-0.tmp", true, "0123456789abcdef", 1},
         {"another ending", ".versaro-studio7-4242-17.tmpx", false, "", 0},
         {"not hidden", "versaro-studio7-4242-17.tmp", false, "", 0},
     };
@@ -221,18 +219,39 @@ TEST_F(TextOutput, TemporaryNamesAreReadBack)
             EXPECT_EQ(pid, c.pid) << c.name;
         }
     }
-    EXPECT_EQ(TempHostTag("pc-di.casa"), "pcdicasa");
-    EXPECT_EQ(TempHostTag(""), "host");
-    std::string host;
-    unsigned long pid = 0;
-    EXPECT_TRUE(ReadTempName(MakeTempName("", TempHostTag("un-nome-molto-lungo-davvero"), 7, 0).c_str(), &host, &pid));
+}
+
+TEST_F(TextOutput, NoTwoMachinesShareATag)
+{
+    // Host names alike in their first 15 letters and digits, containers that
+    // share a host name, a machine without an id.
+    const char* const machines[][2] = {
+        {"build-server-east-1", "6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a"},
+        {"build-server-east-2", "6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a"},
+        {"build-server-east-1", "0a1b2c3d4e5f60718293a4b5c6d7e8f9"},
+        {"buildservereast1", "6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a"},
+        {"build-server-east-1", ""},
+        {"", ""},
+    };
+    std::vector<std::string> tags;
+    for (const auto& m : machines) {
+        std::string tag = TempHostTag(m[0], m[1]);
+        EXPECT_EQ(std::find(tags.begin(), tags.end(), tag), tags.end()) << m[0] << " " << m[1] << ": " << tag;
+        tags.push_back(tag);
+        std::string host;
+        unsigned long pid = 0;
+        ASSERT_TRUE(ReadTempName(MakeTempName("", tag, 1, 0).c_str(), &host, &pid)) << tag;
+        EXPECT_EQ(host, tag);
+    }
+    EXPECT_EQ(TempHostTag("pc", "id"), TempHostTag("pc", "id"));
+    EXPECT_EQ(MachineTag(), MachineTag());
 }
 
 TEST_F(TextOutput, FolderBearingTheNameIsNotReplaced)
 {
     tree.Folder("song.txt");
     CTextOutput out;
-    EXPECT_EQ(out.Open("song.txt", TRUE), kTextNotWritable);
+    EXPECT_EQ(out.Open(committer, "song.txt", TRUE), kTextNotWritable);
 }
 
 #if !defined(_WIN32)
@@ -240,7 +259,7 @@ TEST_F(TextOutput, UnkeptTextHasNoName)
 {
     // Until it is kept the text has no name at all, so a kill leaves nothing.
     CTextOutput out;
-    ASSERT_EQ(out.Open("song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "song.txt", FALSE), kTextOpened);
     // More than is held back in memory, so the bytes are in the file.
     std::string text(20000, 'x');
     out.Write(text.data(), text.size());
@@ -257,7 +276,7 @@ TEST_F(TextOutput, FailedWriteIsNotKept)
         FileSizeLimit limit(10000);
         for (int i = 0; i < 2; i++) {
             CTextOutput out;
-            ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+            ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened);
             std::string piece(sizes[i], 'x');
             out.Write(piece.data(), piece.size());
             out.Write(piece.data(), piece.size());
@@ -282,7 +301,7 @@ TEST_F(TextOutput, ReplacedFileKeepsItsMode)
         tree.File("song.txt", "vecchio");
         ASSERT_EQ(chmod("song.txt", c.mode), 0);
         CTextOutput out;
-        ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened) << c.name;
+        ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened) << c.name;
         out.Write("nuovo", 5);
         ASSERT_EQ(out.Keep(), kTextKept) << c.name;
         struct stat st;
@@ -302,34 +321,34 @@ struct Refusals {
 Refusals g_refuse;
 int g_nUnnamedTries, g_nRenameTries, g_nLinkTries;
 
-int RefusingOpenUnnamed(const char* folder, mode_t mode)
+int RefusingOpenUnnamed(int dir, const char* folder, mode_t mode)
 {
     g_nUnnamedTries++;
     if (g_refuse.bUnnamed) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return openat(dir, folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
-int RefusingRenameNoReplace(const char* from, const char* to)
+int RefusingRenameNoReplace(int dir, const char* from, const char* to)
 {
     g_nRenameTries++;
     if (g_refuse.bRenameNoReplace) {
         errno = EINVAL;
         return -1;
     }
-    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    return renameat2(dir, from, dir, to, RENAME_NOREPLACE);
 }
 
-int RefusingLink(const char* from, const char* to)
+int RefusingLink(int dir, const char* from, const char* to)
 {
     g_nLinkTries++;
     if (g_refuse.bLink) {
         errno = EPERM;
         return -1;
     }
-    return link(from, to);
+    return linkat(dir, from, dir, to, 0);
 }
 
 class RefusingFileSystem : public TextOutput {
@@ -337,11 +356,8 @@ protected:
     void SetUp() override
     {
         TextOutput::SetUp();
-        m_saved = g_namingCalls;
-        g_namingCalls = {RefusingOpenUnnamed, RefusingRenameNoReplace, RefusingLink};
+        committer.SetNamingCalls({RefusingOpenUnnamed, RefusingRenameNoReplace, RefusingLink});
     }
-    void TearDown() override { g_namingCalls = m_saved; }
-    NamingCalls m_saved;
 };
 
 struct RefusalCase {
@@ -365,6 +381,7 @@ TEST_F(RefusingFileSystem, EveryTextGetsItsNameAndNoOtherFileIsReplaced)
         const std::string folder = "fs" + std::to_string(nCase++) + "/";
         tree.Folder(folder);
         tree.File(folder + "vecchio.txt", "vecchio");
+        ASSERT_TRUE(committer.EnterFolder(tree.Path(folder).c_str()));
         // Open, maybe a file appearing under the name meanwhile, then Keep.
         struct Step {
             const char* file;
@@ -383,7 +400,7 @@ TEST_F(RefusingFileSystem, EveryTextGetsItsNameAndNoOtherFileIsReplaced)
         for (const Step& step : steps) {
             std::string name = folder + step.file;
             CTextOutput out;
-            ASSERT_EQ(out.Open(name.c_str(), step.bReplace), kTextOpened) << c.name << ": " << step.file;
+            ASSERT_EQ(out.Open(committer, step.file, step.bReplace), kTextOpened) << c.name << ": " << step.file;
             out.Write("nuovo", 5);
             if (step.appears)
                 tree.File(name, step.appears);
@@ -411,17 +428,46 @@ TEST_F(RefusingFileSystem, TemporaryFileOfAnOpenTextStays)
     tree.Folder("cartella");
     const std::string primo(5000, 'p'), secondo(5000, 's');
     CTextOutput first;
-    ASSERT_EQ(first.Open("cartella/primo.txt", FALSE), kTextOpened);
+    ASSERT_EQ(first.Open(committer, "cartella/primo.txt", FALSE), kTextOpened);
     first.Write(primo.data(), primo.size());
     ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
     CTextOutput second;
-    ASSERT_EQ(second.Open("cartella/secondo.txt", FALSE), kTextOpened);
+    ASSERT_EQ(second.Open(committer, "cartella/secondo.txt", FALSE), kTextOpened);
     second.Write(secondo.data(), secondo.size());
     EXPECT_EQ(first.Keep(), kTextKept);
     EXPECT_EQ(second.Keep(), kTextKept);
     EXPECT_EQ(tree.Read("cartella/primo.txt"), primo);
     EXPECT_EQ(tree.Read("cartella/secondo.txt"), secondo);
     EXPECT_EQ(tree.CountEntries("cartella"), 2);
+}
+
+TEST_F(RefusingFileSystem, TemporaryFileMadeAnewByAnotherRunIsNeitherNamedNorRemoved)
+{
+    // Another run took the text's temporary file for a left-over, removed it
+    // and made its own under the same name: the text fails, and that file is
+    // neither given the song's name nor removed.
+    g_refuse = {true, true, true};
+    const std::string text(5000, 't');
+    for (BOOL bReplace : {FALSE, TRUE}) {
+        SCOPED_TRACE(bReplace ? "replacing" : "a new name");
+        tree.Folder("cartella");
+        if (bReplace)
+            tree.File("cartella/grande.txt", "vecchio");
+        CTextOutput out;
+        ASSERT_EQ(out.Open(committer, "cartella/grande.txt", bReplace), kTextOpened);
+        out.Write(text.data(), text.size());
+        std::string temp;
+        for (const auto& entry : std::filesystem::directory_iterator(tree.Path("cartella")))
+            if (entry.path().filename().string().rfind(".versaro-", 0) == 0)
+                temp = entry.path().filename().string();
+        ASSERT_FALSE(temp.empty());
+        std::remove(tree.Path("cartella/" + temp).c_str());
+        tree.File("cartella/" + temp, "altrui");
+        EXPECT_EQ(out.Keep(), kTextKeepFailed);
+        EXPECT_EQ(tree.Exists("cartella/grande.txt") ? tree.Read("cartella/grande.txt") : "", bReplace ? "vecchio" : "");
+        EXPECT_EQ(tree.Read("cartella/" + temp), "altrui");
+        std::filesystem::remove_all(tree.Path("cartella"));
+    }
 }
 
 TEST_F(RefusingFileSystem, TextGivenUpWhileHeldBackMakesNoFile)
@@ -433,13 +479,13 @@ TEST_F(RefusingFileSystem, TextGivenUpWhileHeldBackMakesNoFile)
     const std::string shortText(100, 'x'), longText(5000, 'x');
     for (BOOL bReplace : {FALSE, TRUE}) {
         CTextOutput out;
-        ASSERT_EQ(out.Open("song.txt", bReplace), kTextOpened);
+        ASSERT_EQ(out.Open(committer, "song.txt", bReplace), kTextOpened);
         out.Write(shortText.data(), shortText.size());
         out.Discard();
     }
     EXPECT_EQ(g_nUnnamedTries, 0);
     CTextOutput out;
-    ASSERT_EQ(out.Open("song.txt", FALSE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "song.txt", FALSE), kTextOpened);
     out.Write(longText.data(), longText.size());
     EXPECT_EQ(g_nUnnamedTries, 1);
     out.Discard();
@@ -451,7 +497,7 @@ TEST_F(TextOutput, LinkKeepsBeingALinkAndItsTargetIsReplaced)
     tree.File("altrove/vero.txt", "vecchio");
     ASSERT_EQ(symlink("altrove/vero.txt", "song.txt"), 0);
     CTextOutput out;
-    ASSERT_EQ(out.Open("song.txt", TRUE), kTextOpened);
+    ASSERT_EQ(out.Open(committer, "song.txt", TRUE), kTextOpened);
     out.Write("nuovo", 5);
     ASSERT_EQ(out.Keep(), kTextKept);
     struct stat st;
