@@ -55,7 +55,7 @@ public:
     void SetNamingCalls(const NamingCalls& calls);
 #endif
 
-    static const int kSlots = 32;
+    static constexpr int kSlots = 32;
 
 private:
     friend class CTextOutput;
