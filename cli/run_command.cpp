@@ -9,7 +9,8 @@
 int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, CSongForms* pForms)
 {
     CatchInterrupt();
-    CTerminalRun run;
+    CTerminalRun terminal;
+    CLyricsRun& run = terminal.Run();
     run.m_pForms = pForms;
     // Texts are kept in the background only where the list may wait anyway:
     // on a terminal, into a pipe or a socket each is listed as soon as it is named.
@@ -28,7 +29,7 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
         run.ScanTick();
     }
 
-    run.ClearStatus();
+    terminal.ClearStatus();
     std::fprintf(stderr, "Totale file esaminati: %d\n", run.FilesExamined());
     std::fprintf(stderr, "Totale testi estratti: %d\n", run.LyricsFound());
     if (bInterrupted) {

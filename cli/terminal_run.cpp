@@ -57,7 +57,7 @@ void CTerminalRun::FlushList()
     if (!m_list.Flush() && !m_bListFailed) {
         // The run goes on: the text files are written all the same.
         m_bListFailed = TRUE;
-        ReportError(RunTextOf(kTextCannotWriteList));
+        m_run.ReportError(RunTextOf(kTextCannotWriteList));
     }
 }
 
@@ -89,12 +89,12 @@ void CTerminalRun::ShowFolder(const CString& folder)
 }
 
 // The boxes of the window become one line, redrawn in place on a terminal.
-void CTerminalRun::UpdateBoxes()
+void CTerminalRun::UpdateBoxes(const RunProgress& progress)
 {
     FlushListIfDue();
     if (!m_bStatusLine)
         return;
-    const char* folder = m_strShownFolder.IsEmpty() ? static_cast<const char*>(m_strStartFolder)
+    const char* folder = m_strShownFolder.IsEmpty() ? static_cast<const char*>(progress.strStartFolder)
                                                      : static_cast<const char*>(m_strShownFolder);
     size_t len = std::strlen(folder);
     const char* shown = len > kStatusFolderWidth ? folder + (len - kStatusFolderWidth) : folder;
@@ -103,7 +103,7 @@ void CTerminalRun::UpdateBoxes()
         shown++;
     char line[160];
     int n = std::snprintf(line, sizeof line, "%s%s  esaminati: %d  estratti: %d", len > kStatusFolderWidth ? "..." : "",
-                          shown, FilesExamined(), LyricsFound());
+                          shown, progress.nExamined, progress.nFound);
     size_t newLen = n < 0 ? 0 : std::strlen(line);
     // Spaces wipe what a longer line before left behind.
     int pad = m_nStatusLen > newLen ? static_cast<int>(m_nStatusLen - newLen) : 0;

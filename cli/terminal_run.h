@@ -7,23 +7,25 @@
 #include "platform/console.h"
 #include "scan/lyrics_run.h"
 
-class CTerminalRun : public CLyricsRun {
+class CTerminalRun : public RunView {
 public:
     // Ctrl-C gives up a long scan or the collection. One run at a time.
-    CTerminalRun()
+    CTerminalRun() : m_run(*this)
     {
-        m_pfnStopRequested = PollStop;
+        m_run.m_pfnStopRequested = PollStop;
         s_pRun = this;
     }
     ~CTerminalRun() override { s_pRun = nullptr; }
     CTerminalRun(const CTerminalRun&) = delete;
     CTerminalRun& operator=(const CTerminalRun&) = delete;
 
+    // The run this terminal shows.
+    CLyricsRun& Run() { return m_run; }
     // Removes the status line, so that what follows starts on a clean line.
     void ClearStatus();
 
-protected:
-    void UpdateBoxes() override;
+private:
+    void UpdateBoxes(const RunProgress& progress) override;
     OverwriteAnswer AskOverwrite(const CString& outputName) override;
     void ShowRunError(const CString& text) override;
     void AddFoundLyric(const CString& entry) override;
@@ -35,7 +37,6 @@ protected:
     void StopTimer() override;
     void ShowMessage(const CString& text, RunText caption, MessageIcon icon) override;
 
-private:
     void ShowLine(const char* text);
     // Writes out the entries listed since the last time; reports a failure once.
     void FlushList();
@@ -45,6 +46,7 @@ private:
 
     static CTerminalRun* s_pRun;
 
+    CLyricsRun m_run;
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);
     // Where nobody reads the list as it comes, it goes out once a folder, not

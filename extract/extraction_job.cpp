@@ -107,7 +107,7 @@ CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
 void CExtractionJob::ShowCurrentFile(const char* name)
 {
     m_strCurFile = name;
-    UpdateBoxes();
+    ProgressChanged();
 }
 
 BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
@@ -125,7 +125,7 @@ BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
         return FALSE;
     // The question comes after everything of the files before.
     FinishPending();
-    switch (AskOverwrite(outputName)) {
+    switch (m_jobView.AskOverwrite(outputName)) {
     case kAnswerYes:
         return TRUE;
     case kAnswerYesAll:
@@ -358,5 +358,5 @@ void CExtractionJob::ReportKeptFile(const CString& folder, const CString& output
     // Only the lengths are compared: the entry is what follows the start folder.
     CString entry = path.GetLength() > m_strStartFolder.GetLength() ? path.Mid(m_strStartFolder.GetLength()) : path;
     m_nLyricsFound++;
-    AddFoundLyric(entry);
+    m_jobView.AddFoundLyric(entry);
 }

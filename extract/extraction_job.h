@@ -55,11 +55,23 @@ struct ExtractResult {
     BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }
 };
 
-// The job and the state a run keeps for it. Showing what happens is left to
-// whatever shows the run: the dialog, the command line, the tests.
+// What the job needs of whatever shows it: the dialog, the command line, the tests.
+class CJobView {
+public:
+    virtual ~CJobView() = default;
+    // Asks whether the existing file `outputName` may be replaced.
+    virtual OverwriteAnswer AskOverwrite(const CString& outputName) = 0;
+    // Adds an entry to the sorted found-lyrics list and selects it.
+    virtual void AddFoundLyric(const CString& entry) = 0;
+};
+
+// The job and the state a run keeps for it; it reports to the view it is given.
 class CExtractionJob {
 public:
+    explicit CExtractionJob(CJobView& view) : m_jobView(view) {}
     virtual ~CExtractionJob();
+    CExtractionJob(const CExtractionJob&) = delete;
+    CExtractionJob& operator=(const CExtractionJob&) = delete;
 
     // Turns the file `name` of the working directory into its text file, and
     // says what became of it; it shows no message.
@@ -93,13 +105,8 @@ public:
     CCommitter& Committer();
 
 protected:
-    // Window operations.
-    // Copies the run's state (current file, counters) into the boxes that show it.
-    virtual void UpdateBoxes() = 0;
-    // Asks whether the existing text file `outputName` may be replaced.
-    virtual OverwriteAnswer AskOverwrite(const CString& outputName) = 0;
-    // Adds an entry to the sorted found-lyrics list and selects it.
-    virtual void AddFoundLyric(const CString& entry) = 0;
+    // The file under way changed: the run shows where it stands.
+    virtual void ProgressChanged() = 0;
 
     BOOL StopRequested() const { return m_pfnStopRequested && m_pfnStopRequested(); }
 
@@ -115,6 +122,8 @@ protected:
     int m_nLyricsFound = 0;
 
 private:
+    CJobView& m_jobView;
+
     void ShowCurrentFile(const char* name);
     // Lists a kept file of the folder by its path relative to the start folder.
     void ReportKeptFile(const CString& folder, const CString& outputName);

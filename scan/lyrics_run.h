@@ -1,6 +1,6 @@
 // A whole run: set-up, the scan driver one directory entry per tick, the
-// subfolder collector, and interruption. Shown by a window that serves the
-// window operations below and delivers the ticks of its timer.
+// subfolder collector, and interruption. It reports to the view it is given,
+// whose timer (or loop) delivers its ticks.
 #pragma once
 
 #include <set>
@@ -11,12 +11,7 @@
 #include "extract/extraction_job.h"
 #include "platform/fs.h"
 #include "scan/run_texts.h"
-
-// Icons of the message boxes a run shows.
-enum MessageIcon {
-    kIconWarning,
-    kIconInformation,
-};
+#include "scan/run_view.h"
 
 // Where the scan of a folder stands.
 enum FolderStep {
@@ -27,8 +22,11 @@ enum FolderStep {
 
 class CLyricsRun : public CExtractionJob {
 public:
+    explicit CLyricsRun(RunView& view) : CExtractionJob(view), m_view(view) {}
     // A run dropped part-way lets go of the folder it was listing.
     ~CLyricsRun() override;
+    CLyricsRun(const CLyricsRun&) = delete;
+    CLyricsRun& operator=(const CLyricsRun&) = delete;
 
     // Sets a run up from the folder as typed, with the policy for existing text
     // files, and starts the timer. FALSE when the start was refused (optical
@@ -53,25 +51,12 @@ public:
     // TRUE once the run has shown an error message.
     BOOL ErrorShown() const { return m_bErrorShown; }
 
-protected:
-    // Window operations, besides those of the job.
-    virtual void ShowFolder(const CString& folder) = 0;     // the folder box's text
-    virtual void ResetFoundLyrics() = 0;                    // empties the found-lyrics list
-    // Those a front end without controls may leave as they are.
-    virtual void SetIdleState(BOOL) {}                      // controls idle, or running
-    virtual void SetCollecting(BOOL) {}                     // stop and help buttons off while collecting
-    virtual void FocusExtractButton() {}
-    virtual void FocusStopButton() {}
-    virtual void StartTimer() = 0;
-    virtual void StopTimer() = 0;
-    // Shows an error met during a run; the run goes on after it.
-    virtual void ShowRunError(const CString& text) = 0;
-    virtual void ShowMessage(const CString& text, RunText caption, MessageIcon icon) = 0;
-
-    // Shows an error through ShowRunError and remembers that one was shown.
+    // Shows an error through the view and remembers that one was shown.
     void ReportError(const CString& text);
 
 private:
+    void ProgressChanged() override;
+
     // Folders by identity (volume, index), each collected at most once per run.
     typedef std::set<std::pair<unsigned long long, unsigned long long>> FolderSet;
 
@@ -88,6 +73,7 @@ private:
     void ReportBadFolder(const CString& folder);
     void CollectBelow(const CString& path, FolderSet& seen);
 
+    RunView& m_view;
     CStringArray m_subfolders;
     FolderStep m_step = kStepMid;
     fs::FindData m_findData = {};

@@ -8,7 +8,7 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
         folder += fs::kSep;
 
     if (fs::GetFolderDriveType(folder) == fs::kDriveCdrom) {
-        ShowMessage(RunTextOf(kTextOpticalDrive), kCaptionNotice, kIconInformation);
+        m_view.ShowMessage(RunTextOf(kTextOpticalDrive), kCaptionNotice, kIconInformation);
         return FALSE;
     }
 
@@ -23,33 +23,33 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     }
     m_strStartFolder = folder;
     m_strCurFolder = folder;
-    ResetFoundLyrics();
+    m_view.ResetFoundLyrics();
     m_nLyricsFound = 0;
     m_nExamined = 0;
     m_strCurFile.Empty();
-    UpdateBoxes();
+    ProgressChanged();
     if (!bEntered) {
-        ShowMessage(FormatRunText(kTextBadPath, folder), kCaptionProgram, kIconInformation);
+        m_view.ShowMessage(FormatRunText(kTextBadPath, folder), kCaptionProgram, kIconInformation);
         return FALSE;
     }
 
     m_bRunning = TRUE;
-    SetIdleState(FALSE);
+    m_view.SetIdleState(FALSE);
     m_bErrorShown = FALSE;
     m_subfolders.RemoveAll();
     if (bSubfolders) {
-        SetCollecting(TRUE);
+        m_view.SetCollecting(TRUE);
         CollectSubfolders(folder);
-        SetCollecting(FALSE);
+        m_view.SetCollecting(FALSE);
     }
-    FocusStopButton();
+    m_view.FocusStopButton();
 
     m_hFind = fs::kNoSearch;
     m_step = kStepMid;
     m_policy = policy;
     // The collection leaves the working directory in the last folder it entered.
     fs::SetCurrentDir(folder);
-    StartTimer();
+    m_view.StartTimer();
     return TRUE;
 }
 
@@ -71,7 +71,12 @@ void CLyricsRun::StopRun()
     // A text kept in the background was complete: it keeps its name and is listed.
     FinishPending();
     m_bRunning = FALSE;
-    StopTimer();
+    m_view.StopTimer();
     CloseSearch();
-    SetIdleState(TRUE);
+    m_view.SetIdleState(TRUE);
+}
+
+void CLyricsRun::ProgressChanged()
+{
+    m_view.UpdateBoxes(RunProgress{m_strCurFile, m_strStartFolder, m_nExamined, m_nLyricsFound});
 }

@@ -18,7 +18,7 @@ FolderStep NextStep(FolderStep step)
 void CLyricsRun::ReportError(const CString& text)
 {
     m_bErrorShown = TRUE;
-    ShowRunError(text);
+    m_view.ShowRunError(text);
 }
 
 void CLyricsRun::ReportBadFolder(const CString& folder)
@@ -34,7 +34,7 @@ void CLyricsRun::ReportOutcome(ExtractOutcome outcome, const char* file, const c
         ReportError(text);
         break;
     case kMessageNotice:
-        ShowMessage(text, kCaptionNotice, kIconInformation);
+        m_view.ShowMessage(text, kCaptionNotice, kIconInformation);
         break;
     case kMessageNone:
         break;
@@ -91,7 +91,7 @@ void CLyricsRun::ExamineEntry()
     // A text that bears its name is listed by the next file at the latest.
     FinishKeptPending();
     m_nExamined++;
-    UpdateBoxes();
+    ProgressChanged();
 }
 
 BOOL CLyricsRun::CallsForMessage(const ExtractResult& result)
@@ -127,7 +127,7 @@ void CLyricsRun::TakeNextFolder()
     m_step = kStepMid;
     m_strCurFolder = m_subfolders[last];
     BOOL bEntered = fs::SetCurrentDir(m_strCurFolder);
-    ShowFolder(m_strCurFolder);
+    m_view.ShowFolder(m_strCurFolder);
     if (!bEntered) {
         ReportBadFolder(m_strCurFolder);
         m_step = kStepDone;
@@ -140,10 +140,10 @@ void CLyricsRun::EndRun()
 {
     FinishPending();
     m_bRunning = FALSE;
-    SetIdleState(TRUE);
-    ShowFolder(m_strStartFolder);
-    FocusExtractButton();
-    StopTimer();
+    m_view.SetIdleState(TRUE);
+    m_view.ShowFolder(m_strStartFolder);
+    m_view.FocusExtractButton();
+    m_view.StopTimer();
     if (m_nExamined == 0)
-        ShowMessage(RunTextOf(kTextNoSongs), kCaptionProgram, kIconInformation);
+        m_view.ShowMessage(RunTextOf(kTextNoSongs), kCaptionProgram, kIconInformation);
 }

@@ -9,7 +9,8 @@
 
 #include "scan/lyrics_run.h"
 
-class CFakeRun : public CLyricsRun {
+// What a window would show of a run.
+class CFakeView : public RunView {
 public:
     std::deque<OverwriteAnswer> answers;   // prompt answers in turn; No when none is left
     std::vector<std::string> prompts;    // output names asked about
@@ -21,22 +22,7 @@ public:
     BOOL bTimer = FALSE;
     BOOL bIdle = TRUE;
 
-    // As if the run had listed n text files, to see whether a new one starts from none.
-    void PretendListed(int n) { m_nLyricsFound = n; }
-
-    // Ticks until the run stops its timer; returns the number of ticks.
-    int RunToEnd(int maxTicks = 100000)
-    {
-        int n = 0;
-        while (bTimer && n < maxTicks) {
-            ScanTick();
-            n++;
-        }
-        return n;
-    }
-
-protected:
-    void UpdateBoxes() override {}
+    void UpdateBoxes(const RunProgress&) override {}
     OverwriteAnswer AskOverwrite(const CString& outputName) override
     {
         prompts.push_back(static_cast<const char*>(outputName));
@@ -61,5 +47,25 @@ protected:
     void ShowMessage(const CString& text, RunText caption, MessageIcon) override
     {
         messages.push_back(std::string(RunTextOf(caption)) + ": " + static_cast<const char*>(text));
+    }
+};
+
+// A run shown by a fake view, which the tests drive as its timer would.
+class CFakeRun : public CFakeView, public CLyricsRun {
+public:
+    CFakeRun() : CLyricsRun(static_cast<RunView&>(*this)) {}
+
+    // As if the run had listed n text files, to see whether a new one starts from none.
+    void PretendListed(int n) { m_nLyricsFound = n; }
+
+    // Ticks until the run stops its timer; returns the number of ticks.
+    int RunToEnd(int maxTicks = 100000)
+    {
+        int n = 0;
+        while (bTimer && n < maxTicks) {
+            ScanTick();
+            n++;
+        }
+        return n;
     }
 };

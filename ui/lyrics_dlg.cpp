@@ -130,17 +130,17 @@ void CLyricsDlg::OnExtract()
     RunOptions options;
     LoadRunOptions(CUserSettings(kOptionsKey), &options);
     m_runForms = std::make_unique<CSongForms>();
-    m_pForms = SetUpForms(options, *m_runForms) ? m_runForms.get() : nullptr;
-    StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
+    m_run.m_pForms = SetUpForms(options, *m_runForms) ? m_runForms.get() : nullptr;
+    m_run.StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
 }
 
 void CLyricsDlg::OnExitOrStop()
 {
-    if (!IsRunning()) {
+    if (!m_run.IsRunning()) {
         CDialog::OnCancel();
         return;
     }
-    StopRun();
+    m_run.StopRun();
     ShowProgress();
 }
 
@@ -168,7 +168,7 @@ void CLyricsDlg::OnTimer()
     QueryPerformanceCounter(&start);
     m_bBatching = TRUE;
     do {
-        ScanTick();
+        m_run.ScanTick();
         QueryPerformanceCounter(&now);
     } while (m_bTimer && now.QuadPart - start.QuadPart < perSecond * kRunSliceMs / 1000);
     m_bBatching = FALSE;
@@ -231,7 +231,7 @@ void CLyricsDlg::OnAbout()
 // and the command, which a program can send all the same, does nothing.
 void CLyricsDlg::OnOptions()
 {
-    if (IsRunning())
+    if (m_run.IsRunning())
         return;
     CUserSettings settings(kOptionsKey);
     COptionsDlg dlg(settings);
@@ -254,7 +254,7 @@ BOOL CLyricsDlg::OnPaint()
     return TRUE;
 }
 
-void CLyricsDlg::UpdateBoxes()
+void CLyricsDlg::UpdateBoxes(const RunProgress&)
 {
     if (m_bBatching)
         m_bBoxesStale = TRUE;
@@ -264,9 +264,9 @@ void CLyricsDlg::UpdateBoxes()
 
 void CLyricsDlg::ShowBoxes()
 {
-    m_strFilesExamined.Format("%d", FilesExamined());
-    m_strLyricsFound.Format("%d", LyricsFound());
-    m_strCurFile = CurrentFile();
+    m_strFilesExamined.Format("%d", m_run.FilesExamined());
+    m_strLyricsFound.Format("%d", m_run.LyricsFound());
+    m_strCurFile = m_run.CurrentFile();
     UpdateData(FALSE);
 }
 

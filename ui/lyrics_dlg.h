@@ -1,6 +1,6 @@
-// CLyricsDlg: the main window. It shows a run (CLyricsRun holds all of its
-// logic and state) by serving the run's window operations with its controls,
-// and drives it with timer 1.
+// CLyricsDlg: the main window. It owns a run (CLyricsRun holds all of its
+// logic and state), shows it as its view with its controls, and drives it
+// with timer 1.
 #pragma once
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include "winui/controls.h"
 #include "winui/dialog.h"
 
-class CLyricsDlg : public CDialog, public CLyricsRun {
+class CLyricsDlg : public CDialog, public RunView {
 public:
     explicit CLyricsDlg(CWnd* pParent = nullptr);
 
@@ -35,8 +35,8 @@ protected:
     BOOL OnCommand(UINT nID, UINT nCode) override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Window operations of the run.
-    void UpdateBoxes() override;
+    // The run's view.
+    void UpdateBoxes(const RunProgress& progress) override;
     OverwriteAnswer AskOverwrite(const CString& outputName) override;
     void ShowRunError(const CString& text) override;
     void AddFoundLyric(const CString& entry) override;
@@ -76,4 +76,5 @@ private:
     LONGLONG m_nShownAt = 0;        // performance counter when progress was last shown
     // What the run under way writes beyond the plain text, made as it starts.
     std::unique_ptr<CSongForms> m_runForms;
+    CLyricsRun m_run{*this};
 };
