@@ -9,7 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "platform/fs.h"
 #include "platform/text_output.h"
@@ -30,25 +30,6 @@ public:
 private:
     CTextOutput& m_out;
 };
-
-// The name up to its last full stop; "Error" for a name without one.
-CString Stem(const char* name)
-{
-    const char* dot = std::strrchr(name, '.');
-    return dot ? CString(name).Left(static_cast<int>(dot - name)) : CString("Error");
-}
-
-// What a scan leaves of the text: kOutcomeKept when it is worth keeping.
-ExtractOutcome OutcomeOf(const ScanResult& result)
-{
-    if (result.bStopped)
-        return kOutcomeStopped;
-    if (result.bReadError)
-        return kOutcomeCannotRead;
-    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
-        return kOutcomeTooShort;
-    return kOutcomeKept;
-}
 
 // What the keeping of an output made of it.
 ExtractOutcome OutcomeOfKeep(TextKeepResult kept, OverwritePolicy policy)
@@ -87,17 +68,17 @@ const long long kLongScan = 1 << 20;
 
 static_assert(kPendingFiles == CTextOutput::kBackgroundTexts, "a pending file for each text kept in the background");
 
+CExtractionJob::CExtractionJob() : m_pPipeline(new CSongPipeline(SongOptions())) {}
+
 CExtractionJob::~CExtractionJob()
 {
     for (; m_nPending > 0; m_nPending--)
         CTextOutput::FinishBackground();
 }
 
-CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
+void CExtractionJob::SetSongOptions(const SongOptions& options)
 {
-    CString output = Stem(name);
-    output += kSongFileExtensions[file];
-    return output;
+    m_pPipeline.reset(new CSongPipeline(options));
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -152,7 +133,7 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     if (nSize > kLongScan)
         FinishPending();
 
-    r.names[kFileText] = MakeOutputName(name);
+    r.names[kFileText] = SongFileName(name);
     // A text kept in the background under this name must bear it before
     // this one's overwrite policy looks.
     if (MayBePending(r.names[kFileText]))
@@ -173,46 +154,41 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 
     // The scanner reads in blocks of its own; a stream buffer would only copy them.
     std::setvbuf(in, nullptr, _IONBF, 0);
-    ScanResult result;
-    if (m_pForms) {
-        result = m_pForms->Scan(in, m_pfnStopRequested, nSize);
-    } else {
-        CTextOutputSink sink(out);
-        result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested, nSize);
-    }
+    // A text in the song's bytes is written as it is scanned; any other is made whole first.
+    CTextOutputSink sink(out);
+    m_pPipeline->Run(in, name, m_outputs, &sink, m_pfnStopRequested, nSize);
     std::fclose(in);
-    r.outcomes[kFileText] = OutcomeOf(result);
+    r.outcomes[kFileText] = m_outputs.outcomes[kFileText];
     if (!r.IsKept())
         return r;
 
     // Timed forms go only with a text file known to be kept: with them, the
     // song is kept in turn.
-    if (m_bKeepInBackground && !(m_pForms && m_pForms->WantsTimes())) {
+    const SongOptions& options = m_pPipeline->Options();
+    const std::string& text = m_outputs.bytes[kFileText];
+    if (m_bKeepInBackground && !options.WantsTimes()) {
         if (m_nPending == kPendingFiles)
             FinishFirstPending();
-        const std::string* pText = m_pForms ? &m_pForms->Text() : nullptr;
-        if (out.KeepInBackground(pText ? pText->data() : nullptr, pText ? pText->size() : 0)) {
+        if (out.KeepInBackground(text.data(), text.size())) {
             r.outcomes[kFileText] = kOutcomePending;
             m_pending[(m_nFirstPending + m_nPending) % kPendingFiles] = r;
             m_nPending++;
             return r;
         }
     }
-    if (m_pForms)
-        out.Write(m_pForms->Text().data(), m_pForms->Text().size());
+    out.Write(text.data(), text.size());
     r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
-    if (!r.IsKept() || !m_pForms || !m_pForms->WantsTimes())
+    if (!r.IsKept() || !options.WantsTimes())
         return r;
     // The timed forms, from one timing of the song.
-    const BOOL bTimed = m_pForms->TimeSong();
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);
-        if (!m_pForms->Wants(file))
+        if (!options.Wants(file))
             continue;
-        if (!bTimed) {
-            r.outcomes[file] = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+        if (m_outputs.outcomes[file] != kOutcomeKept) {
+            r.outcomes[file] = m_outputs.outcomes[file];
         } else {
-            r.names[file] = MakeOutputName(name, file);
+            r.names[file] = m_outputs.names[file];
             r.outcomes[file] = WriteSongFile(r.names[file], file);
         }
     }
@@ -271,8 +247,7 @@ ExtractOutcome CExtractionJob::WriteSongFile(const CString& outputName, SongFile
     CTextOutput out;
     if (out.Open(outputName, bReplace) != kTextOpened)
         return kOutcomeCannotWrite;
-    const std::string& bytes = m_pForms->Make(file);
-    out.Write(bytes.data(), bytes.size());
+    out.Write(m_outputs.bytes[file].data(), m_outputs.bytes[file].size());
     return KeepOutput(out, outputName);
 }
 

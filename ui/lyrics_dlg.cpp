@@ -129,8 +129,7 @@ void CLyricsDlg::OnExtract()
     m_editFolder.GetWindowText(folder);
     RunOptions options;
     LoadRunOptions(CUserSettings(kOptionsKey), &options);
-    m_runForms = std::make_unique<CSongForms>();
-    m_pForms = SetUpForms(options, *m_runForms) ? m_runForms.get() : nullptr;
+    SetSongOptions(SongOptionsOf(options));
     StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
 }
 

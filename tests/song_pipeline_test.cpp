@@ -1,6 +1,7 @@
-// A song's text in UTF-8 at the scanner's line capacity: a UTF-8 character
-// moves whole to the next line; words that are not UTF-8 keep the lines they
-// have without --utf8.
+// The song pipeline: a UTF-8 character at the scanner's line capacity moves
+// whole to the next line; words that are not UTF-8 keep the lines they have
+// without --utf8; a song file is read up to the size it had when opened, and
+// one too big to hold gets its text only.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "extract/song_forms.h"
+#include "extract/song_pipeline.h"
 #include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 #include "tests/smf_bytes.h"
@@ -26,17 +27,29 @@ struct FormsCase {
 
 void PrintTo(const FormsCase& c, std::ostream* os) { *os << c.name; }
 
+// The files a song gives, read from a stream as a run reads it.
+SongOutputs RunFromStream(const SongOptions& options, const std::string& song, long long nSize = -1,
+                          long long padTo = 0)
+{
+    FILE* in = std::tmpfile();
+    std::fwrite(song.data(), 1, song.size(), in);
+    std::fflush(in);
+    if (padTo > 0) {
+        EXPECT_EQ(ftruncate(fileno(in), padTo), 0);
+    }
+    std::rewind(in);
+    SongOutputs out;
+    CSongPipeline(options).Run(in, "song.kar", out, nullptr, nullptr, nSize);
+    std::fclose(in);
+    return out;
+}
+
 std::string Utf8Text(const std::string& input)
 {
-    CSongForms forms;
-    forms.m_bUtf8 = TRUE;
-    EXPECT_TRUE(forms.SetFromCode("windows-1252"));
-    FILE* in = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    forms.Scan(in);
-    std::fclose(in);
-    return forms.Text();
+    SongOptions options;
+    options.bUtf8 = TRUE;
+    EXPECT_TRUE(options.SetFromCode("windows-1252"));
+    return RunFromStream(options, input).bytes[kFileText];
 }
 
 const FormsCase kCases[] = {
@@ -57,7 +70,7 @@ TEST_P(FormsTable, NeverCutsAUtf8Character)
     EXPECT_EQ(Utf8Text(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(SongForms, FormsTable, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(SongPipeline, FormsTable, ::testing::ValuesIn(kCases),
                          CaseName());
 
 struct SizedRead {
@@ -72,26 +85,20 @@ struct SizedRead {
 // padTo, the file is made that long with a hole after its bytes.
 SizedRead ReadWithSize(const std::string& file, long long nSize, long long padTo = 0)
 {
-    CSongForms forms;
-    forms.m_bLrc = TRUE;
-    FILE* in = std::tmpfile();
-    std::fwrite(file.data(), 1, file.size(), in);
-    std::fflush(in);
-    if (padTo > 0) {
-        EXPECT_EQ(ftruncate(fileno(in), padTo), 0);
-    }
-    std::rewind(in);
+    SongOptions options;
+    options.bLrc = TRUE;
+    options.bShortTexts = TRUE;
+    const SongOutputs out = RunFromStream(options, file, nSize, padTo);
     SizedRead read;
-    read.result = forms.Scan(in, nullptr, nSize);
-    std::fclose(in);
-    read.bTimed = forms.TimeSong();
-    read.bTooBig = forms.IsTooBigForTimes();
-    read.text = forms.Text();
-    read.lrc = read.bTimed ? forms.Make(kFileLrc) : "";
+    read.result = out.scan;
+    read.bTimed = out.outcomes[kFileLrc] == kOutcomeKept;
+    read.bTooBig = out.outcomes[kFileLrc] == kOutcomeTooBigForTimes;
+    read.text = out.bytes[kFileText];
+    read.lrc = out.bytes[kFileLrc];
     return read;
 }
 
-TEST(SongForms, FileOfKnownSizeIsReadUpToThatSize)
+TEST(SongPipeline, FileOfKnownSizeIsReadUpToThatSize)
 {
     // Two lines of words with sysex data between them, more than the blocks
     // the file is read in; the size when the file was opened bounds the read.
@@ -120,7 +127,7 @@ TEST(SongForms, FileOfKnownSizeIsReadUpToThatSize)
     EXPECT_FALSE(before.result.bReadError);
 }
 
-TEST(SongForms, SongTooBigToHoldGetsItsTextOnly)
+TEST(SongPipeline, SongTooBigToHoldGetsItsTextOnly)
 {
     smf::Track words;
     words.Lyric(0, "\\Prima riga del canto per il test\r").End();
