@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     OverwritePolicy policy = IsTerminal(stdin) ? kPolicyAsk : kPolicySkipAll;
     BOOL bOptionsEnded = FALSE;
     // The text options go with a run and with --print alike.
-    CSongForms forms;
+    SongOptions options;
     const char* code = kAutoCode;
     // The operands are gathered in order at the front of argv, over the options.
     int nNames = 0;
@@ -100,18 +100,18 @@ int main(int argc, char** argv)
             } else if (std::strcmp(arg, "--print") == 0) {
                 bPrint = TRUE;
             } else if (std::strcmp(arg, "--utf8") == 0) {
-                forms.m_bUtf8 = TRUE;
+                options.bUtf8 = TRUE;
             } else if (std::strcmp(arg, "--lrc") == 0 || std::strcmp(arg, "--lrc=lines") == 0) {
-                forms.m_bLrc = TRUE;
-                forms.m_lrcForm = kLrcLines;
+                options.bLrc = TRUE;
+                options.lrcForm = kLrcLines;
             } else if (std::strcmp(arg, "--lrc=words") == 0) {
-                forms.m_bLrc = TRUE;
-                forms.m_lrcForm = kLrcWords;
+                options.bLrc = TRUE;
+                options.lrcForm = kLrcWords;
             } else if (std::strcmp(arg, "--ass") == 0) {
-                forms.m_bAss = TRUE;
+                options.bAss = TRUE;
             } else if (std::strncmp(arg, kOffsetOption, std::strlen(kOffsetOption)) == 0) {
                 const char* seconds = arg + std::strlen(kOffsetOption);
-                if (!ParseOffset(seconds, &forms.m_nOffset))
+                if (!ParseOffset(seconds, &options.nOffset))
                     return BadUsage(kBadOffset, seconds);
             } else if (std::strncmp(arg, kFromOption, std::strlen(kFromOption)) == 0) {
                 code = arg + std::strlen(kFromOption);
@@ -135,20 +135,17 @@ int main(int argc, char** argv)
         argv[1 + nNames++] = arg;
     }
     char** names = argv + 1;
-    if (!forms.SetFromCode(code))
+    if (!options.SetFromCode(code))
         return BadUsage(kUnknownCode, code);
-    // A song in a code of more than one byte a character is read whole
-    // characters at a time even when its text keeps its own bytes.
-    CSongForms* pForms = forms.IsNeeded() ? &forms : nullptr;
 
     if (bPrint) {
         if (runOption)
             return BadUsage(kNotWithPrint, runOption);
         if (nNames == 0)
             return BadUsage(kPrintWithoutFile, "");
-        return PrintLyrics(nNames, names, pForms);
+        return PrintLyrics(nNames, names, options);
     }
     if (nNames > 1)
         return BadUsage(kExtraArgument, names[1]);
-    return RunExtraction(nNames == 1 ? names[0] : nullptr, bSubfolders, policy, pForms);
+    return RunExtraction(nNames == 1 ? names[0] : nullptr, bSubfolders, policy, options);
 }

@@ -1,9 +1,10 @@
-// versaro-cli --print: runs the scanner with standard output as the text file.
+// versaro-cli --print: runs the song pipeline with standard output as the text file.
 #include "cli/print_command.h"
 
 #include <cstdio>
 #include <string>
 
+#include "extract/song_pipeline.h"
 #include "platform/console.h"
 #include "platform/fs.h"
 #include "scan/run_texts.h"
@@ -21,36 +22,42 @@ void Print(const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-// Prints the text of one song, or the timed forms asked for one after the
-// other, and gives the scan's result.
-ScanResult PrintForms(FILE* in, const char* name, CSongForms& forms)
+// Prints the text of one song, unless it went to standard output as it was
+// read, or the timed forms asked for one after the other, or the notice that
+// they cannot be.
+void PrintSong(const SongOutputs& song, const SongOptions& options, const char* name)
 {
-    ScanResult result = forms.Scan(in);
-    if (result.bReadError)
-        return result;
-    if (!forms.WantsTimes()) {
-        Print(forms.Text());
-    } else if (!forms.TimeSong()) {
+    if (!options.WantsTimes()) {
+        Print(song.bytes[kFileText]);
+        return;
+    }
+    if (song.scan.bReadError)
+        return;
+    ExtractResult missing;
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        if (song.outcomes[i] == kOutcomeNoTimes || song.outcomes[i] == kOutcomeTooBigForTimes)
+            missing.outcomes[i] = song.outcomes[i];
+    }
+    if (missing.outcomes[kFileLrc] != kOutcomeNotAsked || missing.outcomes[kFileAss] != kOutcomeNotAsked) {
         // The same notice as a run gives.
-        ExtractResult missing;
-        for (int i = kFileText + 1; i < kSongFiles; i++)
-            if (forms.Wants(static_cast<SongFile>(i)))
-                missing.outcomes[i] = forms.IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", static_cast<const char*>(MissingTimedFiles(missing, name)));
-    } else {
-        for (int i = kFileText + 1; i < kSongFiles; i++)
-            if (forms.Wants(static_cast<SongFile>(i)))
-                Print(forms.Make(static_cast<SongFile>(i)));
+        return;
     }
-    return result;
+    for (int i = kFileText + 1; i < kSongFiles; i++)
+        Print(song.bytes[i]);
 }
 
 }  // namespace
 
-int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
+int PrintLyrics(int nFiles, char** files, const SongOptions& options)
 {
     SetBinaryOutput(stdout);
+    // The timed forms of every song, as a run's would be beside a text kept.
+    SongOptions printed = options;
+    printed.bShortTexts = TRUE;
+    CSongPipeline pipeline(printed);
+    SongOutputs song;
     int status = 0;
     for (int i = 0; i < nFiles; i++) {
         FILE* in = fs::OpenForReading(files[i]);
@@ -60,9 +67,11 @@ int PrintLyrics(int nFiles, char** files, CSongForms* pForms)
             continue;
         }
         std::setvbuf(in, nullptr, _IONBF, 0);
-        ScanResult result = pForms ? PrintForms(in, files[i], *pForms) : ScanLyrics(in, stdout);
+        CStreamSink sink(stdout);
+        pipeline.Run(in, files[i], song, &sink);
         std::fclose(in);
-        if (result.bReadError) {
+        PrintSong(song, options, files[i]);
+        if (song.scan.bReadError) {
             ShowFileError(kTextCannotRead, files[i]);
             status = 1;
         }

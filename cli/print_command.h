@@ -1,10 +1,10 @@
 // versaro-cli --print: the lyric text of files, on standard output.
 #pragma once
 
-#include "extract/song_forms.h"
+#include "extract/song_options.h"
 
 // Writes, for each file in turn, exactly the bytes its text file would hold,
-// or with pForms its text in UTF-8 or its timed lyrics, as asked.
+// or its text in UTF-8 or its timed lyrics, as the options ask.
 // Returns the exit status: 0, or 1 when a file could not be opened or read,
 // or standard output could not be written.
-int PrintLyrics(int nFiles, char** files, CSongForms* pForms);
+int PrintLyrics(int nFiles, char** files, const SongOptions& options);

@@ -6,12 +6,12 @@
 #include "cli/terminal_run.h"
 #include "platform/console.h"
 
-int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, CSongForms* pForms)
+int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, const SongOptions& options)
 {
     CatchInterrupt();
     CTerminalRun terminal;
     CLyricsRun& run = terminal.Run();
-    run.m_pForms = pForms;
+    run.SetSongOptions(options);
     // Texts are kept in the background only where the list may wait anyway:
     // on a terminal, into a pipe or a socket each is listed as soon as it is named.
     run.m_bKeepInBackground = MayHoldOutput(stdout);

@@ -9,7 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "platform/fs.h"
 #include "platform/text_output.h"
@@ -30,25 +30,6 @@ public:
 private:
     CTextOutput& m_out;
 };
-
-// The name up to its last full stop; "Error" for a name without one.
-CString Stem(const char* name)
-{
-    const char* dot = std::strrchr(name, '.');
-    return dot ? CString(name).Left(static_cast<int>(dot - name)) : CString("Error");
-}
-
-// What a scan leaves of the text: kOutcomeKept when it is worth keeping.
-ExtractOutcome OutcomeOf(const ScanResult& result)
-{
-    if (result.bStopped)
-        return kOutcomeStopped;
-    if (result.bReadError)
-        return kOutcomeCannotRead;
-    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
-        return kOutcomeTooShort;
-    return kOutcomeKept;
-}
 
 // What the keeping of an output made of it.
 ExtractOutcome OutcomeOfKeep(TextKeepResult kept, OverwritePolicy policy)
@@ -87,6 +68,8 @@ const long long kLongScan = 1 << 20;
 
 }  // namespace
 
+CExtractionJob::CExtractionJob(CJobView& view) : m_jobView(view), m_pPipeline(new CSongPipeline(SongOptions())) {}
+
 // A job dropped part-way lets its committer finish the files handed over.
 CExtractionJob::~CExtractionJob() = default;
 
@@ -97,11 +80,9 @@ CCommitter& CExtractionJob::Committer()
     return *m_pCommitter;
 }
 
-CString CExtractionJob::MakeOutputName(const char* name, SongFile file)
+void CExtractionJob::SetSongOptions(const SongOptions& options)
 {
-    CString output = Stem(name);
-    output += kSongFileExtensions[file];
-    return output;
+    m_pPipeline.reset(new CSongPipeline(options));
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -156,7 +137,7 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     if (nSize > kLongScan)
         FinishPending();
 
-    r.names[kFileText] = MakeOutputName(name);
+    r.names[kFileText] = SongFileName(name);
     // A text kept in the background under this name must bear it before
     // this one's overwrite policy looks.
     if (MayBePending(r.names[kFileText]))
@@ -184,35 +165,31 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 
     // The scanner reads in blocks of its own; a stream buffer would only copy them.
     std::setvbuf(in, nullptr, _IONBF, 0);
-    ScanResult result;
-    if (m_pForms) {
-        result = m_pForms->Scan(in, m_pfnStopRequested, nSize);
-    } else {
-        CTextOutputSink sink(out);
-        result = ScanLyrics(in, sink, kScanBytes, m_pfnStopRequested, nSize);
-    }
+    // A text in the song's bytes is written as it is scanned; any other is made whole first.
+    CTextOutputSink sink(out);
+    m_pPipeline->Run(in, name, m_outputs, &sink, m_pfnStopRequested, nSize);
     std::fclose(in);
-    r.outcomes[kFileText] = OutcomeOf(result);
+    r.outcomes[kFileText] = m_outputs.outcomes[kFileText];
     if (!r.IsKept())
         return r;
 
     if (m_bKeepInBackground && HandSong(r, out, name))
         return r;
-    if (m_pForms)
-        out.Write(m_pForms->Text().data(), m_pForms->Text().size());
+    const SongOptions& options = m_pPipeline->Options();
+    const std::string& text = m_outputs.bytes[kFileText];
+    out.Write(text.data(), text.size());
     r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
-    if (!r.IsKept() || !m_pForms || !m_pForms->WantsTimes())
+    if (!r.IsKept() || !options.WantsTimes())
         return r;
     // The timed forms, from one timing of the song.
-    const BOOL bTimed = m_pForms->TimeSong();
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);
-        if (!m_pForms->Wants(file))
+        if (!options.Wants(file))
             continue;
-        if (!bTimed) {
-            r.outcomes[file] = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+        if (m_outputs.outcomes[file] != kOutcomeKept) {
+            r.outcomes[file] = m_outputs.outcomes[file];
         } else {
-            r.names[file] = MakeOutputName(name, file);
+            r.names[file] = m_outputs.names[file];
             r.outcomes[file] = WriteSongFile(r.names[file], file);
         }
     }
@@ -232,17 +209,18 @@ ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outpu
 BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* name)
 {
     CCommitter& committer = Committer();
-    const BOOL bTimes = m_pForms && m_pForms->WantsTimes();
+    const SongOptions& options = m_pPipeline->Options();
+    const BOOL bTimes = options.WantsTimes();
     SongFile files[kSongFiles];
     int nFiles = 0;
     files[nFiles++] = kFileText;
     for (int i = kFileText + 1; bTimes && i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);
-        if (!m_pForms->Wants(file))
+        if (!options.Wants(file))
             continue;
         // A form under a name taken already waits for the text to be listed
         // before it is asked about: the song is kept in turn.
-        CString formName = MakeOutputName(name, file);
+        CString formName = SongFileName(name, file);
         if (MayBePending(formName))
             FinishPending();
         if (m_policy == kPolicyAsk && fs::Exists(formName))
@@ -251,8 +229,8 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
     }
     while (committer.Room() < nFiles && !m_pending.empty())
         FinishFirstPending();
-    const std::string* pText = m_pForms ? &m_pForms->Text() : nullptr;
-    if (!committer.Hand(out, pText ? pText->data() : nullptr, pText ? pText->size() : 0, FALSE))
+    const std::string& text = m_outputs.bytes[kFileText];
+    if (!committer.Hand(out, text.data(), text.size(), FALSE))
         return FALSE;
     PendingSong song;
     song.strFolder = m_strCurFolder;
@@ -260,15 +238,14 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
         bHanded = FALSE;
     song.bHanded[kFileText] = TRUE;
     r.outcomes[kFileText] = kOutcomePending;
-    // The timed forms, from one timing of the song, go with the text.
-    const BOOL bTimed = bTimes && m_pForms->TimeSong();
+    // The timed forms go with the text.
     for (int k = 1; k < nFiles; k++) {
         SongFile file = files[k];
-        if (!bTimed) {
-            r.outcomes[file] = m_pForms->IsTooBigForTimes() ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+        if (m_outputs.outcomes[file] != kOutcomeKept) {
+            r.outcomes[file] = m_outputs.outcomes[file];
             continue;
         }
-        r.names[file] = MakeOutputName(name, file);
+        r.names[file] = m_outputs.names[file];
         BOOL bReplace = FALSE;
         if (!MayWrite(r.names[file], &bReplace)) {
             r.outcomes[file] = kOutcomeSkipped;
@@ -279,7 +256,7 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
             r.outcomes[file] = kOutcomeCannotWrite;
             continue;
         }
-        const std::string& bytes = m_pForms->Make(file);
+        const std::string& bytes = m_outputs.bytes[file];
         song.bHanded[file] = committer.Hand(form, bytes.data(), bytes.size(), TRUE);
         r.outcomes[file] = song.bHanded[file] ? kOutcomePending : kOutcomeCannotWrite;
     }
@@ -347,8 +324,7 @@ ExtractOutcome CExtractionJob::WriteSongFile(const CString& outputName, SongFile
     CTextOutput out;
     if (out.Open(Committer(), outputName, bReplace) != kTextOpened)
         return kOutcomeCannotWrite;
-    const std::string& bytes = m_pForms->Make(file);
-    out.Write(bytes.data(), bytes.size());
+    out.Write(m_outputs.bytes[file].data(), m_outputs.bytes[file].size());
     return KeepOutput(out, outputName);
 }
 

@@ -7,7 +7,8 @@
 #include "base/cstring.h"
 #include "base/types.h"
 #include "extract/lyric_scanner.h"
-#include "extract/song_forms.h"
+#include "extract/extract_result.h"
+#include "extract/song_pipeline.h"
 #include "platform/committer.h"
 
 class CTextOutput;
@@ -29,32 +30,6 @@ enum OverwritePolicy {
     kPolicySkipAll,
 };
 
-// What became of a text file, or of a timed form beside it.
-enum ExtractOutcome {
-    kOutcomeKept,             // written under its name and listed
-    kOutcomeTooShort,         // too little text to keep; nothing written
-    kOutcomeSkipped,          // a file bears the name and is left alone, as the user asked
-    kOutcomeStopped,          // the stop request gave the file up; nothing written
-    kOutcomeCannotOpen,       // the input cannot be opened, or is no plain file
-    kOutcomeCannotRead,       // reading the input failed part-way
-    kOutcomeCannotWrite,      // the output cannot be written, or what bears its name may not be replaced
-    kOutcomeNameTaken,        // another program gave a file the output's name meanwhile
-    kOutcomeNoTimes,          // timed forms: the song file has no readable track
-    kOutcomeTooBigForTimes,   // timed forms: the song file is too big to be held for them
-    kOutcomeNotAsked,         // timed forms: not asked for, or no text file kept to go with
-    kOutcomePending,          // complete, and given its name in the background: ReportResult tells
-};
-
-// What the job did with one file: with each of the files it gives (SongFile),
-// its text file first.
-struct ExtractResult {
-    ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
-    CString names[kSongFiles];   // each one's name; empty when it was not made
-    CString strFile;             // the file examined
-
-    BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }
-};
-
 // What the job needs of whatever shows it: the dialog, the command line, the tests.
 class CJobView {
 public:
@@ -68,7 +43,7 @@ public:
 // The job and the state a run keeps for it; it reports to the view it is given.
 class CExtractionJob {
 public:
-    explicit CExtractionJob(CJobView& view) : m_jobView(view) {}
+    explicit CExtractionJob(CJobView& view);
     virtual ~CExtractionJob();
     CExtractionJob(const CExtractionJob&) = delete;
     CExtractionJob& operator=(const CExtractionJob&) = delete;
@@ -76,10 +51,6 @@ public:
     // Turns the file `name` of the working directory into its text file, and
     // says what became of it; it shows no message.
     ExtractResult ExtractLyrics(const char* name);
-
-    // "song.kar" gives "song.txt" (or "song.lrc", "song.ass"); a name
-    // without a full stop gives "Error.txt".
-    static CString MakeOutputName(const char* name, SongFile file = kFileText);
 
     // The file being examined, and the text files listed in this run.
     const CString& CurrentFile() const { return m_strCurFile; }
@@ -91,9 +62,10 @@ public:
     // Asked during a long scan and the subfolder collection; TRUE gives them
     // up, and the text of the file under way is thrown away.
     StopRequest m_pfnStopRequested = nullptr;
-    // The text in UTF-8 and timed lyrics, when the command line asks for them;
-    // without, the text file is the scanner's bytes as they are.
-    CSongForms* m_pForms = nullptr;
+    // What every song gives from now on: the text in UTF-8 and timed forms,
+    // when they are asked for; without, the text file is the scanner's bytes
+    // as they are.
+    void SetSongOptions(const SongOptions& options);
     // A song's files get their names in the background where the platform
     // can, while the next file is examined: ExtractLyrics then says
     // kOutcomePending, and ReportResult tells the rest when it is done,
@@ -148,6 +120,8 @@ private:
         CString strFolder;          // the folder it is listed from
         BOOL bHanded[kSongFiles];   // the files handed over, in order
     };
+    std::unique_ptr<CSongPipeline> m_pPipeline;
+    SongOutputs m_outputs;   // of the song examined last
     std::deque<PendingSong> m_pending;
     std::unique_ptr<CCommitter> m_pCommitter;
     CString m_strCommitFolder;   // the folder the committer was last told

@@ -1,4 +1,4 @@
-// Remembering the run's options, and the forms a run with them writes.
+// Remembering the run's options, and what a run with them asks of every song.
 #include "scan/run_options.h"
 
 #include "extract/time_offset.h"
@@ -58,16 +58,17 @@ BOOL SaveRunOptions(CSettingsStore& store, const RunOptions& options)
     return bSaved;
 }
 
-BOOL SetUpForms(const RunOptions& options, CSongForms& forms)
+SongOptions SongOptionsOf(const RunOptions& options)
 {
-    forms.m_bUtf8 = options.bUtf8;
-    forms.m_bLrc = options.timedLyrics != kTimedNone;
-    forms.m_lrcForm = options.timedLyrics == kTimedWords ? kLrcWords : kLrcLines;
-    forms.m_bAss = options.bKaraokeSubtitles;
-    // Loaded options hold a known code and a good offset; "auto" and none always are.
-    if (!forms.SetFromCode(options.strCode))
-        forms.SetFromCode(kAutoCode);
-    if (!ParseOffset(options.strOffset, &forms.m_nOffset))
-        forms.m_nOffset = 0;
-    return forms.IsNeeded();
+    SongOptions song;
+    song.bUtf8 = options.bUtf8;
+    song.bLrc = options.timedLyrics != kTimedNone;
+    song.lrcForm = options.timedLyrics == kTimedWords ? kLrcWords : kLrcLines;
+    song.bAss = options.bKaraokeSubtitles;
+    // Loaded options hold a known code and a good offset; "auto" and none
+    // always are, and an unknown code leaves "auto".
+    song.SetFromCode(options.strCode);
+    if (!ParseOffset(options.strOffset, &song.nOffset))
+        song.nOffset = 0;
+    return song;
 }

@@ -2,8 +2,8 @@
 // window's "Opzioni" offers them and remembers them for the user.
 #pragma once
 
-#include "extract/song_forms.h"
 #include "base/cstring.h"
+#include "extract/song_options.h"
 #include "platform/user_settings.h"
 
 // Timed lyrics beside each text file kept; the numbers are the remembered values.
@@ -36,7 +36,7 @@ void LoadRunOptions(const CSettingsStore& store, RunOptions* pOptions);
 // Remembers all of them; FALSE when any could not be stored.
 BOOL SaveRunOptions(CSettingsStore& store, const RunOptions& options);
 
-// Sets the forms of a run up for the options; FALSE when the run writes the
-// plain text files only, exactly as without any option, and needs no forms.
-// A code alone needs them when it has several bytes a character.
-BOOL SetUpForms(const RunOptions& options, CSongForms& forms);
+// What every song of a run with the options gives. Without any (IsNeeded), the
+// run writes the plain text files only; a code alone asks for more when it has
+// several bytes a character.
+SongOptions SongOptionsOf(const RunOptions& options);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_forms.h"
+#include "extract/song_options.h"
 #include "platform/text_output.h"
 #include "tests/fake_window.h"
 #include "tests/midi_bytes.h"
@@ -193,13 +193,13 @@ RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground, SongForms kind)
 {
     TempTree tree;
     MakeTree(tree);
-    CSongForms forms;
-    forms.m_bUtf8 = TRUE;
-    forms.m_bLrc = forms.m_bAss = kind == kTimedForms;
-    EXPECT_TRUE(forms.SetFromCode("auto"));
+    SongOptions options;
+    options.bUtf8 = kind != kPlainText;
+    options.bLrc = options.bAss = kind == kTimedForms;
+    EXPECT_TRUE(options.SetFromCode("auto"));
     CLoggedRun run;
     run.m_bKeepInBackground = bBackground;
-    run.m_pForms = kind == kPlainText ? nullptr : &forms;
+    run.SetSongOptions(options);
     run.answers = {kAnswerYes, kAnswerNo, kAnswerYes, kAnswerNo};
 #if !defined(_WIN32)
     run.Committer().SetNamingCalls(OnAFullOrSlowDisk());

@@ -89,14 +89,16 @@ protected:
     {
         run.m_strStartFolder = run.m_strCurFolder = tree.Root().c_str();
         ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
-        forms.m_bLrc = TRUE;
-        ASSERT_TRUE(forms.SetFromCode("auto"));
-        run.m_pForms = &forms;
+        options.bLrc = TRUE;
+        ASSERT_TRUE(options.SetFromCode("auto"));
+        run.SetSongOptions(options);
         tree.File("song.kar", KaraokeSong());
     }
+    // The options as changed by a test, for the run's songs from now on.
+    void Ask() { run.SetSongOptions(options); }
     TempTree tree;
     CFakeRun run;
-    CSongForms forms;
+    SongOptions options;
 };
 
 TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
@@ -115,7 +117,8 @@ TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
 
 TEST_F(ExtractionForms, Utf8TextAndTimedLyrics)
 {
-    forms.m_bUtf8 = TRUE;
+    options.bUtf8 = TRUE;
+    Ask();
     EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
@@ -126,8 +129,9 @@ TEST_F(ExtractionForms, CodeThatChangesLineEndsKeepsTheLines)
 {
     // In EBCDIC the bytes of CR LF are other characters: each line still
     // ends in CR LF, and each line of the timed lyrics is a line of the text.
-    forms.m_bUtf8 = TRUE;
-    ASSERT_TRUE(forms.SetFromCode("IBM037"));
+    options.bUtf8 = TRUE;
+    ASSERT_TRUE(options.SetFromCode("IBM037"));
+    Ask();
     EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     const std::string text = tree.Read("song.txt");
     EXPECT_EQ(Lines(text, false).size(), 6u);
@@ -145,7 +149,8 @@ TEST_F(ExtractionForms, TitleNotInUtf8BesideUtf8WordsIsDecoded)
         words.Text(480, std::string(i == 0 ? "\\" : "/") + kLines[0]);
     words.End();
     tree.File("song.kar", File(Header(0, 1, 480)).Add(words).Bytes());
-    forms.m_bUtf8 = TRUE;
+    options.bUtf8 = TRUE;
+    Ask();
     EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     const std::string lrc = tree.Read("song.lrc");
     EXPECT_EQ(lrc.substr(0, lrc.find("\n[00")), "[ti:Perch\xC3\xA8 no]\n[ar:Citt\xC3\xA0]");
@@ -153,8 +158,9 @@ TEST_F(ExtractionForms, TitleNotInUtf8BesideUtf8WordsIsDecoded)
 
 TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)
 {
-    forms.m_bUtf8 = TRUE;
-    forms.m_bLrc = FALSE;
+    options.bUtf8 = TRUE;
+    options.bLrc = FALSE;
+    Ask();
     EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
     EXPECT_FALSE(tree.Exists("song.lrc"));
@@ -184,7 +190,7 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
         c.make(tree);
         CFakeRun fresh;
         fresh.m_strStartFolder = fresh.m_strCurFolder = run.m_strCurFolder;
-        fresh.m_pForms = &forms;
+        fresh.SetSongOptions(options);
         ExtractResult r = fresh.ExtractLyrics("song.kar");
         EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept) << c.name;
         EXPECT_EQ(r.outcomes[kFileLrc], c.outcome) << c.name;

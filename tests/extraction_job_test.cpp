@@ -51,8 +51,8 @@ TEST(OutputName, FromTheLastFullStop)
         {Repeat('n', 300) + ".kar", Repeat('n', 300) + ".txt", Repeat('n', 300) + ".lrc"},
     };
     for (const NameCase& c : cases) {
-        EXPECT_EQ(std::string(CExtractionJob::MakeOutputName(c.song.c_str())), c.text) << c.song;
-        EXPECT_EQ(std::string(CExtractionJob::MakeOutputName(c.song.c_str(), kFileLrc)), c.lrc) << c.song;
+        EXPECT_EQ(std::string(SongFileName(c.song.c_str())), c.text) << c.song;
+        EXPECT_EQ(std::string(SongFileName(c.song.c_str(), kFileLrc)), c.lrc) << c.song;
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(ExtractionJob, OnlyPlainFilesAreRead)
         run.m_pfnStopRequested = StopAfterAFewBlocks;
         g_nBlocks = 0;
         EXPECT_EQ(run.ExtractLyrics(c.entry).outcomes[kFileText], kOutcomeCannotOpen) << c.name;
-        EXPECT_FALSE(tree.Exists(static_cast<const char*>(CExtractionJob::MakeOutputName(c.entry)))) << c.name;
+        EXPECT_FALSE(tree.Exists(static_cast<const char*>(SongFileName(c.entry)))) << c.name;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_forms.h"
+#include "extract/song_pipeline.h"
 #include "tests/fake_window.h"
 #include "tests/multibyte_songs.h"
 #include "tests/smf_bytes.h"
@@ -106,17 +106,18 @@ TEST_P(SongTable, GivesExactlyTheSongsLines)
     const SongCase& c = GetParam();
     if (c.form.bUtf8 && !DecodesOnThisSystem(c.song))
         GTEST_SKIP() << "no decoder for all the characters";
-    CSongForms forms;
-    forms.m_bUtf8 = c.form.bUtf8;
-    ASSERT_TRUE(forms.SetFromCode(c.form.bNamed ? CodeName(c.song) : "auto"));
+    SongOptions options;
+    options.bUtf8 = c.form.bUtf8;
+    ASSERT_TRUE(options.SetFromCode(c.form.bNamed ? CodeName(c.song) : "auto"));
     const std::string bytes = KaraokeSong(c.song);
     FILE* in = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), in);
     std::rewind(in);
-    ScanResult r = forms.Scan(in);
+    SongOutputs song;
+    CSongPipeline(options).Run(in, "song.kar", song);
     std::fclose(in);
-    EXPECT_EQ(forms.Text(), TextOf(c.song, c.form.bUtf8));
-    EXPECT_TRUE(r.bLineWritten);
+    EXPECT_EQ(song.bytes[kFileText], TextOf(c.song, c.form.bUtf8));
+    EXPECT_TRUE(song.scan.bLineWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(MultiByte, SongTable, ::testing::ValuesIn(SongCases()),
@@ -150,17 +151,17 @@ TEST(MultiByte, FolderRunTextAndTimedLyrics)
         TempTree tree;
         ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
         tree.File("song.kar", KaraokeSong(song));
-        CSongForms forms;
-        forms.m_bUtf8 = TRUE;
-        forms.m_bLrc = TRUE;
+        SongOptions options;
+        options.bUtf8 = TRUE;
+        options.bLrc = TRUE;
 #if defined(_WIN32)
-        ASSERT_TRUE(forms.SetFromCode(song.codePage));
+        ASSERT_TRUE(options.SetFromCode(song.codePage));
 #else
-        ASSERT_TRUE(forms.SetFromCode("auto"));
+        ASSERT_TRUE(options.SetFromCode("auto"));
 #endif
         CFakeRun run;
         run.m_strStartFolder = run.m_strCurFolder = tree.Root().c_str();
-        run.m_pForms = &forms;
+        run.SetSongOptions(options);
         EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept()) << song.name;
         EXPECT_EQ(tree.Read("song.txt"), TextOf(song, true)) << song.name;
         std::vector<std::string> lines;

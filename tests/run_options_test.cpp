@@ -166,14 +166,14 @@ TEST(RunOptions, FormsOnlyForWhatIsChosen)
         options.bKaraokeSubtitles = c.bSubtitles;
         options.strCode = c.code;
         options.strOffset = c.offset;
-        CSongForms forms;
-        EXPECT_EQ(!!SetUpForms(options, forms), c.bForms);
+        const SongOptions song = SongOptionsOf(options);
+        EXPECT_EQ(!!song.IsNeeded(), c.bForms);
         if (c.bForms) {
-            EXPECT_EQ(!!forms.m_bUtf8, c.bUtf8);
-            EXPECT_EQ(!!forms.Wants(kFileLrc), c.timed != kTimedNone);
-            EXPECT_EQ(!!forms.Wants(kFileAss), c.bSubtitles);
-            EXPECT_EQ(forms.m_lrcForm, c.lrcForm);
-            EXPECT_EQ(forms.m_nOffset, c.nOffsetUs);
+            EXPECT_EQ(!!song.bUtf8, c.bUtf8);
+            EXPECT_EQ(!!song.Wants(kFileLrc), c.timed != kTimedNone);
+            EXPECT_EQ(!!song.Wants(kFileAss), c.bSubtitles);
+            EXPECT_EQ(song.lrcForm, c.lrcForm);
+            EXPECT_EQ(song.nOffset, c.nOffsetUs);
         }
     }
 }

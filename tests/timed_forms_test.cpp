@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_forms.h"
+#include "extract/song_pipeline.h"
 #include "tests/smf_bytes.h"
 #include "tests/tempo_map.h"
 
@@ -145,19 +145,20 @@ class TimedForms : public ::testing::Test {
 protected:
     void Make(int64_t offset)
     {
-        forms.m_bLrc = TRUE;
-        forms.m_lrcForm = kLrcWords;
-        forms.m_bAss = TRUE;
-        forms.m_nOffset = offset;
+        options.bLrc = TRUE;
+        options.lrcForm = kLrcWords;
+        options.bAss = TRUE;
+        options.nOffset = offset;
+        options.bShortTexts = TRUE;
         const std::string file = Song();
         FILE* in = std::tmpfile();
         std::fwrite(file.data(), 1, file.size(), in);
         std::rewind(in);
-        forms.Scan(in);
+        CSongPipeline(options).Run(in, "song.kar", song);
         std::fclose(in);
-        ASSERT_TRUE(forms.TimeSong());
-        lrc = forms.Make(kFileLrc);
-        ass = forms.Make(kFileAss);
+        ASSERT_EQ(song.outcomes[kFileLrc], kOutcomeKept);
+        lrc = song.bytes[kFileLrc];
+        ass = song.bytes[kFileAss];
     }
 
     // The expected start of each syllable, moved and rounded to hundredths.
@@ -167,7 +168,8 @@ protected:
         return ((us > 0 ? us : 0) + 5000) / 10000;
     }
 
-    CSongForms forms;
+    SongOptions options;
+    SongOutputs song;
     std::string lrc;
     std::string ass;
 };
@@ -176,7 +178,7 @@ TEST_F(TimedForms, StampsAndSweepsLieOnTheLyricEvents)
 {
     const int64_t offsets[] = {0, 1500000, -250000, -3000000};
     for (int64_t offset : offsets) {
-        ASSERT_TRUE(forms.SetFromCode("windows-1252"));
+        ASSERT_TRUE(options.SetFromCode("windows-1252"));
         Make(offset);
         const std::vector<ReadLine> fromLrc = ReadEnhancedLrc(lrc);
         const std::vector<ReadLine> fromAss = ReadAss(ass);
@@ -201,11 +203,11 @@ TEST_F(TimedForms, StampsAndSweepsLieOnTheLyricEvents)
 
 TEST_F(TimedForms, SyllablesMakeUpTheTextLines)
 {
-    ASSERT_TRUE(forms.SetFromCode("windows-1252"));
-    forms.m_bUtf8 = TRUE;
+    ASSERT_TRUE(options.SetFromCode("windows-1252"));
+    options.bUtf8 = TRUE;
     Make(0);
     std::vector<std::string> textLines;
-    const std::string& text = forms.Text();
+    const std::string& text = song.bytes[kFileText];
     for (size_t pos = 0; pos < text.size();) {
         size_t end = text.find("\r\n", pos);
         textLines.push_back(text.substr(pos, end - pos));
@@ -248,18 +250,16 @@ TEST(LineOfSpaces, IsAnEmptyLineInTheTimedForms)
          "Dialogue: 0,0:00:00.00,0:00:04.00,Karaoke,,0,0,60,,{\\k250}{\\kf150}blu\n"},
     };
     for (const FormCase& c : cases) {
-        CSongForms forms;
-        ASSERT_TRUE(forms.SetFromCode("windows-1252"));
-        forms.m_bLrc = TRUE;
-        forms.m_lrcForm = c.form;
-        forms.m_bAss = TRUE;
-        FILE* in = std::tmpfile();
-        std::fwrite(file.data(), 1, file.size(), in);
-        std::rewind(in);
-        forms.Scan(in);
-        std::fclose(in);
-        ASSERT_TRUE(forms.TimeSong());
-        std::string got = forms.Make(c.file);
+        SongOptions options;
+        ASSERT_TRUE(options.SetFromCode("windows-1252"));
+        options.bLrc = TRUE;
+        options.lrcForm = c.form;
+        options.bAss = TRUE;
+        options.bShortTexts = TRUE;
+        SongOutputs song;
+        CSongPipeline(options).Run(reinterpret_cast<const unsigned char*>(file.data()), file.size(), "song.kar", song);
+        ASSERT_EQ(song.outcomes[kFileLrc], kOutcomeKept) << c.name;
+        std::string got = song.bytes[c.file];
         if (c.file == kFileAss)
             got = got.substr(got.find("Dialogue: "));
         EXPECT_EQ(got, c.expected) << c.name;

@@ -129,8 +129,7 @@ void CLyricsDlg::OnExtract()
     m_editFolder.GetWindowText(folder);
     RunOptions options;
     LoadRunOptions(CUserSettings(kOptionsKey), &options);
-    m_runForms = std::make_unique<CSongForms>();
-    m_run.m_pForms = SetUpForms(options, *m_runForms) ? m_runForms.get() : nullptr;
+    m_run.SetSongOptions(SongOptionsOf(options));
     m_run.StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
 }
 

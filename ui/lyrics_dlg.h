@@ -3,10 +3,8 @@
 // with timer 1.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "extract/song_forms.h"
 #include "scan/lyrics_run.h"
 #include "winui/controls.h"
 #include "winui/dialog.h"
@@ -74,7 +72,5 @@ private:
     BOOL m_bBoxesStale = FALSE;     // the boxes wait for the texts of the last files
     std::vector<CString> m_pendingLyrics;   // entries not yet in the list
     LONGLONG m_nShownAt = 0;        // performance counter when progress was last shown
-    // What the run under way writes beyond the plain text, made as it starts.
-    std::unique_ptr<CSongForms> m_runForms;
     CLyricsRun m_run{*this};
 };

@@ -1,8 +1,9 @@
 // libFuzzer target: a song's text in UTF-8 and its timed forms must come out
 // of every input: one timed line for each line of the text, line and syllable
 // stamps that never go backwards, each line's syllables exactly its text
-// line, a Dialogue whose sweeps add up to its length; and the file scanned in
-// memory must give what the stream gives, with each variant of the search
+// line, a Dialogue whose sweeps add up to its length; the song pipeline must
+// give the same files from the stream and from memory; and the file scanned
+// in memory must give what the stream gives, with each variant of the search
 // between events as byte by byte.
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 #include "extract/lyric_scanner.h"
 #include "extract/quiet_search.h"
-#include "extract/song_forms.h"
+#include "extract/song_pipeline.h"
 #include "extract/song_text.h"
 
 namespace {
@@ -107,24 +108,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static CSongForms forms;
-    static bool bReady = forms.SetFromCode("auto");
-    if (!bReady)
-        std::abort();
-    forms.m_bUtf8 = TRUE;
-    forms.m_bLrc = TRUE;
-    forms.m_lrcForm = kLrcWords;
-    forms.m_bAss = TRUE;
-    forms.m_nOffset = size % 2 ? -250000 : 0;
+    static CSongPipeline* pPipelines[2] = {};
+    static SongOutputs fromStream;
+    static SongOutputs fromMemory;
+    // Both moves of the stamps, each in a pipeline of its own made once.
+    const int nOffset = size % 2;
+    if (!pPipelines[nOffset]) {
+        SongOptions options;
+        if (!options.SetFromCode("auto"))
+            std::abort();
+        options.bUtf8 = TRUE;
+        options.bLrc = TRUE;
+        options.lrcForm = kLrcWords;
+        options.bAss = TRUE;
+        options.nOffset = nOffset ? -250000 : 0;
+        // The forms of every input, also of a text too short to keep.
+        options.bShortTexts = TRUE;
+        pPipelines[nOffset] = new CSongPipeline(options);
+    }
+    CSongPipeline& pipeline = *pPipelines[nOffset];
 
     FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!in)
         std::abort();
-    forms.Scan(in);
-    const std::vector<std::string> text = Split(forms.Text(), "\r\n");
-    if (forms.TimeSong()) {
-        CheckLrc(forms.Make(kFileLrc), text);
-        CheckAss(forms.Make(kFileAss));
+    pipeline.Run(in, "song.kar", fromStream);
+    pipeline.Run(data, size, "song.kar", fromMemory);
+    for (int i = 0; i < kSongFiles; i++) {
+        if (fromStream.outcomes[i] != fromMemory.outcomes[i] || fromStream.bytes[i] != fromMemory.bytes[i])
+            std::abort();
+    }
+    const std::vector<std::string> text = Split(fromStream.bytes[kFileText], "\r\n");
+    if (fromStream.outcomes[kFileLrc] == kOutcomeKept) {
+        CheckLrc(fromStream.bytes[kFileLrc], text);
+        CheckAss(fromStream.bytes[kFileAss]);
     }
 
     // The same text from a stream and from memory, searched between events

@@ -1,0 +1,33 @@
+// What became of a song and of each file it gives: the values that the song
+// pipeline and the extraction job report, and that every front end words.
+#pragma once
+
+#include "base/cstring.h"
+#include "base/types.h"
+#include "extract/song_file.h"
+
+// What became of a text file, or of a timed form beside it.
+enum ExtractOutcome {
+    kOutcomeKept,             // written under its name and listed; from the song pipeline: complete, to be kept
+    kOutcomeTooShort,         // too little text to keep; nothing written
+    kOutcomeSkipped,          // a file bears the name and is left alone, as the user asked
+    kOutcomeStopped,          // the stop request gave the file up; nothing written
+    kOutcomeCannotOpen,       // the input cannot be opened, or is no plain file
+    kOutcomeCannotRead,       // reading the input failed part-way
+    kOutcomeCannotWrite,      // the output cannot be written, or what bears its name may not be replaced
+    kOutcomeNameTaken,        // another program gave a file the output's name meanwhile
+    kOutcomeNoTimes,          // timed forms: the song file has no readable track
+    kOutcomeTooBigForTimes,   // timed forms: the song file is too big to be held for them
+    kOutcomeNotAsked,         // timed forms: not asked for, or no text file kept to go with
+    kOutcomePending,          // complete, and given its name in the background: ReportResult tells
+};
+
+// What the job did with one file: with each of the files it gives (SongFile),
+// its text file first.
+struct ExtractResult {
+    ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
+    CString names[kSongFiles];   // each one's name; empty when it was not made
+    CString strFile;             // the file examined
+
+    BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }
+};

@@ -1,0 +1,266 @@
+// The song pipeline: one song read into every file it gives.
+//
+// A song is scanned once, as bytes, and again only when a code needs whole
+// characters:
+// - With UTF-8 the scanner keeps a character whole where a full line would
+//   cut it. When the words then turn out not to be UTF-8 after all, the song
+//   is scanned again byte by byte, so that their lines are the same as without
+//   UTF-8; that happens only for songs where a full line met a high byte.
+// - With --utf8 and "auto", words that may be in a code of more than one byte
+//   a character are read whole in all such codes for the detector, then
+//   whole in the code it names. The detector needs the characters whole: on
+//   words read byte by byte, whose characters a backslash may have cut, it
+//   names no code for many such songs.
+// The timed forms read the song once, into memory, and scan it there.
+#include "extract/song_pipeline.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "extract/ass_format.h"
+#include "extract/lrc_format.h"
+#include "extract/utf8.h"
+#include "platform/fs.h"
+
+namespace {
+
+const size_t kReadRoom = 65536;
+// Between two asks of the stop request, for a file of known size.
+const size_t kSizedBlock = 1 << 20;
+// Room that one song leaves to the next; what a bigger song took is let go.
+const size_t kKeptRoom = size_t(1) << 20;
+
+// The scanner's lines as a text file holds them, each with its CR LF.
+class CTextSink : public CLineSink {
+public:
+    explicit CTextSink(std::string& text) : m_text(text) {}
+    void PutLine(const LyricLine& line) override
+    {
+        m_text.append(line.pText, static_cast<size_t>(line.nLen));
+        if (line.bLineEnd)
+            m_text += "\r\n";
+    }
+
+private:
+    std::string& m_text;
+};
+
+// What a scan leaves of the text: kOutcomeKept when it is worth keeping.
+ExtractOutcome OutcomeOf(const ScanResult& result)
+{
+    if (result.bStopped)
+        return kOutcomeStopped;
+    if (result.bReadError)
+        return kOutcomeCannotRead;
+    if (!result.bLineWritten || result.nCharsWritten < kMinChars)
+        return kOutcomeTooShort;
+    return kOutcomeKept;
+}
+
+BOOL IsComplete(const ScanResult& result)
+{
+    return !result.bReadError && !result.bStopped;
+}
+
+template <typename T>
+void LetBigRoomGo(T& bytes)
+{
+    if (bytes.capacity() > kKeptRoom)
+        T().swap(bytes);
+}
+
+}  // namespace
+
+CSongPipeline::CSongPipeline(const SongOptions& options) : m_options(options)
+{
+    // The options' code is one the system decodes.
+    m_decoder.SetFromCode(m_options.FromCode());
+}
+
+void CSongPipeline::Run(FILE* in, const char* name, SongOutputs& out, CLineSink* pTextSink, StopRequest pfnStop,
+                        long long nSize)
+{
+    Source src = {in, pfnStop, nSize, nullptr, 0};
+    Make(src, name, out, pTextSink);
+}
+
+void CSongPipeline::Run(const unsigned char* song, size_t size, const char* name, SongOutputs& out,
+                        CLineSink* pTextSink)
+{
+    Source src = {nullptr, nullptr, -1, song, size};
+    Make(src, name, out, pTextSink);
+}
+
+void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineSink* pTextSink)
+{
+    for (int i = 0; i < kSongFiles; i++) {
+        LetBigRoomGo(out.bytes[i]);
+        out.bytes[i].clear();
+        out.names[i].Empty();
+        out.outcomes[i] = kOutcomeNotAsked;
+    }
+    SetSongFileName(out.names[kFileText], name, kFileText);
+
+    ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
+    BOOL bTooBig = FALSE;
+    if (!m_options.IsNeeded()) {
+        // Streamed: a song may hold far more text than memory.
+        CTextSink sink(out.bytes[kFileText]);
+        r = Scan(src, kScanBytes, pTextSink ? *pTextSink : sink);
+    } else {
+        // Timed forms need the whole file anyway: it is read once and scanned in memory.
+        if (m_options.WantsTimes() && !src.pSong) {
+            size_t nHeld = 0;
+            if (src.nSize > static_cast<long long>(kMaxHeldSong))
+                bTooBig = TRUE;
+            else
+                nHeld = ReadWhole(src.in, src.pfnStop, src.nSize, r, bTooBig);
+            if (bTooBig) {
+                std::rewind(src.in);
+            } else {
+                src.pSong = m_file.data();
+                src.nSongSize = nHeld;
+            }
+        }
+        if (IsComplete(r))
+            r = ScanText(src);
+        if (IsComplete(r))
+            m_text.MakeText(m_options.bUtf8 ? &m_decoder : nullptr, out.bytes[kFileText]);
+    }
+    out.scan = r;
+    out.outcomes[kFileText] = OutcomeOf(r);
+    if (m_options.WantsTimes() && IsComplete(r) && (out.outcomes[kFileText] == kOutcomeKept || m_options.bShortTexts))
+        MakeTimedForms(src, name, bTooBig, out);
+
+    // Only this song needed these.
+    LetBigRoomGo(m_file);
+    if (m_text.Bytes().capacity() > kKeptRoom)
+        m_text = CSongText();
+    if (m_whole.Bytes().capacity() > kKeptRoom)
+        m_whole = CSongText();
+}
+
+ScanResult CSongPipeline::Scan(Source& src, ScanChars chars, CLineSink& sink)
+{
+    if (src.pSong)
+        return ScanLyrics(src.pSong, src.nSongSize, sink, chars);
+    return ScanLyrics(src.in, sink, chars, src.pfnStop, src.nSize);
+}
+
+ScanResult CSongPipeline::ScanAgain(Source& src, ScanChars chars, CSongText& text)
+{
+    if (!src.pSong)
+        std::rewind(src.in);
+    text.Clear();
+    return Scan(src, chars, text);
+}
+
+ScanResult CSongPipeline::ScanText(Source& src)
+{
+    const CharCode* pCode = m_options.MultiByteCode();
+    const BOOL bUtf8 = m_options.bUtf8;
+    ScanChars chars = pCode ? ScanCode(*pCode) : bUtf8 || m_options.IsFromUtf8() ? kScanUtf8 : kScanBytes;
+    m_text.Clear();
+    ScanResult r = Scan(src, chars, m_text);
+    if (IsComplete(r) && r.bCharKeptWhole && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size()))
+        r = ScanAgain(src, kScanBytes, m_text);
+    if (!IsComplete(r))
+        return r;
+    const std::string& words = m_text.Bytes();
+    if (bUtf8 && !m_decoder.BeginSong(words.data(), words.size()))
+        return ScanWhole(src, r);
+    if (!bUtf8 && m_options.bAss) {
+        // The subtitles decode the lines of the text file as they are.
+        m_decoder.BeginSong(words.data(), words.size());
+    }
+    return r;
+}
+
+// The words and the first scan's result stay unless the code fits.
+ScanResult CSongPipeline::ScanWhole(Source& src, const ScanResult& first)
+{
+    ScanResult r = ScanAgain(src, ScanCode(AnyDoubleByteCode()), m_whole);
+    if (!IsComplete(r))
+        return r;
+    const CharCode* pCode = m_decoder.DetectWhole(m_whole.Bytes().data(), m_whole.Bytes().size());
+    if (!pCode)
+        return first;
+    r = ScanAgain(src, ScanCode(*pCode), m_whole);
+    if (!IsComplete(r))
+        return r;
+    if (!m_decoder.TakeWhole(m_whole.Bytes().data(), m_whole.Bytes().size()))
+        return first;
+    std::swap(m_text, m_whole);
+    return r;
+}
+
+// Each timed form is made from the timed lines in its own code; the .lrc
+// shares the text file's, the .ass is UTF-8.
+void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTooBig, SongOutputs& out)
+{
+    const BOOL bTimed = src.pSong && m_text.TimeLines(src.pSong, src.nSongSize, m_timing);
+    BOOL bMade = FALSE;
+    CSongDecoder* pMadeIn = nullptr;
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        SongFile file = static_cast<SongFile>(i);
+        if (!m_options.Wants(file))
+            continue;
+        if (!bTimed) {
+            out.outcomes[file] = bTooBig ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
+            continue;
+        }
+        CSongDecoder* pDecoder = m_options.bUtf8 || file == kFileAss ? &m_decoder : nullptr;
+        // With --utf8 both forms share one code: the lines are made once.
+        if (!bMade || pDecoder != pMadeIn)
+            m_text.MakeTimedLyrics(src.pSong, m_timing, pDecoder, m_timed);
+        bMade = TRUE;
+        pMadeIn = pDecoder;
+        if (file == kFileLrc)
+            WriteLrc(m_timed, m_options.lrcForm, m_options.nOffset, out.bytes[file]);
+        else
+            WriteAss(m_timed, m_options.nOffset, out.bytes[file]);
+        SetSongFileName(out.names[file], name, file);
+        out.outcomes[file] = kOutcomeKept;
+    }
+}
+
+// Read as the scanner reads: straight from the file, with the stop request
+// asked between blocks. A file of known size is read up to that size, which
+// spares the read that finds the end.
+// A file that proves larger than kMaxHeldSong is not held.
+size_t CSongPipeline::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r, BOOL& bTooBig)
+{
+    const BOOL bSized = nSize > 0 && static_cast<unsigned long long>(nSize) < SIZE_MAX / 2;
+    size_t nRead = 0;
+    for (;;) {
+        if (pfnStop && pfnStop()) {
+            r.bStopped = TRUE;
+            return nRead;
+        }
+        size_t room;
+        if (bSized) {
+            // The room grows with what is read, not with what the size promises.
+            room = std::min(static_cast<size_t>(nSize) - nRead, kSizedBlock);
+            if (m_file.size() < nRead + room)
+                m_file.resize(nRead + room);
+        } else {
+            if (m_file.size() - nRead < kReadRoom)
+                m_file.resize(nRead + kReadRoom * 2);
+            room = m_file.size() - nRead;
+        }
+        long long n = fs::ReadInput(in, m_file.data() + nRead, room);
+        if (n < 0) {
+            r.bReadError = TRUE;
+            return nRead;
+        }
+        nRead += static_cast<size_t>(n);
+        if (nRead > kMaxHeldSong) {
+            bTooBig = TRUE;
+            return nRead;
+        }
+        if (n == 0)
+            return nRead;
+        if (bSized && nRead == static_cast<size_t>(nSize))
+            return nRead;
+    }
+}
