@@ -4,20 +4,32 @@
 # machine of ours comes with (the compilers, CMake, GoogleTest and the tools
 # below), so the packages ./test installs come from Debian's archive again.
 #
-#   bench/fresh_machine_test.sh [ROOT]      (default: /var/tmp/versaro-fresh-root)
+# With --bare it times `./run --help` instead, in a root that holds Debian's
+# minimal system alone, as a newcomer's machine would.
+#
+#   bench/fresh_machine_test.sh [ROOT]          (default: /var/tmp/versaro-fresh-root)
+#   bench/fresh_machine_test.sh --bare [ROOT]   (default: /var/tmp/versaro-bare-root)
 #
 # Needs root (debootstrap, chroot, bind mounts of /proc, /sys and /dev, so that
 # FUSE and Wine work inside). The first run makes ROOT and keeps a pristine
 # copy beside it (ROOT.pristine); every run starts from a copy of that. It
-# prints ./test's own stages, and its wall time at the end.
+# prints the command's own output, and its wall time at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
-root=${1:-/var/tmp/versaro-fresh-root}
+if [ "${1:-}" = --bare ]; then
+    shift
+    root=${1:-/var/tmp/versaro-bare-root}
+    preinstalled=()
+    command=(./run --help)
+else
+    root=${1:-/var/tmp/versaro-fresh-root}
+    # What a new machine of ours has before any project installs a thing.
+    preinstalled=(g++ cmake googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy cppcheck
+                  clangd bear gdb valgrind heaptrack git python3 make ca-certificates procps)
+    command=(.ci/run)
+fi
 pristine=$root.pristine
-# What a new machine has before any project installs a thing.
-preinstalled=(g++ cmake googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy cppcheck
-              clangd bear gdb valgrind heaptrack git python3 make ca-certificates procps)
 
 # Recursively: the FUSE tests mount fusectl under sys.
 unmount_all() {
@@ -39,7 +51,9 @@ if [ ! -d "$pristine" ]; then
     fi
     for d in proc sys dev dev/pts; do mount --bind "/$d" "$pristine/$d"; done
     chroot "$pristine" apt-get update -q
-    chroot "$pristine" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${preinstalled[@]}"
+    if [ ${#preinstalled[@]} -gt 0 ]; then
+        chroot "$pristine" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${preinstalled[@]}"
+    fi
     chroot "$pristine" apt-get clean
     for d in dev/pts dev sys proc; do umount -R "$pristine/$d"; done
 fi
@@ -51,5 +65,5 @@ git clone -q "$repo" "$root/root/versaro"
 for d in proc sys dev dev/pts; do mount --bind "/$d" "$root/$d"; done
 start=$SECONDS
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 bash -c 'cd /root/versaro && .ci/run'
-echo "== ./test on a fresh machine, packages included: $((SECONDS - start)) s"
+    LANG=C.UTF-8 bash -c 'cd /root/versaro && exec "$@"' bash "${command[@]}"
+echo "== ${command[*]} on a fresh machine, packages included: $((SECONDS - start)) s"
