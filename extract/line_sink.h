@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "base/types.h"
 
@@ -43,4 +44,19 @@ public:
 
 private:
     FILE* m_out;
+};
+
+// Lines appended to a string, each ended by CR LF as a text file holds them.
+class CStringSink : public CLineSink {
+public:
+    explicit CStringSink(std::string& text) : m_text(text) {}
+    void PutLine(const LyricLine& line) override
+    {
+        m_text.append(line.pText, static_cast<size_t>(line.nLen));
+        if (line.bLineEnd)
+            m_text += "\r\n";
+    }
+
+private:
+    std::string& m_text;
 };

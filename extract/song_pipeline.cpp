@@ -30,21 +30,6 @@ const size_t kSizedBlock = 1 << 20;
 // Room that one song leaves to the next; what a bigger song took is let go.
 const size_t kKeptRoom = size_t(1) << 20;
 
-// The scanner's lines as a text file holds them, each with its CR LF.
-class CTextSink : public CLineSink {
-public:
-    explicit CTextSink(std::string& text) : m_text(text) {}
-    void PutLine(const LyricLine& line) override
-    {
-        m_text.append(line.pText, static_cast<size_t>(line.nLen));
-        if (line.bLineEnd)
-            m_text += "\r\n";
-    }
-
-private:
-    std::string& m_text;
-};
-
 // What a scan leaves of the text: kOutcomeKept when it is worth keeping.
 ExtractOutcome OutcomeOf(const ScanResult& result)
 {
@@ -105,7 +90,7 @@ void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineS
     BOOL bTooBig = FALSE;
     if (!m_options.IsNeeded()) {
         // Streamed: a song may hold far more text than memory.
-        CTextSink sink(out.bytes[kFileText]);
+        CStringSink sink(out.bytes[kFileText]);
         r = Scan(src, kScanBytes, pTextSink ? *pTextSink : sink);
     } else {
         // Timed forms need the whole file anyway: it is read once and scanned in memory.

@@ -108,7 +108,7 @@ long long ReadInput(FILE* in, void* buffer, size_t n);
 // TRUE when anything at all bears the name, readable or not.
 BOOL Exists(const char* name);
 
-// What identifies a folder however it is reached (through links too).
+// What identifies a folder (or any file) however it is reached (through links too).
 struct FolderId {
     unsigned long long volume;
     unsigned long long index;

@@ -1,6 +1,7 @@
 // The names of the temporary files that texts are written in (see temp_name.h).
 #include "platform/temp_name.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,4 +87,34 @@ bool ReadTempName(const char* name, std::string* host, unsigned long* pid)
             return false;
     host->assign(middle, 0, dash);
     return true;
+}
+
+namespace {
+
+std::string BareName(const std::string& path)
+{
+    size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+}  // namespace
+
+void CHeldTemps::Hold(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_names.push_back(BareName(path));
+}
+
+void CHeldTemps::Release(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = std::find(m_names.begin(), m_names.end(), BareName(path));
+    if (it != m_names.end())
+        m_names.erase(it);
+}
+
+bool CHeldTemps::IsHeld(const char* name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::find(m_names.begin(), m_names.end(), name) != m_names.end();
 }

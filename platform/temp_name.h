@@ -2,7 +2,9 @@
 // program gives, and what such a name tells of the run that made it.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 // One day: far longer than any text takes to write, so a temporary file that
 // old belongs to no run that still goes on, wherever that run was.
@@ -22,6 +24,21 @@ std::string MakeTempName(const std::string& folderPrefix, const std::string& hos
 // TRUE when the bare name is one that MakeTempName gives; *host and *pid tell
 // whose it is.
 bool ReadTempName(const char* name, std::string* host, unsigned long* pid);
+
+// The temporary files a committer has open, by bare name: a file of this
+// machine and this process number that is not among them comes from an
+// earlier process that had the same number. Its thread and its owner both
+// make and name texts, so the names are kept under a lock.
+class CHeldTemps {
+public:
+    void Hold(const std::string& path);
+    void Release(const std::string& path);
+    bool IsHeld(const char* name);
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_names;
+};
 
 // A temporary file that no run writes any more: one of this machine whose
 // process is gone (or is this one, and isHeld says it holds no such file: its

@@ -76,7 +76,7 @@ private:
     char m_buffer[4096];     // the stream's buffer, spared a query of the file's block size
     // The temporary file's identity, to tell it from a file another run may
     // have made under the same name since.
-    unsigned long m_nTempVolume = 0;
+    unsigned long long m_nTempVolume = 0;
     unsigned long long m_nTempIndex = 0;
 #else
     // Written with plain system calls: a stream would cost a query of the

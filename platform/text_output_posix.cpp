@@ -11,16 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "platform/committer.h"
 #include "platform/machine_tag.h"
@@ -65,29 +62,7 @@ struct CommitNaming {
     // Linking a descriptor itself is allowed only to privileged processes.
     std::atomic<bool> bLinkByDescriptor{true};
     std::atomic<unsigned long> nNextTemp{0};
-    // The temporary files this committer has open, by bare name: a file of
-    // this machine and this process number that is not among them comes from
-    // an earlier process that had the same number.
-    std::mutex heldMutex;
-    std::vector<std::string> held;
-
-    void Hold(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        held.push_back(name);
-    }
-    void Release(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        auto it = std::find(held.begin(), held.end(), name);
-        if (it != held.end())
-            held.erase(it);
-    }
-    bool IsHeld(const char* name)
-    {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        return std::find(held.begin(), held.end(), name) != held.end();
-    }
+    CHeldTemps held;   // the temporary files this committer has open
 };
 
 // What the file system of a folder allows: each way to name a text counts as
@@ -191,17 +166,11 @@ void RemoveLeftOverTemps(CommitFolder& folder, const std::string& sub)
                 return 0LL;
             return static_cast<long long>(now - st.st_mtime);
         };
-        auto isHeld = [&naming](const char* bare) { return naming.IsHeld(bare); };
+        auto isHeld = [&naming](const char* bare) { return naming.held.IsHeld(bare); };
         if (name[0] == '.' && IsLeftOverTemp(name, naming.tag, naming.nPid, isHeld, ProcessGone, ageSeconds))
             unlinkat(dirfd(dir), name, 0);
     }
     closedir(dir);
-}
-
-std::string BareName(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A name for a temporary file in `sub`, not used by this committer before.
@@ -361,7 +330,7 @@ TextOpenResult CTextOutput::Create()
             fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 m_strTemp = name.c_str();
-                naming.Hold(BareName(name));
+                naming.held.Hold(name);
                 NoteTemp(fd);
             }
             else if (errno != EEXIST)
@@ -460,7 +429,7 @@ TextKeepResult CTextOutput::Keep()
             } while (result != 0 && errno == EEXIST);
             if (result == 0) {
                 m_strTemp = name.c_str();
-                naming.Hold(BareName(name));
+                naming.held.Hold(name);
                 NoteTemp(m_fd);
             }
         }
@@ -476,7 +445,7 @@ TextKeepResult CTextOutput::Keep()
     // its own under the same name: that one is not this text, and is neither
     // named nor removed.
     if (result == 0 && !m_strTemp.IsEmpty() && !TempIsOurs()) {
-        naming.Release(BareName(static_cast<const char*>(m_strTemp)));
+        naming.held.Release(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
         Discard();
         return kTextKeepFailed;
@@ -489,7 +458,7 @@ TextKeepResult CTextOutput::Keep()
     }
     if (result == 0) {
         if (!m_strTemp.IsEmpty())
-            naming.Release(BareName(static_cast<const char*>(m_strTemp)));
+            naming.held.Release(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
         m_bOpen = FALSE;
         return kTextKept;
@@ -509,7 +478,7 @@ void CTextOutput::Discard()
     if (!m_strTemp.IsEmpty()) {
         if (TempIsOurs())
             unlinkat(m_folder->fd, m_strTemp, 0);
-        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
+        m_folder->naming->held.Release(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }
 }

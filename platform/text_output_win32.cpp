@@ -9,15 +9,13 @@
 #include <io.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "platform/committer.h"
+#include "platform/fs.h"
 #include "platform/machine_tag.h"
 #include "platform/temp_name.h"
 
@@ -26,29 +24,7 @@ struct CommitNaming {
     const std::string tag = MachineTag();
     const unsigned long nPid = GetCurrentProcessId();
     std::atomic<unsigned long> nNextTemp{0};
-    // The temporary files this committer has open, by bare name: a file of
-    // this machine and this process number that is not among them comes from
-    // an earlier process that had the same number.
-    std::mutex heldMutex;
-    std::vector<std::string> held;
-
-    void Hold(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        held.push_back(name);
-    }
-    void Release(const std::string& name)
-    {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        auto it = std::find(held.begin(), held.end(), name);
-        if (it != held.end())
-            held.erase(it);
-    }
-    bool IsHeld(const char* name)
-    {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        return std::find(held.begin(), held.end(), name) != held.end();
-    }
+    CHeldTemps held;   // the temporary files this committer has open
 };
 
 // A folder that texts go to, by its full path.
@@ -89,12 +65,6 @@ std::string FolderPart(const std::string& path)
     return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
 }
 
-std::string BareName(const std::string& path)
-{
-    size_t sep = path.find_last_of("\\/");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
-}
-
 bool ProcessGone(unsigned long pid)
 {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
@@ -129,33 +99,17 @@ void RemoveLeftOverTemps(CommitNaming& naming, const std::string& prefix)
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        if (IsLeftOverTemp(entry.cFileName, naming.tag, naming.nPid, [&naming](const char* name) { return naming.IsHeld(name); },
-                           ProcessGone, [&] { return SecondsSince(entry.ftLastWriteTime); }))
+        auto isHeld = [&naming](const char* name) { return naming.held.IsHeld(name); };
+        if (IsLeftOverTemp(entry.cFileName, naming.tag, naming.nPid, isHeld, ProcessGone,
+                           [&] { return SecondsSince(entry.ftLastWriteTime); }))
             DeleteFileA((prefix + entry.cFileName).c_str());
     } while (FindNextFileA(search, &entry));
     FindClose(search);
 }
 
-// The volume and the index of the file that bears `name`; FALSE when none does.
-BOOL FileIdentity(const char* name, unsigned long* volume, unsigned long long* index)
-{
-    HANDLE file = CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return FALSE;
-    BY_HANDLE_FILE_INFORMATION info;
-    BOOL bKnown = GetFileInformationByHandle(file, &info);
-    CloseHandle(file);
-    if (!bKnown)
-        return FALSE;
-    *volume = info.dwVolumeSerialNumber;
-    *index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return TRUE;
-}
-
 // A new file under a name of this program's own, open for writing; only
 // reading is shared, so no other run can delete it while it is written.
-FILE* CreateTemp(CommitNaming& naming, const std::string& prefix, std::string* name, unsigned long* volume,
+FILE* CreateTemp(CommitNaming& naming, const std::string& prefix, std::string* name, unsigned long long* volume,
                  unsigned long long* index)
 {
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -222,7 +176,7 @@ TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL b
     if (!m_pStream)
         return kTextOpenFailed;
     m_strTemp = temp.c_str();
-    naming.Hold(BareName(temp));
+    naming.held.Hold(temp);
     std::setvbuf(m_pStream, m_buffer, _IOFBF, sizeof m_buffer);
     m_strTarget = finalName;
     return kTextOpened;
@@ -246,7 +200,7 @@ TextKeepResult CTextOutput::Keep()
     // was closed, and made its own under the same name: that one is not this
     // text, and is neither named nor removed.
     if (bWritten && !TempIsOurs()) {
-        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
+        m_folder->naming->held.Release(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
         bWritten = FALSE;
     }
@@ -255,7 +209,7 @@ TextKeepResult CTextOutput::Keep()
         return kTextKeepFailed;
     }
     if (MoveFileExA(m_strTemp, m_strTarget, m_bReplace ? MOVEFILE_REPLACE_EXISTING : 0)) {
-        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
+        m_folder->naming->held.Release(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
         return kTextKept;
     }
@@ -267,9 +221,8 @@ TextKeepResult CTextOutput::Keep()
 
 BOOL CTextOutput::TempIsOurs() const
 {
-    unsigned long volume = 0;
-    unsigned long long index = 0;
-    return FileIdentity(m_strTemp, &volume, &index) && volume == m_nTempVolume && index == m_nTempIndex;
+    fs::FolderId id;
+    return fs::GetFolderId(m_strTemp, &id) && id.volume == m_nTempVolume && id.index == m_nTempIndex;
 }
 
 void CTextOutput::Discard()
@@ -281,7 +234,7 @@ void CTextOutput::Discard()
     if (!m_strTemp.IsEmpty()) {
         if (TempIsOurs())
             DeleteFileA(m_strTemp);
-        m_folder->naming->Release(BareName(static_cast<const char*>(m_strTemp)));
+        m_folder->naming->held.Release(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }
 }

@@ -283,21 +283,6 @@ std::vector<PipelineCase> PipelineCases()
 
 class PipelineTable : public ::testing::TestWithParam<PipelineCase> {};
 
-// Lines as a text file holds them.
-class CLinesInto : public CLineSink {
-public:
-    explicit CLinesInto(std::string& text) : m_text(text) {}
-    void PutLine(const LyricLine& line) override
-    {
-        m_text.append(line.pText, static_cast<size_t>(line.nLen));
-        if (line.bLineEnd)
-            m_text += "\r\n";
-    }
-
-private:
-    std::string& m_text;
-};
-
 void ExpectOutputs(const PipelineCase& c, const SongOutputs& out, const char* how)
 {
     SCOPED_TRACE(how);
@@ -327,7 +312,7 @@ TEST_P(PipelineTable, GivesTheFilesAskedFor)
 
     // A text in the song's own bytes goes to the caller's sink as it is read.
     std::string streamed;
-    CLinesInto sink(streamed);
+    CStringSink sink(streamed);
     pipeline.Run(reinterpret_cast<const unsigned char*>(c.song.data()), c.song.size(), "song.kar", out, &sink);
     EXPECT_EQ(streamed + out.bytes[kFileText], c.text);
     EXPECT_EQ(streamed.empty(), !!c.options.IsNeeded());
