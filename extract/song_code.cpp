@@ -229,7 +229,7 @@ BOOL CSongDecoder::BeginSong(const char* bytes, size_t n)
         m_pSong = &m_named;
     } else if (!NoAnswerCanFit(bytes, n)) {
         WordsWithHighBytes(bytes, n, m_detectInput);
-        std::string code = charset::DetectCode(m_detectInput.data(), m_detectInput.size());
+        std::string code = m_detector.Detect(m_detectInput.data(), m_detectInput.size());
         if (!CharCodeNamed(code.c_str()))
             m_pSong = PlausibleDecoder(code, bytes, n);
         bSettled = m_pSong != nullptr;
@@ -242,7 +242,7 @@ BOOL CSongDecoder::BeginSong(const char* bytes, size_t n)
 const CharCode* CSongDecoder::DetectWhole(const char* bytes, size_t n)
 {
     WordsWithHighBytes(bytes, n, m_detectInput);
-    m_strWholeCode = charset::DetectCode(m_detectInput.data(), m_detectInput.size());
+    m_strWholeCode = m_detector.Detect(m_detectInput.data(), m_detectInput.size());
     return CharCodeNamed(m_strWholeCode.c_str());
 }
 

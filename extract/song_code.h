@@ -65,5 +65,6 @@ private:
     charset::CDecoder* m_pSong = nullptr;
     std::string m_scratch;
     std::string m_detectInput;
+    charset::CDetector m_detector;
     std::string m_strWholeCode;   // the detector's answer for the words read whole
 };

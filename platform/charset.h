@@ -46,8 +46,20 @@ private:
 #endif
 };
 
-// The code the system's detector names for the bytes, in a name CDecoder
-// opens; empty when it is unsure, or when the system has no detector.
-std::string DetectCode(const char* bytes, size_t n);
+// The system's detector of text codes, made with its owner and reset for every text.
+class CDetector {
+public:
+    CDetector();
+    CDetector(const CDetector&) = delete;
+    CDetector& operator=(const CDetector&) = delete;
+    ~CDetector();
+
+    // The code the detector names for the bytes, in a name CDecoder opens;
+    // empty when it is unsure, or when the system has no detector.
+    std::string Detect(const char* bytes, size_t n);
+
+private:
+    void* m_handle = nullptr;   // uchardet's detector
+};
 
 }  // namespace charset

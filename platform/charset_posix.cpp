@@ -147,17 +147,24 @@ BOOL CDecoder::Decode(const char* bytes, size_t n, std::string& out)
     return bClean;
 }
 
-std::string DetectCode(const char* bytes, size_t n)
+CDetector::CDetector() : m_handle(uchardet_new()) {}
+
+CDetector::~CDetector()
 {
-    // One detector for the process; it is reset for every text.
-    static uchardet_t s_detector = uchardet_new();
-    if (!s_detector)
+    if (m_handle)
+        uchardet_delete(static_cast<uchardet_t>(m_handle));
+}
+
+std::string CDetector::Detect(const char* bytes, size_t n)
+{
+    uchardet_t detector = static_cast<uchardet_t>(m_handle);
+    if (!detector)
         return std::string();
-    uchardet_reset(s_detector);
-    if (uchardet_handle_data(s_detector, bytes, n) != 0)
+    uchardet_reset(detector);
+    if (uchardet_handle_data(detector, bytes, n) != 0)
         return std::string();
-    uchardet_data_end(s_detector);
-    const char* name = uchardet_get_charset(s_detector);
+    uchardet_data_end(detector);
+    const char* name = uchardet_get_charset(detector);
     return name ? std::string(name) : std::string();
 }
 

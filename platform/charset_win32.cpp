@@ -157,7 +157,12 @@ BOOL CDecoder::Decode(const char* bytes, size_t n, std::string& out)
     return bClean;
 }
 
-std::string DetectCode(const char*, size_t)
+// Windows has no detector: the guess is left to the words' own bytes.
+CDetector::CDetector() = default;
+
+CDetector::~CDetector() = default;
+
+std::string CDetector::Detect(const char*, size_t)
 {
     return std::string();
 }

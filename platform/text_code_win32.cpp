@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -32,8 +33,11 @@ const char* ProgramText(const char* utf8)
     static const UINT s_codePage = GetACP();
     if (s_codePage == CP_UTF8)
         return utf8;
-    // Each text once; the map's strings stay where they are for the program's life.
+    // Each text once; the map's strings stay where they are for the program's
+    // life. Any thread may ask.
+    static std::mutex s_mutex;
     static std::map<std::string, std::string> s_texts;
+    std::lock_guard<std::mutex> lock(s_mutex);
     auto found = s_texts.find(utf8);
     if (found == s_texts.end())
         found = s_texts.emplace(utf8, ToCodePage(utf8, s_codePage)).first;
