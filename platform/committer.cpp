@@ -51,17 +51,16 @@ CCommitter::~CCommitter()
 
 BOOL CCommitter::EnterFolder(const char* path)
 {
-    std::shared_ptr<CommitFolder> folder = OpenCommitFolder(m_naming, path);
-    if (!folder)
-        return FALSE;
-    m_folder = folder;
-    return TRUE;
+    // A folder that cannot be opened takes no texts: none may go to the one before.
+    m_folder = OpenCommitFolder(m_naming, path);
+    m_bEntered = true;
+    return m_folder != nullptr;
 }
 
 const std::shared_ptr<CommitFolder>& CCommitter::Folder()
 {
-    if (!m_folder)
-        m_folder = OpenCommitFolder(m_naming, ".");
+    if (!m_bEntered)
+        EnterFolder(".");
     return m_folder;
 }
 

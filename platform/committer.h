@@ -32,7 +32,8 @@ public:
 
     // The folder that the texts opened from now on go to, found now: a full
     // path, or one relative to the working directory of this moment. Texts
-    // opened before keep going to theirs. FALSE when it cannot be opened.
+    // opened before keep going to theirs. FALSE when it cannot be opened, and
+    // texts opened until another folder is entered then fail to open.
     BOOL EnterFolder(const char* path);
 
     // Keeps the text `out` holds whole on the thread, followed by the `nMore`
@@ -67,6 +68,7 @@ private:
 
     std::shared_ptr<CommitNaming> m_naming;
     std::shared_ptr<CommitFolder> m_folder;
+    bool m_bEntered = false;   // without a folder entered, texts go to the working directory's
     const BOOL m_bThreaded;
 
     // The texts handed over, each in its slot until its result is taken.

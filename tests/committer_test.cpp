@@ -164,7 +164,10 @@ TEST(Committer, TextsGoToTheFolderTheyWereOpenedIn)
     EXPECT_EQ(committer.TakeResult(), kTextKept);
     EXPECT_EQ(tree.Read("uno/song.txt"), "primo");
     EXPECT_EQ(tree.Read("due/song.txt"), "secondo");
+    // A folder that cannot be opened takes no texts, and they go to no other.
     EXPECT_FALSE(committer.EnterFolder(tree.Path("nessuna").c_str()));
+    CTextOutput lost;
+    EXPECT_EQ(lost.Open(committer, "song.txt", FALSE), kTextOpenFailed);
 }
 
 #endif
