@@ -157,6 +157,17 @@ BOOL CDecoder::Decode(const char* bytes, size_t n, std::string& out)
     return bClean;
 }
 
+// Only the bytes as they are: a code page is decoded by the system alone.
+BOOL CDecoder::IsByteWise() const
+{
+    return !m_bOpen;
+}
+
+size_t CDecoder::DecodedLength(const char*, size_t n) const
+{
+    return n;
+}
+
 std::string DetectCode(const char*, size_t)
 {
     return std::string();
