@@ -131,13 +131,22 @@ inline BOOL SkipChannelData(size_t& pos, size_t end, int status)
     return TRUE;
 }
 
-// Reads channel events from `p` while each starts before `pStop`, which lies
-// at least seven bytes (four delta bytes, a status and two data bytes) before
-// the track's end: none needs a bounds check of its own. Stops at the first
-// event of any other kind, or with a delta of more than four bytes, before
-// reading any of it; the careful reading takes it. Gives where it stopped.
-inline const unsigned char* ReadChannelEvents(const unsigned char* p, const unsigned char* pStop, uint64_t& tickOut,
-                                              int& runningOut, int& nEventsOut)
+// The data bytes of a channel event, by the status's high four bits: one for
+// program change and channel pressure (Cx, Dx), two for the others.
+const unsigned char kChannelDataBytes[16] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 1, 1, 2, 0};
+
+// Reads events from `p` while each starts before `pStop`, which lies at least
+// seven bytes (four delta bytes, a status and two data bytes, or a meta
+// event's status, type and length) before the track's end `pEnd`: none needs
+// a bounds check of its own but for a meta event's text. It reads the events
+// that change no time and no title: channel events, and meta events of a
+// one-byte length but tempo changes, the end of the track and, while titles
+// are wanted, "@T" text. It stops before any other event, or a delta of more
+// than four bytes, with none of it read: the careful reading takes it. Gives
+// where it stopped.
+inline const unsigned char* ReadCommonEvents(const unsigned char* p, const unsigned char* pStop,
+                                             const unsigned char* pEnd, BOOL bTitlesWanted, uint64_t& tickOut,
+                                             int& runningOut, int& nEventsOut)
 {
     uint64_t tick = tickOut;
     int running = runningOut;
@@ -158,17 +167,28 @@ inline const unsigned char* ReadChannelEvents(const unsigned char* p, const unsi
             tick = std::min(tick, kMaxTick);
         }
         int status = *q;
-        if (status & 0x80) {
-            if (status >= 0xF0)
+        if (status < 0x80) {
+            if (running == 0)
                 break;
+            status = running;
+        } else if (status < 0xF0) {
             running = status;
             q++;
-        } else if (running == 0) {
-            break;
         } else {
-            status = running;
+            if (status != 0xFF)
+                break;
+            const int type = q[1];
+            const size_t len = q[2];
+            const unsigned char* body = q + 3;
+            if (len >= 0x80 || type == kMetaTempo || type == kMetaEndOfTrack || len > static_cast<size_t>(pEnd - body)
+                || (type == kMetaText && bTitlesWanted && len >= 2 && body[0] == '@' && body[1] == 'T'))
+                break;
+            p = body + len;
+            tick += delta;
+            nEvents++;
+            continue;
         }
-        p = q + ((status & 0xE0) == 0xC0 ? 1 : 2);
+        p = q + kChannelDataBytes[status >> 4];
         tick += delta;
         nEvents++;
     }
@@ -243,9 +263,9 @@ inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, 
 
 // Reads the events of one track body; FALSE where its structure breaks.
 //
-// Most events are channel events that hold no offset still to time: they
-// are read by ReadChannelEvents, and the loop stops for nothing else until
-// the byte after the next offset (`stop`). The track's tick and count live
+// Most events change no time and no title, and hold no offset still to
+// time: they are read by ReadCommonEvents, and the loop stops for nothing
+// else until the byte after the next offset (`stop`). The track's tick and count live
 // in locals until the track ends.
 BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, int nTrack)
 {
@@ -261,7 +281,9 @@ BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, in
     while (pos < end) {
         const size_t fastStop = std::min(stop, end - std::min<size_t>(end, 6));
         if (pos < fastStop)
-            pos = static_cast<size_t>(ReadChannelEvents(data + pos, data + fastStop, tick, running, nEvents) - data);
+            pos = static_cast<size_t>(ReadCommonEvents(data + pos, data + fastStop, data + end, m_nTitles < 2, tick,
+                                                       running, nEvents)
+                                      - data);
         if (pos < stop) {
             const uint64_t tickBefore = tick;
             int status;
