@@ -265,8 +265,8 @@ inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, 
 //
 // Most events change no time and no title, and hold no offset still to
 // time: they are read by ReadCommonEvents, and the loop stops for nothing
-// else until the byte after the next offset (`stop`). The track's tick and count live
-// in locals until the track ends.
+// else until the byte after the next offset (`stop`). The track's tick and
+// count live in locals until the track ends.
 BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, int nTrack)
 {
     // Offsets before the track's first event belong to the last event before it.
