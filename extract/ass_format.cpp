@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/types.h"
+#include "extract/digit_pairs.h"
 #include "extract/lrc_format.h"
 #include "extract/text_room.h"
 
@@ -45,14 +47,21 @@ int64_t Hundredths(int64_t us)
 const size_t kMaxNumber = 20;
 // The longest time: a number of hours and ":MM:SS.cc".
 const size_t kMaxTime = kMaxNumber + 9;
-// The longest tag: "{\kf", a number and "}".
-const size_t kMaxTag = kMaxNumber + 4;
+// The longest sweep: "{\kf", a number and "}".
+const size_t kMaxSweep = kMaxNumber + 4;
 // A byte of text takes at most four: a backslash and its word joiner.
 const size_t kMaxPerTextByte = 4;
 
-// Written by hand: a song has a number for every syllable.
+// Written by hand: a song has a number for every syllable, most of them
+// below a hundred.
 char* PutNumber(char* p, int64_t n)
 {
+    if (n >= 0 && n < 10) {
+        *p++ = static_cast<char>('0' + n);
+        return p;
+    }
+    if (n >= 10 && n < 100)
+        return PutDigitPair(p, static_cast<unsigned>(n));
     char digits[kMaxNumber];
     char* const end = digits + sizeof digits;
     char* d = end;
@@ -70,6 +79,8 @@ char* PutNumber(char* p, int64_t n)
 
 char* PutTwoDigits(char* p, int64_t n)
 {
+    if (n >= 0 && n < 100)
+        return PutDigitPair(p, static_cast<unsigned>(n));
     p[0] = static_cast<char>('0' + n / 10);
     p[1] = static_cast<char>('0' + n % 10);
     return p + 2;
@@ -92,11 +103,15 @@ char* PutBytes(char* p, const char* bytes, size_t n)
     return p + n;
 }
 
-// A "\k" or "\kf" sweep of `cs` hundredths.
-char* PutTag(char* p, const char* tag, size_t nTag, int64_t cs)
+// A "\k" sweep of `cs` hundredths, or with bFill a "\kf" one.
+char* PutSweep(char* p, BOOL bFill, int64_t cs)
 {
-    p = PutBytes(p, "{\\", 2);
-    p = PutBytes(p, tag, nTag);
+    p[0] = '{';
+    p[1] = '\\';
+    p[2] = 'k';
+    p += 3;
+    if (bFill)
+        *p++ = 'f';
     p = PutNumber(p, cs);
     *p++ = '}';
     return p;
@@ -142,7 +157,7 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
             continue;
         // "Dialogue: 0,", two times, the row's fields, a lead-in tag, a tag
         // before each syllable, the text and a LF.
-        char* p = room.Take(12 + 2 * kMaxTime + std::strlen(kRowFields[row]) + (line.nCount + 1) * kMaxTag
+        char* p = room.Take(12 + 2 * kMaxTime + std::strlen(kRowFields[row]) + (line.nCount + 1) * kMaxSweep
                             + line.nLen * kMaxPerTextByte + 1);
         int64_t start = ShiftTime(line.nStart, offset);
         int64_t end = ShiftTime(line.nEnd, offset);
@@ -157,14 +172,14 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
         p = PutBytes(p, kRowFields[row], std::strlen(kRowFields[row]));
         int64_t at = Hundredths(start);
         if (at > shownCs)
-            p = PutTag(p, "k", 1, at - shownCs);
+            p = PutSweep(p, FALSE, at - shownCs);
         const char* text = song.strText.data() + line.nText;
         for (size_t i = 0; i < line.nCount; i++) {
             const TimedSyllable& s = song.syllables[line.nFirst + i];
             size_t next = i + 1 < line.nCount ? song.syllables[line.nFirst + i + 1].nStart : line.nLen;
             int64_t nextCs = i + 1 < line.nCount ? Hundredths(ShiftTime(song.syllables[line.nFirst + i + 1].nTime, offset))
                                                  : endCs;
-            p = PutTag(p, "kf", 2, nextCs - at);
+            p = PutSweep(p, TRUE, nextCs - at);
             p = PutText(p, text + s.nStart, next - s.nStart);
             at = nextCs;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "extract/digit_pairs.h"
 #include "extract/text_room.h"
 
 namespace {
@@ -17,12 +18,10 @@ char* PutTime(char* p, int64_t us, char open, char close)
 {
     const int64_t hundredths = us < 0 ? 0 : (us + 5000) / 10000;
     int64_t minutes = hundredths / 6000;
-    const int seconds = static_cast<int>(hundredths / 100 % 60);
-    const int rest = static_cast<int>(hundredths % 100);
+    const unsigned inMinute = static_cast<unsigned>(hundredths - minutes * 6000);
     *p++ = open;
     if (minutes < 100) {
-        *p++ = static_cast<char>('0' + minutes / 10);
-        *p++ = static_cast<char>('0' + minutes % 10);
+        p = PutDigitPair(p, static_cast<unsigned>(minutes));
     } else {
         char digits[20];
         char* d = digits + sizeof digits;
@@ -31,14 +30,12 @@ char* PutTime(char* p, int64_t us, char open, char close)
         while (d < digits + sizeof digits)
             *p++ = *d++;
     }
-    p[0] = ':';
-    p[1] = static_cast<char>('0' + seconds / 10);
-    p[2] = static_cast<char>('0' + seconds % 10);
-    p[3] = '.';
-    p[4] = static_cast<char>('0' + rest / 10);
-    p[5] = static_cast<char>('0' + rest % 10);
-    p[6] = close;
-    return p + 7;
+    *p++ = ':';
+    p = PutDigitPair(p, inMinute / 100);
+    *p++ = '.';
+    p = PutDigitPair(p, inMinute % 100);
+    *p++ = close;
+    return p;
 }
 
 void AppendTime(std::string& out, int64_t us, char open, char close)
