@@ -6,8 +6,12 @@
 #include "extract/ass_format.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "base/types.h"
+#include "extract/digit_pairs.h"
 #include "extract/lrc_format.h"
+#include "extract/text_room.h"
 
 namespace {
 
@@ -39,62 +43,102 @@ int64_t Hundredths(int64_t us)
     return (us + 5000) / 10000;
 }
 
-// Written by hand: a song has a number for every syllable.
-void AppendNumber(std::string& out, int64_t n)
+// The longest number: a sign and 19 digits.
+const size_t kMaxNumber = 20;
+// The longest time: a number of hours and ":MM:SS.cc".
+const size_t kMaxTime = kMaxNumber + 9;
+// The longest sweep: "{\kf", a number and "}".
+const size_t kMaxSweep = kMaxNumber + 4;
+// A byte of text takes at most four: a backslash and its word joiner.
+const size_t kMaxPerTextByte = 4;
+
+// Written by hand: a song has a number for every syllable, most of them
+// below a hundred.
+char* PutNumber(char* p, int64_t n)
 {
-    char digits[24];
+    if (n >= 0 && n < 10) {
+        *p++ = static_cast<char>('0' + n);
+        return p;
+    }
+    if (n >= 10 && n < 100)
+        return PutDigitPair(p, static_cast<unsigned>(n));
+    char digits[kMaxNumber];
     char* const end = digits + sizeof digits;
-    char* p = end;
+    char* d = end;
     uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
     do {
-        *--p = static_cast<char>('0' + v % 10);
+        *--d = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v > 0);
     if (n < 0)
-        *--p = '-';
-    out.append(p, static_cast<size_t>(end - p));
+        *--d = '-';
+    while (d < end)
+        *p++ = *d++;
+    return p;
 }
 
-void AppendTwoDigits(std::string& out, int64_t n)
+char* PutTwoDigits(char* p, int64_t n)
 {
-    out += static_cast<char>('0' + n / 10);
-    out += static_cast<char>('0' + n % 10);
+    if (n >= 0 && n < 100)
+        return PutDigitPair(p, static_cast<unsigned>(n));
+    p[0] = static_cast<char>('0' + n / 10);
+    p[1] = static_cast<char>('0' + n % 10);
+    return p + 2;
 }
 
-void AppendTag(std::string& out, const char* tag, int64_t cs)
+char* PutTime(char* p, int64_t cs)
 {
-    out += "{\\";
-    out += tag;
-    AppendNumber(out, cs);
-    out += '}';
+    p = PutNumber(p, cs / 360000);
+    *p++ = ':';
+    p = PutTwoDigits(p, cs / 6000 % 60);
+    *p++ = ':';
+    p = PutTwoDigits(p, cs / 100 % 60);
+    *p++ = '.';
+    return PutTwoDigits(p, cs % 100);
+}
+
+char* PutBytes(char* p, const char* bytes, size_t n)
+{
+    std::memcpy(p, bytes, n);
+    return p + n;
+}
+
+// A "\k" sweep of `cs` hundredths, or with bFill a "\kf" one.
+char* PutSweep(char* p, BOOL bFill, int64_t cs)
+{
+    p[0] = '{';
+    p[1] = '\\';
+    p[2] = 'k';
+    p += 3;
+    if (bFill)
+        *p++ = 'f';
+    p = PutNumber(p, cs);
+    *p++ = '}';
+    return p;
 }
 
 // Text goes as it is, but for what would open an override block or an
 // escape: libass reads "\{" as a brace, and a word joiner (U+2060, unseen)
 // after a backslash (a raw run may hold one) keeps it from joining what
 // follows, be it the N of a break or the brace of the next sweep.
-void AppendText(std::string& out, const char* text, size_t n)
+char* PutText(char* p, const char* text, size_t n)
 {
     for (size_t i = 0; i < n; i++) {
         if (text[i] == '{')
-            out += '\\';
-        out += text[i];
+            *p++ = '\\';
+        *p++ = text[i];
         if (text[i] == '\\')
-            out += "\xE2\x81\xA0";
+            p = PutBytes(p, "\xE2\x81\xA0", 3);
     }
+    return p;
 }
 
 }  // namespace
 
 void AppendAssTime(std::string& out, int64_t cs)
 {
-    AppendNumber(out, cs / 360000);
-    out += ':';
-    AppendTwoDigits(out, cs / 6000 % 60);
-    out += ':';
-    AppendTwoDigits(out, cs / 100 % 60);
-    out += '.';
-    AppendTwoDigits(out, cs % 100);
+    CTextRoom room(out);
+    room.Put(PutTime(room.Take(kMaxTime), cs));
 }
 
 void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
@@ -107,34 +151,40 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
     // When each row was last left free.
     int64_t rowFree[2] = {0, 0};
     int row = 0;
+    CTextRoom room(out);
     for (const TimedLine& line : song.lines) {
         if (line.nCount == 0)
             continue;
+        // "Dialogue: 0,", two times, the row's fields, a lead-in tag, a tag
+        // before each syllable, the text and a LF.
+        char* p = room.Take(12 + 2 * kMaxTime + std::strlen(kRowFields[row]) + (line.nCount + 1) * kMaxSweep
+                            + line.nLen * kMaxPerTextByte + 1);
         int64_t start = ShiftTime(line.nStart, offset);
         int64_t end = ShiftTime(line.nEnd, offset);
         int64_t shown = std::max(rowFree[row], start > kMaxLeadIn ? start - kMaxLeadIn : 0);
         int64_t shownCs = Hundredths(shown);
         int64_t endCs = Hundredths(end);
 
-        out += "Dialogue: 0,";
-        AppendAssTime(out, shownCs);
-        out += ',';
-        AppendAssTime(out, endCs);
-        out += kRowFields[row];
+        p = PutBytes(p, "Dialogue: 0,", 12);
+        p = PutTime(p, shownCs);
+        *p++ = ',';
+        p = PutTime(p, endCs);
+        p = PutBytes(p, kRowFields[row], std::strlen(kRowFields[row]));
         int64_t at = Hundredths(start);
         if (at > shownCs)
-            AppendTag(out, "k", at - shownCs);
+            p = PutSweep(p, FALSE, at - shownCs);
         const char* text = song.strText.data() + line.nText;
         for (size_t i = 0; i < line.nCount; i++) {
             const TimedSyllable& s = song.syllables[line.nFirst + i];
             size_t next = i + 1 < line.nCount ? song.syllables[line.nFirst + i + 1].nStart : line.nLen;
             int64_t nextCs = i + 1 < line.nCount ? Hundredths(ShiftTime(song.syllables[line.nFirst + i + 1].nTime, offset))
                                                  : endCs;
-            AppendTag(out, "kf", nextCs - at);
-            AppendText(out, text + s.nStart, next - s.nStart);
+            p = PutSweep(p, TRUE, nextCs - at);
+            p = PutText(p, text + s.nStart, next - s.nStart);
             at = nextCs;
         }
-        out += '\n';
+        *p++ = '\n';
+        room.Put(p);
         rowFree[row] = end;
         row = 1 - row;
     }

@@ -79,15 +79,29 @@ size_t FindHeader(const unsigned char* data, size_t size)
 }
 
 // An event's delta time, added to `tick`; FALSE when it runs past the track.
+// Ticks are held to kMaxTick where they are used (see ClampTick).
 inline BOOL ReadDelta(const unsigned char* data, size_t& pos, size_t end, uint64_t& tick)
 {
     uint32_t delta;
-    if (data[pos] < 0x80)
+    if (data[pos] < 0x80) {
         delta = data[pos++];
-    else if (!ReadVlq(data, pos, end, delta))
-        return FALSE;
-    tick = std::min(tick + delta, kMaxTick);
+    } else {
+        if (!ReadVlq(data, pos, end, delta))
+            return FALSE;
+        tick = std::min(tick, kMaxTick);
+    }
+    tick += delta;
     return pos < end;
+}
+
+// A track's running tick, held to kMaxTick. Holding it once where it is used
+// gives what holding it at every event would: adding a delta to a tick
+// already past the limit leaves it past. Multi-byte deltas hold it as they
+// are read, so that between two holds it grows by at most 127 an event and
+// never wraps.
+inline uint64_t ClampTick(uint64_t tick)
+{
+    return std::min(tick, kMaxTick);
 }
 
 // An event's status byte, or the running status when its data byte comes
@@ -115,6 +129,73 @@ inline BOOL SkipChannelData(size_t& pos, size_t end, int status)
         return FALSE;
     pos += nData;
     return TRUE;
+}
+
+// The data bytes of a channel event, by the status's high four bits: one for
+// program change and channel pressure (Cx, Dx), two for the others.
+const unsigned char kChannelDataBytes[16] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 1, 1, 2, 0};
+
+// Reads events from `p` while each starts before `pStop`, which lies at least
+// seven bytes (four delta bytes, a status and two data bytes, or a meta
+// event's status, type and length) before the track's end `pEnd`: none needs
+// a bounds check of its own but for a meta event's text. It reads the events
+// that change no time and no title: channel events, and meta events of a
+// one-byte length but tempo changes, the end of the track and, while titles
+// are wanted, "@T" text. It stops before any other event, or a delta of more
+// than four bytes, with none of it read: the careful reading takes it. Gives
+// where it stopped.
+inline const unsigned char* ReadCommonEvents(const unsigned char* p, const unsigned char* pStop,
+                                             const unsigned char* pEnd, BOOL bTitlesWanted, uint64_t& tickOut,
+                                             int& runningOut, int& nEventsOut)
+{
+    uint64_t tick = tickOut;
+    int running = runningOut;
+    int nEvents = 0;
+    while (p < pStop) {
+        const unsigned char* q = p;
+        uint32_t delta = *q++;
+        if (delta & 0x80) {
+            delta &= 0x7F;
+            unsigned b;
+            int n = 1;
+            do {
+                b = *q++;
+                delta = (delta << 7) | (b & 0x7Fu);
+            } while ((b & 0x80) && ++n < 4);
+            if (b & 0x80)
+                break;
+            tick = std::min(tick, kMaxTick);
+        }
+        int status = *q;
+        if (status < 0x80) {
+            if (running == 0)
+                break;
+            status = running;
+        } else if (status < 0xF0) {
+            running = status;
+            q++;
+        } else {
+            if (status != 0xFF)
+                break;
+            const int type = q[1];
+            const size_t len = q[2];
+            const unsigned char* body = q + 3;
+            if (len >= 0x80 || type == kMetaTempo || type == kMetaEndOfTrack || len > static_cast<size_t>(pEnd - body)
+                || (type == kMetaText && bTitlesWanted && len >= 2 && body[0] == '@' && body[1] == 'T'))
+                break;
+            p = body + len;
+            tick += delta;
+            nEvents++;
+            continue;
+        }
+        p = q + kChannelDataBytes[status >> 4];
+        tick += delta;
+        nEvents++;
+    }
+    tickOut = tick;
+    runningOut = running;
+    nEventsOut += nEvents;
+    return p;
 }
 
 }  // namespace
@@ -182,40 +263,53 @@ inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, 
 
 // Reads the events of one track body; FALSE where its structure breaks.
 //
-// Most events hold no offset still to time, so the next one is kept at hand
-// and compared once per event; the last event and the count live in locals
-// until the track ends.
+// Most events change no time and no title, and hold no offset still to
+// time: they are read by ReadCommonEvents, and the loop stops for nothing
+// else until the byte after the next offset (`stop`). The track's tick and
+// count live in locals until the track ends.
 BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, int nTrack)
 {
+    // Offsets before the track's first event belong to the last event before it.
+    if (pos < end)
+        AssignUpTo(pos, m_last);
     uint64_t tick = 0;
     int running = 0;
-    EventTime last = m_last;
     int nEvents = 0;
     uint64_t next = NextOffset();
+    size_t stop = next < end ? static_cast<size_t>(next) + 1 : end;
     BOOL bWhole = TRUE;
     while (pos < end) {
+        const size_t fastStop = std::min(stop, end - std::min<size_t>(end, 6));
+        if (pos < fastStop)
+            pos = static_cast<size_t>(ReadCommonEvents(data + pos, data + fastStop, data + end, m_nTitles < 2, tick,
+                                                       running, nEvents)
+                                      - data);
+        if (pos < stop) {
+            const uint64_t tickBefore = tick;
+            int status;
+            BOOL bEndOfTrack = FALSE;
+            if (!ReadDelta(data, pos, end, tick) || !ReadStatus(data, pos, running, status)
+                || !(status < 0xF0 ? SkipChannelData(pos, end, status)
+                                   : ReadMetaOrSysex(data, pos, end, status, nTrack, ClampTick(tick), bEndOfTrack))) {
+                tick = tickBefore;
+                bWhole = FALSE;
+                break;
+            }
+            nEvents++;
+            if (bEndOfTrack) {
+                if (next < pos)
+                    AssignUpTo(pos, {nTrack, ClampTick(tick)});
+                break;
+            }
+        }
         if (next < pos) {
-            AssignUpTo(pos, last);
+            AssignUpTo(pos, {nTrack, ClampTick(tick)});
             next = NextOffset();
+            stop = next < end ? static_cast<size_t>(next) + 1 : end;
         }
-        int status;
-        BOOL bEndOfTrack = FALSE;
-        if (!ReadDelta(data, pos, end, tick) || !ReadStatus(data, pos, running, status)
-            || !(status < 0xF0 ? SkipChannelData(pos, end, status)
-                               : ReadMetaOrSysex(data, pos, end, status, nTrack, tick, bEndOfTrack))) {
-            bWhole = FALSE;
-            break;
-        }
-        last = {nTrack, tick};
-        nEvents++;
-        if (next < pos) {
-            AssignUpTo(pos, last);
-            next = NextOffset();
-        }
-        if (bEndOfTrack)
-            break;
     }
-    m_last = last;
+    if (nEvents > 0)
+        m_last = {nTrack, ClampTick(tick)};
     m_nEvents += nEvents;
     return bWhole;
 }

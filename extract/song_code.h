@@ -35,6 +35,14 @@ public:
     BOOL TakeWhole(const char* bytes, size_t n);
     // Appends a piece of the song's words, in UTF-8, to `out`.
     void Decode(const char* bytes, size_t n, std::string& out);
+    // TRUE when each byte of the song's code decodes on its own (see
+    // charset::CDecoder::IsByteWise); then DecodedLength gives the length of
+    // a piece's UTF-8 form without decoding it.
+    BOOL IsByteWise() const { return !m_pSong || m_pSong->IsByteWise(); }
+    size_t DecodedLength(const char* bytes, size_t n) const
+    {
+        return m_pSong ? m_pSong->DecodedLength(bytes, n) : n;
+    }
 
     // Appends, in UTF-8, bytes of the song that are not among its words (its
     // title lines): decoded as the words are; when the words are kept as

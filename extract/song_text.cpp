@@ -118,10 +118,14 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
 {
     const size_t nLen = text.size() - nText;
     const BOOL bAsIs = !pDecoder;
-    // A code that decodes the syllables one by one just as the whole line
-    // maps each at once; any other is asked where each begins in the line.
+    // In a code whose bytes decode each on its own, a syllable begins after
+    // the forms of the bytes before it in the line, whose lengths are known
+    // without decoding.
+    const BOOL bByteWise = !bAsIs && pDecoder->IsByteWise();
+    // Any other code that decodes the syllables one by one just as the whole
+    // line maps each at once; else each is asked where it begins in the line.
     BOOL bPiecewise = bAsIs;
-    if (!bAsIs) {
+    if (!bAsIs && !bByteWise) {
         m_scratch.clear();
         m_starts.clear();
         for (size_t i = 0; i < line.nCount; i++) {
@@ -133,12 +137,21 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
         }
         bPiecewise = m_scratch.size() == nLen && m_scratch.compare(0, nLen, text, nText, nLen) == 0;
     }
+    const char* decodedUpTo = lineStart;
+    size_t nDecoded = 0;
     for (size_t i = 0; i < line.nCount; i++) {
         const Syllable& s = m_syllables[line.nFirst + i];
         size_t before = s.nByte - static_cast<size_t>(lineStart - m_bytes.data());
         size_t at;
         if (bAsIs) {
             at = before;
+        } else if (bByteWise) {
+            const char* syllable = m_bytes.data() + s.nByte;
+            nDecoded += pDecoder->DecodedLength(decodedUpTo, static_cast<size_t>(syllable - decodedUpTo));
+            decodedUpTo = syllable;
+            if (nDecoded > nLen)
+                continue;
+            at = nDecoded;
         } else if (bPiecewise) {
             at = m_starts[i];
         } else {

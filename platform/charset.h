@@ -32,6 +32,14 @@ public:
     // Not yet opened, it appends the bytes as they are and returns FALSE.
     BOOL Decode(const char* bytes, size_t n, std::string& out);
 
+    // TRUE when each byte decodes on its own, to a form whose length
+    // DecodedLength gives without decoding: the form of any bytes is then
+    // the forms of each one after another. The bytes as they are (not yet
+    // opened) are such a code.
+    BOOL IsByteWise() const;
+    // The length of the bytes' UTF-8 form, in a code that IsByteWise.
+    size_t DecodedLength(const char* bytes, size_t n) const;
+
 private:
     void Close();
     uintptr_t m_handle = 0;   // the iconv descriptor, or the code page

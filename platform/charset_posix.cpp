@@ -88,6 +88,23 @@ BOOL CDecoder::MakeByteTable()
     return TRUE;
 }
 
+BOOL CDecoder::IsByteWise() const
+{
+    return !m_bOpen || m_bByteTable;
+}
+
+size_t CDecoder::DecodedLength(const char* bytes, size_t n) const
+{
+    if (!m_bOpen)
+        return n;
+    size_t len = 0;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        len += m_byteLen[b] == 0 ? sizeof kReplacement - 1 : m_byteLen[b];
+    }
+    return len;
+}
+
 BOOL CDecoder::Decode(const char* bytes, size_t n, std::string& out)
 {
     if (!m_bOpen) {

@@ -112,6 +112,17 @@ BOOL CDecoder::Open(const char* code)
     return TRUE;
 }
 
+// Only the bytes as they are: a code page is decoded by the system alone.
+BOOL CDecoder::IsByteWise() const
+{
+    return !m_bOpen;
+}
+
+size_t CDecoder::DecodedLength(const char*, size_t n) const
+{
+    return n;
+}
+
 BOOL CDecoder::Decode(const char* bytes, size_t n, std::string& out)
 {
     if (!m_bOpen) {

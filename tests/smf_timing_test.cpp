@@ -71,6 +71,22 @@ std::vector<TimingCase> Cases()
                                   .Lyric(300, "a")
                                   .End()),
                      {500 * kTickUs}, true});
+    {
+        // Seventeen of the longest deltas pass the limit, where ticks stop:
+        // the notes' and a meta event's both.
+        const uint32_t kLongest = 0x0FFFFFFF;
+        const int64_t kLimitUs = 0xFFFFFFFFll * kTickUs;
+        Track notes;
+        for (int i = 0; i < 17; i++)
+            notes.Event(kLongest, "\x90\x40\x7F");
+        cases.push_back({"ticks stop growing at the limit",
+                         File(Header(0, 1, kPpqn)).Add(notes.Lyric(kLongest, "a").Mark().Event(5, "\x80\x40\x00").End()),
+                         {kLimitUs, kLimitUs}, true});
+    }
+    cases.push_back({"nothing after the end of the track is read",
+                     File(Header(0, 1, kPpqn))
+                         .Add(Track().Lyric(100, "a").End().Event(500, "\x90\x40\x7F").Mark().Event(50, "\x80\x40\x00")),
+                     {100 * kTickUs, 100 * kTickUs}, true});
     cases.push_back({"tempo of a later track holds for all",
                      File(Header(1, 3, kPpqn))
                          .Add(Track().Lyric(200, "a").Lyric(200, "b").End())

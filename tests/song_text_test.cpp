@@ -165,6 +165,41 @@ TEST(SongText, DecodedSyllablesAreTheDecodedLine)
     EXPECT_EQ(timed.syllables[line.nFirst + 2].nStart, 4u);
 }
 
+// Syllables after characters that decode to more bytes than they had: a code
+// of one byte a character maps them by the lengths of its characters, any
+// other by decoding; both find the same starts.
+TEST(SongText, SyllablesAfterWiderCharactersKeepTheirStarts)
+{
+    struct CodeCase {
+        const char* code;
+        bool bByteWise;
+    };
+    const CodeCase cases[] = {{"windows-1252", true}, {"CP1258", false}};
+    File f(Header(0, 1, kPpqn));
+    f.Add(AtTicks().Lyric(96, "Cit").Lyric(144, "t\xE0 ").Lyric(192, "\xE8").Lyric(240, " blu\r").Done());
+    const std::string file = f.Bytes();
+    for (const CodeCase& c : cases) {
+        CSongText text;
+        Scan(file, text);
+        CSongDecoder decoder;
+        ASSERT_TRUE(decoder.SetFromCode(c.code)) << c.code;
+        decoder.BeginSong(text.Bytes().data(), text.Bytes().size());
+        ASSERT_EQ(!!decoder.IsByteWise(), c.bByteWise) << c.code;
+        CSmfTiming timing;
+        ASSERT_TRUE(text.TimeLines(Data(file), file.size(), timing));
+        TimedLyrics timed;
+        text.MakeTimedLyrics(Data(file), timing, &decoder, timed);
+        const TimedLine& line = timed.lines[0];
+        const std::vector<std::string> expected = {"Cit", "t\xC3\xA0 ", "\xC3\xA8", " blu"};
+        ASSERT_EQ(line.nCount, expected.size()) << c.code;
+        for (size_t k = 0; k < line.nCount; k++) {
+            size_t start = timed.syllables[line.nFirst + k].nStart;
+            size_t next = k + 1 < line.nCount ? timed.syllables[line.nFirst + k + 1].nStart : line.nLen;
+            EXPECT_EQ(timed.strText.substr(line.nText + start, next - start), expected[k]) << c.code << " " << k;
+        }
+    }
+}
+
 TEST(SongText, NoTimesWithoutAReadableTrack)
 {
     struct TimesCase {
