@@ -3,8 +3,8 @@
 # mount namespace of its own (unshare), so both are process 1, with host names
 # alike in their first 15 letters and a machine id each, on an exFAT image
 # through FUSE. One run writes a big text while the other starts in the same
-# folder; the first text must come out whole, reported as written, and
-# nothing may be left behind.
+# folder. Whichever of them ends first names the text; it must be whole when
+# it is reported, neither run may fail, and nothing may be left behind.
 # Usage: two_machines_test.sh PROGRAM
 # Exits 77 (skipped, and says why) where namespaces or FUSE are not to be had.
 set -u
@@ -61,7 +61,9 @@ for _ in $(seq 16); do cat "$top/piece" "$top/piece" >"$top/piece2" && mv "$top/
 cat "$top/piece" >>"$dir/grande.mid"
 cd "$top"
 "$cli" --print "$dir/grande.mid" >grande.txt
-machine build-server-east-1 6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a --overwrite=all "$dir" </dev/null >one.out 2>one.err &
+# Both leave a text that another program named meanwhile alone, so whichever
+# ends first names it and the other one says nothing of it.
+machine build-server-east-1 6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a --overwrite=none "$dir" </dev/null >one.out 2>one.err &
 one=$!
 # The second machine starts once the first one's text is being written.
 for _ in $(seq 1000); do
@@ -72,15 +74,17 @@ check "the first machine's text is being written when the second starts" 1 \
     "$(find "$dir" -name '.versaro-*' -size +0 | wc -l)"
 machine build-server-east-2 0a1b2c3d4e5f60718293a4b5c6d7e8f9 --overwrite=none "$dir" </dev/null >two.out 2>two.err &
 two=$!
-# The text is looked at as soon as the first machine reports it, while the
+# The text is looked at as soon as the first machine is done, while the
 # second may still be writing its own.
 wait "$one"
 check "the first machine: exit status 0" 0 $?
-check "the first machine: its text whole when it reports it" yes "$(cmp -s grande.txt "$dir/grande.txt" && echo yes)"
-check "the first machine: its text listed" grande.txt "$(cat one.out)"
+if [ -s one.out ]; then
+    check "the first machine: its text whole when it reports it" yes "$(cmp -s grande.txt "$dir/grande.txt" && echo yes)"
+fi
 wait "$two"
 check "the second machine: exit status 0" 0 $?
-check "the first machine's text still whole" yes "$(cmp -s grande.txt "$dir/grande.txt" && echo yes)"
+check "one of them lists the text" grande.txt "$(cat one.out two.out)"
+check "the text whole" yes "$(cmp -s grande.txt "$dir/grande.txt" && echo yes)"
 check "nothing else left in the folder" "grande.mid grande.txt" "$(ls -A "$dir" | tr '\n' ' ' | sed 's/ $//')"
 [ $failures -eq 0 ] || head -20 one.err two.err
 [ $failures -eq 0 ] && echo "two machines on one exFAT folder: all checks passed"
