@@ -8,6 +8,7 @@
 #include "extract/time_offset.h"
 #include "platform/console.h"
 #include "platform/text_code.h"
+#include "scan/run_texts.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ int BadUsage(const char* format, const char* arg)
 int main(int argc, char** argv)
 {
     UseProgramTextCode();
+    SetRunLanguage(kLanguageItalian);
     BOOL bSubfolders = FALSE;
     BOOL bPrint = FALSE;
     const char* runOption = nullptr;   // the first option that only a run takes
