@@ -11,8 +11,9 @@ namespace {
 // all, no, skip all.
 const char* const kTexts[kLanguages][kCliTexts] = {
     {
-        "usage: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODE]\n"
-        "                   [--lrc[=lines|words]] [--ass] [--offset=SECONDS] [--] [FOLDER]\n"
+        "usage: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8]\n"
+        "                   [--from=CODE] [--lrc[=lines|words]] [--ass]\n"
+        "                   [--offset=SECONDS] [--] [FOLDER]\n"
         "       versaro-cli --print [--utf8] [--from=CODE] [--lrc[=lines|words]] [--ass]\n"
         "                   [--offset=SECONDS] [--] FILE...\n",
         "\n"

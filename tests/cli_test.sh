@@ -92,7 +92,7 @@ check "English: the error" "ERROR: cannot open the file manca.mid" "$(normal <er
 cat err.txt >english.txt
 no_locale run --nonsense >/dev/null 2>err.txt
 check "no locale: bad usage in English" \
-    "versaro-cli: unknown option: --nonsense|usage: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODE]" \
+    "versaro-cli: unknown option: --nonsense|usage: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8]" \
     "$(normal <err.txt | head -n 2 | paste -sd '|')"
 cat err.txt >>english.txt
 english run --help >out.txt 2>&1
