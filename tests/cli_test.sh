@@ -100,10 +100,10 @@ check "English: the help" "usage: versaro-cli ... Standard output lists the .txt
     "$(head -c 18 out.txt) ... $(normal <out.txt | grep '^Standard output')"
 cat out.txt >>english.txt
 # The letters: a is yes to all, s skips all; the questions and totals in English.
-for row in "a 1 uno.txt|sub/deep/tre.txt|sub/due.txt" "s 1 " "n 3 "; do
-    read -r letter questions listed <<<"$row"
-    printf '%s\n' "$letter" | english run --overwrite=ask -r tree >out.txt 2>err.txt
-    check "English: $letter answers" "$questions ${listed:-}" \
+for row in "no_locale a 1 uno.txt|sub/deep/tre.txt|sub/due.txt" "english s 1 " "english n 3 "; do
+    read -r locale letter questions listed <<<"$row"
+    printf '%s\n' "$letter" | $locale run --overwrite=ask -r tree >out.txt 2>err.txt
+    check "English ($locale): $letter answers" "$questions ${listed:-}" \
         "$(grep -o 'Overwrite the file [a-z]*\.txt? \[y/a/n/s\] ' err.txt | wc -l) $(normal <out.txt | paste -sd '|')"
     cat err.txt >>english.txt
 done
