@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/cli_texts.h"
 #include "cli/terminal_run.h"
 #include "platform/console.h"
 
@@ -30,8 +31,8 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
     }
 
     terminal.ClearStatus();
-    std::fprintf(stderr, "Totale file esaminati: %d\n", run.FilesExamined());
-    std::fprintf(stderr, "Totale testi estratti: %d\n", run.LyricsFound());
+    std::fprintf(stderr, CliTextOf(kCliTotalExamined), run.FilesExamined());
+    std::fprintf(stderr, CliTextOf(kCliTotalFound), run.LyricsFound());
     if (bInterrupted) {
         EndAsRequested();
         return 130;

@@ -1,9 +1,11 @@
 // The window operations of a run, served on a terminal.
 #include "cli/terminal_run.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "cli/cli_texts.h"
 #include "extract/utf8.h"
 #include "platform/console.h"
 
@@ -12,16 +14,18 @@ namespace {
 const size_t kStatusFolderWidth = 48;
 const std::chrono::seconds kListHoldTime(1);
 
-// The answer a typed letter gives; FALSE for none.
+// The answers in the order of their letters (kCliAnswerLetters).
+const OverwriteAnswer kLetterAnswers[] = {kAnswerYes, kAnswerYesAll, kAnswerNo, kAnswerNoAll};
+
+// The answer a typed letter, small or capital, gives; FALSE for none.
 BOOL AnswerOf(char c, OverwriteAnswer* pAnswer)
 {
-    switch (c) {
-    case 's': case 'S': *pAnswer = kAnswerYes; return TRUE;
-    case 'i': case 'I': *pAnswer = kAnswerYesAll; return TRUE;
-    case 'n': case 'N': *pAnswer = kAnswerNo; return TRUE;
-    case 'o': case 'O': *pAnswer = kAnswerNoAll; return TRUE;
-    default: return FALSE;
-    }
+    const char* letters = CliTextOf(kCliAnswerLetters);
+    const char* found = c ? std::strchr(letters, std::tolower(static_cast<unsigned char>(c))) : nullptr;
+    if (!found)
+        return FALSE;
+    *pAnswer = kLetterAnswers[found - letters];
+    return TRUE;
 }
 
 }  // namespace
@@ -102,8 +106,8 @@ void CTerminalRun::UpdateBoxes(const RunProgress& progress)
     while (shown != folder && IsUtf8Continuation(static_cast<unsigned char>(*shown)))
         shown++;
     char line[160];
-    int n = std::snprintf(line, sizeof line, "%s%s  esaminati: %d  estratti: %d", len > kStatusFolderWidth ? "..." : "",
-                          shown, progress.nExamined, progress.nFound);
+    int n = std::snprintf(line, sizeof line, CliTextOf(kCliStatus), len > kStatusFolderWidth ? "..." : "", shown,
+                          progress.nExamined, progress.nFound);
     size_t newLen = n < 0 ? 0 : std::strlen(line);
     // Spaces wipe what a longer line before left behind.
     int pad = m_nStatusLen > newLen ? static_cast<int>(m_nStatusLen - newLen) : 0;
@@ -119,8 +123,10 @@ OverwriteAnswer CTerminalRun::AskOverwrite(const CString& outputName)
     FlushList();
     ClearStatus();
     CString question = FormatRunText(kTextOverwrite, outputName);
+    const char* letters = CliTextOf(kCliAnswerLetters);
     for (;;) {
-        std::fprintf(stderr, "%s [s/i/n/o] ", static_cast<const char*>(question));
+        std::fprintf(stderr, "%s [%c/%c/%c/%c] ", static_cast<const char*>(question), letters[0], letters[1], letters[2],
+                     letters[3]);
         std::fflush(stderr);
         // The whole line is read: only a lone letter answers, whatever its length.
         int first = EOF;

@@ -1,4 +1,4 @@
-; The Windows installer of Versaro: both programs, LEGGIMI.txt and the licence
+; The Windows installer of Versaro: both programs, LEGGIMI.txt, README.txt and the licence
 ; in Program Files\Versaro, a Start-menu entry for the window, and an
 ; uninstaller listed in "Programs and Features". /S installs and uninstalls
 ; silently. scripts/package builds it from the files of the 64-bit install,
@@ -18,13 +18,6 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Versaro"
 RequestExecutionLevel admin
 
-VIProductVersion "${VERSION}.0"
-VIAddVersionKey /LANG=1040 "ProductName" "Versaro"
-VIAddVersionKey /LANG=1040 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1040 "FileDescription" "Installazione di Versaro ${VERSION}"
-VIAddVersionKey /LANG=1040 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=1040 "LegalCopyright" "Copyright (c) 2026 The Versaro team, licenza MIT"
-
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
@@ -32,13 +25,29 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Copyright (c) 2026 The Versaro team
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; It speaks the user's interface language when that is Italian, and English,
+; the first, otherwise.
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Italian"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Versaro"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Versaro ${VERSION} setup"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 The Versaro team, MIT licence"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductName" "Versaro"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di Versaro ${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright (c) 2026 The Versaro team, licenza MIT"
 
 Section
     SetOutPath "$INSTDIR"
     File "${STAGE}/versaro.exe"
     File "${STAGE}/versaro-cli.exe"
     File "${STAGE}/LEGGIMI.txt"
+    File "${STAGE}/README.txt"
     File "${STAGE}/LICENSE.txt"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -65,6 +74,7 @@ Section Uninstall
     Delete "$INSTDIR\versaro.exe"
     Delete "$INSTDIR\versaro-cli.exe"
     Delete "$INSTDIR\LEGGIMI.txt"
+    Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"

@@ -1,35 +1,72 @@
-// The table of the run's messages and captions, written in UTF-8.
+// The tables of the run's messages and captions, English and Italian, written in UTF-8.
 #include "scan/run_texts.h"
 
 #include "platform/text_code.h"
 
 namespace {
 
-const char* const kRunTexts[] = {
-    "ERRORE: impossibile aprire il file %s",
-    "ERRORE: impossibile leggere il file %s",
-    "ERRORE: impossibile scrivere il file %s",
-    "AVVISO: nessuna traccia leggibile nel file %s, nessun file %s",
-    "AVVISO: file %s troppo grande per i tempi, nessun file %s",
-    "%s né %s",
-    "ERRORE: Sottocartella \"%s\" non valida!",
-    "Nessun file midi o kar trovato!",
-    "Impossibile creare i file di testo nel CDROM!",
-    "Il percorso \"%s\" non è valido!",
-    "Sovrascrive il file %s?",
-    "ERRORE: impossibile scrivere l'elenco dei testi estratti",
-    "Errore",
-    "Avviso",
-    "Versaro",
-    "Aiuto",
+const char* const kTexts[kLanguages][kRunTexts] = {
+    {
+        "ERROR: cannot open the file %s",
+        "ERROR: cannot read the file %s",
+        "ERROR: cannot write the file %s",
+        "NOTICE: no readable track in the file %s, so no %s file",
+        "NOTICE: the file %s is too big to be timed, so no %s file",
+        "%s or %s",
+        "ERROR: Invalid subfolder \"%s\"!",
+        "No midi or kar files found!",
+        "Cannot create text files on a CDROM!",
+        "The path \"%s\" is not valid!",
+        "Overwrite the file %s?",
+        "ERROR: cannot write the list of extracted lyrics",
+        "Error",
+        "Notice",
+        "Versaro",
+        "Help",
+    },
+    {
+        "ERRORE: impossibile aprire il file %s",
+        "ERRORE: impossibile leggere il file %s",
+        "ERRORE: impossibile scrivere il file %s",
+        "AVVISO: nessuna traccia leggibile nel file %s, nessun file %s",
+        "AVVISO: file %s troppo grande per i tempi, nessun file %s",
+        "%s né %s",
+        "ERRORE: Sottocartella \"%s\" non valida!",
+        "Nessun file midi o kar trovato!",
+        "Impossibile creare i file di testo nel CDROM!",
+        "Il percorso \"%s\" non è valido!",
+        "Sovrascrive il file %s?",
+        "ERRORE: impossibile scrivere l'elenco dei testi estratti",
+        "Errore",
+        "Avviso",
+        "Versaro",
+        "Aiuto",
+    },
 };
-static_assert(sizeof kRunTexts / sizeof kRunTexts[0] == kCaptionHelp + 1, "one text for each RunText");
+
+// Chosen once, as the program starts.
+Language g_language = kLanguageEnglish;
 
 }  // namespace
 
+void SetRunLanguage(Language language)
+{
+    g_language = language;
+}
+
+Language RunLanguage()
+{
+    return g_language;
+}
+
+const char* RunTextIn(Language language, RunText id)
+{
+    return kTexts[language][id];
+}
+
 const char* RunTextOf(RunText id)
 {
-    return ProgramText(kRunTexts[id]);
+    return ProgramText(RunTextIn(g_language, id));
 }
 
 CString FormatRunText(RunText id, const char* arg)

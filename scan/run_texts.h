@@ -1,9 +1,11 @@
-// Every message a run shows and the captions of its boxes: one table that the
-// window and the command line both format from.
+// Every message a run shows and the captions of its boxes: one table per
+// language, indexed by the same ids, that the window and the command line both
+// format from.
 #pragma once
 
 #include "base/cstring.h"
 #include "extract/extraction_job.h"
+#include "platform/user_language.h"
 
 enum RunText {
     kTextCannotOpen,        // an input file cannot be opened; %s its name
@@ -22,9 +24,18 @@ enum RunText {
     kCaptionNotice,
     kCaptionProgram,
     kCaptionHelp,
+    kRunTexts,
 };
 
-// The text in the code in force.
+// Chooses the language of every text that follows: once, as a program starts,
+// before any run. Until then the texts are English.
+void SetRunLanguage(Language language);
+// The language chosen.
+Language RunLanguage();
+
+// A text of a language's table, in UTF-8 as written.
+const char* RunTextIn(Language language, RunText id);
+// The text in the language chosen, in the code in force.
 const char* RunTextOf(RunText id);
 // A text with one %s, formatted with `arg`.
 CString FormatRunText(RunText id, const char* arg);

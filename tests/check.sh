@@ -22,3 +22,13 @@ song_text() {
 }
 # Keeps output comparable: Windows writes CR LF and backslashes on the terminal.
 normal() { tr -d '\r' | tr '\\' /; }
+
+# The program speaks the language of LC_ALL, LC_MESSAGES or LANG, the first set.
+# Italian for the checks that read it so: only the messages' locale changes,
+# and the code the tools and Wine read names in stays the caller's (an Italian
+# locale need not be installed; bash's warning that it is not is dropped).
+speak_italian() {
+    export LC_CTYPE="${LC_ALL:-${LC_CTYPE:-${LANG:-}}}"
+    unset LC_ALL
+    { export LC_MESSAGES=it_IT.UTF-8; } 2>/dev/null
+}

@@ -9,6 +9,7 @@ work=$(mktemp -d)
 tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
 source "$tests/check.sh"
+speak_italian
 
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -80,6 +81,39 @@ check "missing folder: message" 'Il percorso "manca/" non è valido!' "$(normal 
 run --nonsense >/dev/null 2>err.txt
 check "unknown option: exit status 2" 2 $?
 check "unknown option: usage on standard error" yes "$(grep -q '^uso:' err.txt && echo yes)"
+
+# ---- The language: English unless the locale is Italian ----
+# LC_ALL, LC_MESSAGES and LANG are read in that order, as gettext reads them;
+# this script speaks Italian through LC_MESSAGES, so it is unset here.
+english() { (unset LC_MESSAGES; LANG=C "$@"); }
+no_locale() { (unset LC_MESSAGES LANG; "$@"); }
+english run --print tree/uno.mid manca.mid >out.bin 2>err.txt
+check "English: the error" "ERROR: cannot open the file manca.mid" "$(normal <err.txt)"
+cat err.txt >english.txt
+no_locale run --nonsense >/dev/null 2>err.txt
+check "no locale: bad usage in English" \
+    "versaro-cli: unknown option: --nonsense|usage: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8]" \
+    "$(normal <err.txt | head -n 2 | paste -sd '|')"
+cat err.txt >>english.txt
+english run --help >out.txt 2>&1
+check "English: the help" "usage: versaro-cli ... Standard output lists the .txt files written; messages and totals go to" \
+    "$(head -c 18 out.txt) ... $(normal <out.txt | grep '^Standard output')"
+cat out.txt >>english.txt
+# The letters: a is yes to all, s skips all; the questions and totals in English.
+for row in "no_locale a 1 uno.txt|sub/deep/tre.txt|sub/due.txt" "english s 1 " "english n 3 "; do
+    read -r locale letter questions listed <<<"$row"
+    printf '%s\n' "$letter" | $locale run --overwrite=ask -r tree >out.txt 2>err.txt
+    check "English ($locale): $letter answers" "$questions ${listed:-}" \
+        "$(grep -o 'Overwrite the file [a-z]*\.txt? \[y/a/n/s\] ' err.txt | wc -l) $(normal <out.txt | paste -sd '|')"
+    cat err.txt >>english.txt
+done
+check "English: the totals" "$(printf 'Total files examined: 4\nTotal lyrics extracted: 0')" "$(normal <err.txt | tail -n 2)"
+check "English: no Italian word" "" \
+    "$(grep -o -i -w -E 'errore|avviso|uso|totale|sovrascrive|esaminati|estratti|opzione|cartella|file di testo|il' english.txt | sort -u | paste -sd ' ')"
+(unset LC_MESSAGES; LANG=it_IT.UTF-8 run --nonsense) >/dev/null 2>err.txt
+check "LANG Italian: Italian" "versaro-cli: opzione sconosciuta: --nonsense" "$(normal <err.txt | head -n 1)"
+(LC_ALL=C run --nonsense) >/dev/null 2>err.txt
+check "LC_ALL before LC_MESSAGES" "versaro-cli: unknown option: --nonsense" "$(normal <err.txt | head -n 1)"
 
 # An entry that cannot be read is an error: exit status 1, the run goes on.
 mkdir tree/cartella.mid
@@ -312,6 +346,8 @@ if [ "$wine" != --wine ]; then
     script -qec "'$cli' --overwrite=all '$long'" /dev/null </dev/null >out.txt 2>&1
     check "status line: shown" yes "$(grep -q 'esaminati' out.txt && echo yes)"
     check "status line: characters whole" yes "$(iconv -f UTF-8 -t UTF-8 out.txt >/dev/null 2>&1 && echo yes)"
+    (unset LC_MESSAGES; LANG=C script -qec "'$cli' --overwrite=all '$long'" /dev/null </dev/null >out.txt 2>&1)
+    check "status line: in English" yes "$(grep -q 'examined: 1  extracted: 0' out.txt && echo yes)"
     rm -r "$long"
 fi
 

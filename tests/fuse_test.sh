@@ -14,6 +14,7 @@ wine=${2:-}
 tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
 source "$tests/check.sh"
+speak_italian
 
 if [ ! -c /dev/fuse ]; then
     echo "SKIPPED: /dev/fuse is missing, so no FAT, exFAT or NTFS image can be mounted through FUSE here"

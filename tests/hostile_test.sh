@@ -13,6 +13,7 @@ chmod 755 "$top"
 tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
 source "$tests/check.sh"
+speak_italian
 
 yes_no() { if "$@"; then echo yes; else echo no; fi; }
 

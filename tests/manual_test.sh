@@ -15,12 +15,15 @@ MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$manual" >"$work/page.txt" 2>"$work
 check "man: renders" 0 $?
 check "man: no warnings" "" "$(cat "$work/warnings.txt")"
 
-# Every option of the help, such as "--overwrite=all" or "-r", is in the manual.
-missing=""
-for option in $("$cli" --help | grep -o -E '(^|[ ,[|])--?[a-z0-9]+(=[a-z]+)?' | tr -d ' ,[|' | sort -u); do
-    grep -q -F -e "$option" "$work/page.txt" || missing="$missing $option"
+# Every option of the help, such as "--overwrite=all" or "-r", in Italian and
+# in English, is in the manual.
+for locale in it_IT.UTF-8 C; do
+    missing=""
+    for option in $(LC_ALL=$locale "$cli" --help | grep -o -E '(^|[ ,[|])--?[a-z0-9]+(=[a-z]+)?' | tr -d ' ,[|' | sort -u); do
+        grep -q -F -e "$option" "$work/page.txt" || missing="$missing $option"
+    done
+    check "man: every option of the help ($locale)" "" "$missing"
 done
-check "man: every option of the help" "" "$missing"
 # The page's header names the version that the program reports; both come
 # from the project's version in CMake.
 check "man: the program's version" "$("$cli" --version)" \

@@ -2,9 +2,9 @@
 # The packages as a user gets them: scripts/package run twice writes the same
 # .deb and zips; the .deb holds the program, its manual page and its papers,
 # passes lintian, installs into a throw-away root and runs; the zips hold both
-# Windows programs, LEGGIMI.txt and the licence; the installer, under Wine in a
-# throw-away prefix, installs silently, its program shows its window, and its
-# uninstaller removes what it put there.
+# Windows programs, LEGGIMI.txt, README.txt and the licence; the installer,
+# under Wine in a throw-away prefix, installs silently, its program shows its
+# window, and its uninstaller removes what it put there.
 # Usage: package_test.sh UI_TESTS.exe   (the 64-bit window tests, after ./test built them)
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -70,7 +70,7 @@ check "deb: dpkg --purge leaves no file" "" "$(find "$root/usr" -type f 2>/dev/n
 for bits in 64 32; do
     zip=$dist/versaro-$version-win$bits.zip
     top=versaro-$version-win$bits
-    check "win$bits zip: files" "$(printf "$top/%s\n" LEGGIMI.txt LICENSE.txt versaro-cli.exe versaro.exe)" \
+    check "win$bits zip: files" "$(printf "$top/%s\n" LEGGIMI.txt LICENSE.txt README.txt versaro-cli.exe versaro.exe)" \
           "$(unzip -Z1 "$zip" | grep -v '/$' | sort)"
     if [ $bits = 64 ]; then format=pei-x86-64 objdump=x86_64-w64-mingw32-objdump
     else format=pei-i386 objdump=i686-w64-mingw32-objdump; fi
@@ -80,13 +80,17 @@ for bits in 64 32; do
               "$($objdump -f "$work/$exe" 2>/dev/null | grep -q "file format $format" && echo yes)"
     done
     # Every line of the texts ends in CR LF, and the readme's accented letters are Windows-1252.
-    for text in LEGGIMI.txt LICENSE.txt; do
+    for text in LEGGIMI.txt README.txt LICENSE.txt; do
         check "win$bits zip: $text in CR LF" 0 "$(unzip -p "$zip" "$top/$text" | grep -c -v $'\r$')"
     done
     check "win$bits zip: LEGGIMI.txt in Windows-1252" yes \
           "$(unzip -p "$zip" "$top/LEGGIMI.txt" | iconv -f WINDOWS-1252 -t UTF-8 | grep -q 'già' && echo yes)"
-    check "win$bits zip: LEGGIMI.txt names the version" "Versaro $version" \
-          "$(unzip -p "$zip" "$top/LEGGIMI.txt" | head -n 1 | tr -d '\r')"
+    for text in LEGGIMI.txt README.txt; do
+        check "win$bits zip: $text names the version" "Versaro $version" \
+              "$(unzip -p "$zip" "$top/$text" | head -n 1 | tr -d '\r')"
+    done
+    check "win$bits zip: README.txt in English" yes \
+          "$(unzip -p "$zip" "$top/README.txt" | grep -q '^Both programs run on 64-bit Windows' && echo yes)"
     check "win$bits zip: the licence" yes "$(unzip -p "$zip" "$top/LICENSE.txt" | grep -q '^MIT License' && echo yes)"
 done
 
@@ -101,7 +105,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Versaro'
 $wine "$setup" /S >/dev/null 2>&1
 check "installer /S: exit status" 0 $?
 /usr/lib/wine/wineserver -w
-check "installer: Program Files\\Versaro" "$(printf '%s\n' LEGGIMI.txt LICENSE.txt uninstall.exe versaro-cli.exe versaro.exe)" \
+check "installer: Program Files\\Versaro" "$(printf '%s\n' LEGGIMI.txt LICENSE.txt README.txt uninstall.exe versaro-cli.exe versaro.exe)" \
       "$(ls -1 "$installed" 2>/dev/null)"
 check "installer: the Start-menu entry" yes "$([ -f "$shortcut" ] && echo yes)"
 check "installer: the entry starts versaro.exe" yes \

@@ -6,6 +6,7 @@
 #include "platform/text_code.h"
 #include "scan/run_texts.h"
 #include "tests/case_name.h"
+#include "tests/text_tables.h"
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST(RunTexts, OneNoticeNamesTheTimedFilesASongDoesNotGet)
         result.outcomes[kFileAss] = row.ass;
         EXPECT_EQ(std::string(MissingTimedFiles(result, "song.kar")), ProgramText(row.text));
     }
+}
+
+const char* RunTextLookup(Language language, int id)
+{
+    return RunTextIn(language, static_cast<RunText>(id));
+}
+
+TEST(RunTexts, EveryTextInBothLanguagesAlike)
+{
+    ExpectWholeTables(RunTextLookup, kRunTexts, {"file", "midi", "kar", "cdrom", "versaro"});
+}
+
+// A text of the run is made of the chosen language's pieces only.
+TEST(RunTexts, TheNoticeInEnglishIsEnglishThroughout)
+{
+    ExtractResult result;
+    result.outcomes[kFileLrc] = kOutcomeNoTimes;
+    result.outcomes[kFileAss] = kOutcomeNoTimes;
+    SetRunLanguage(kLanguageEnglish);
+    CString notice = MissingTimedFiles(result, "song.kar");
+    CString error;
+    DescribeOutcome(kOutcomeCannotOpen, "song.kar", "song.txt", &error);
+    SetRunLanguage(kLanguageItalian);
+    EXPECT_EQ(std::string(notice), "NOTICE: no readable track in the file song.kar, so no .lrc or .ass file");
+    EXPECT_EQ(std::string(error), "ERROR: cannot open the file song.kar");
 }
 
 }  // namespace

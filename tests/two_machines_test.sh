@@ -12,6 +12,7 @@ cli=$(realpath "$1")
 tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
 source "$tests/check.sh"
+speak_italian
 
 if [ ! -c /dev/fuse ]; then
     echo "SKIPPED: /dev/fuse is missing, so no exFAT image can be mounted through FUSE here"

@@ -1,0 +1,124 @@
+// The command line's tables of texts, English and Italian, written in UTF-8.
+#include "cli/cli_texts.h"
+
+#include "platform/text_code.h"
+#include "scan/run_texts.h"
+
+namespace {
+
+// The letters that answer are each language's initials, told apart where two
+// would be alike: Italian sì, sì a tutti (i), no, no a tutti (o); English yes,
+// all, no, skip all.
+const char* const kTexts[kLanguages][kCliTexts] = {
+    {
+        "usage: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8]\n"
+        "                   [--from=CODE] [--lrc[=lines|words]] [--ass]\n"
+        "                   [--offset=SECONDS] [--] [FOLDER]\n"
+        "       versaro-cli --print [--utf8] [--from=CODE] [--lrc[=lines|words]] [--ass]\n"
+        "                   [--offset=SECONDS] [--] FILE...\n",
+        "\n"
+        "Extracts the lyrics of songs from the .mid and .kar files of FOLDER (default:\n"
+        "the current folder) into .txt files of the same name, beside them.\n"
+        "\n"
+        "  -r, --subfolders     search the subfolders too\n"
+        "  --overwrite=ask      ask before replacing an existing .txt file\n"
+        "                       (the default when the input comes from a terminal)\n"
+        "  --overwrite=all      replace without asking\n"
+        "  --overwrite=none     never replace (the default without a terminal)\n"
+        "  --utf8               write the texts in UTF-8: a song's words already in\n"
+        "                       UTF-8 stay as they are, the others are decoded\n"
+        "  --from=CODE          the code of words that are not UTF-8: a name that iconv\n"
+        "                       knows (on Windows a code page, such as 1251), or auto\n"
+        "                       (the default): guessed for each song, Windows-1252 when\n"
+        "                       unsure (on Windows always Windows-1252); in codes of\n"
+        "                       several bytes a character (Shift-JIS, GBK, Big5, UHC,\n"
+        "                       EUC-JP) characters stay whole even without --utf8\n"
+        "  --lrc, --lrc=lines   also write, beside each .txt file kept, a .lrc file\n"
+        "                       with the time of each line\n"
+        "  --lrc=words          the .lrc file timed syllable by syllable (enhanced LRC)\n"
+        "  --ass                also write a .ass file: karaoke subtitles in UTF-8\n"
+        "  --offset=SECONDS     move every time of the .lrc and .ass files (such as\n"
+        "                       -0.25 or 1.5), never before the start\n"
+        "  --print FILE...      write to standard output the text that the .txt file\n"
+        "                       of each FILE would get (no file is created); with\n"
+        "                       --lrc or --ass the .lrc file, then the .ass file\n"
+        "  --                   end of the options: what follows are names\n"
+        "  --help               show this help\n"
+        "  --version            show the version\n"
+        "\n"
+        "Standard output lists the .txt files written; messages and totals go to\n"
+        "standard error. Exit status: 0 success, 1 after an error, 2 start refused or\n"
+        "bad usage, 130 interrupted.\n",
+        "versaro-cli: unknown option: %s\n",
+        "versaro-cli: one argument too many: %s\n",
+        "versaro-cli: %s is not used with --print\n",
+        "versaro-cli: --print needs at least one FILE\n",
+        "versaro-cli: unknown code: %s\n",
+        "versaro-cli: not a valid number of seconds for --offset: %s\n",
+        "Total files examined: %d\n",
+        "Total lyrics extracted: %d\n",
+        "%s%s  examined: %d  extracted: %d",
+        "yans",
+    },
+    {
+        "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
+        "                 [--lrc[=lines|words]] [--ass] [--offset=SECONDI] [--] [CARTELLA]\n"
+        "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc[=lines|words]] [--ass]\n"
+        "                 [--offset=SECONDI] [--] FILE...\n",
+        "\n"
+        "Estrae i testi delle canzoni dai file .mid e .kar di CARTELLA (predefinita:\n"
+        "la cartella corrente) in file .txt con lo stesso nome, accanto ai file.\n"
+        "\n"
+        "  -r, --subfolders     cerca anche nelle sottocartelle\n"
+        "  --overwrite=ask      chiede prima di sovrascrivere un file .txt esistente\n"
+        "                       (predefinito quando l'input viene da un terminale)\n"
+        "  --overwrite=all      sovrascrive senza chiedere\n"
+        "  --overwrite=none     non sovrascrive mai (predefinito senza terminale)\n"
+        "  --utf8               scrive i testi in UTF-8: le parole di una canzone gi\xC3\xA0\n"
+        "                       in UTF-8 restano come sono, le altre sono decodificate\n"
+        "  --from=CODICE        il codice delle parole non UTF-8: un nome che iconv\n"
+        "                       conosce (su Windows una code page, come 1251), o auto\n"
+        "                       (predefinito): indovinato per ogni canzone, Windows-1252\n"
+        "                       quando incerto (su Windows sempre Windows-1252); nei\n"
+        "                       codici a pi\xC3\xB9 byte (Shift-JIS, GBK, Big5, UHC,\n"
+        "                       EUC-JP) i caratteri restano interi anche senza --utf8\n"
+        "  --lrc, --lrc=lines   scrive anche, accanto a ogni file .txt tenuto, un file\n"
+        "                       .lrc con il tempo di ogni riga\n"
+        "  --lrc=words          il file .lrc con il tempo di ogni sillaba (LRC esteso)\n"
+        "  --ass                scrive anche un file .ass: sottotitoli karaoke in UTF-8\n"
+        "  --offset=SECONDI     sposta ogni tempo dei file .lrc e .ass (es. -0.25 o 1.5),\n"
+        "                       mai prima dell'inizio\n"
+        "  --print FILE...      scrive su standard output il testo che il file .txt\n"
+        "                       di ciascun FILE riceverebbe (nessun file creato);\n"
+        "                       con --lrc o --ass il file .lrc, poi il file .ass\n"
+        "  --                   fine delle opzioni: quel che segue sono nomi\n"
+        "  --help               mostra questo aiuto\n"
+        "  --version            mostra la versione\n"
+        "\n"
+        "Standard output elenca i file .txt scritti; messaggi e totali vanno su\n"
+        "standard error. Uscita: 0 riuscito, 1 dopo un errore, 2 avvio rifiutato o\n"
+        "uso errato, 130 interrotto.\n",
+        "versaro-cli: opzione sconosciuta: %s\n",
+        "versaro-cli: argomento di troppo: %s\n",
+        "versaro-cli: %s non si usa con --print\n",
+        "versaro-cli: --print vuole almeno un FILE\n",
+        "versaro-cli: codice sconosciuto: %s\n",
+        "versaro-cli: secondi non validi per --offset: %s\n",
+        "Totale file esaminati: %d\n",
+        "Totale testi estratti: %d\n",
+        "%s%s  esaminati: %d  estratti: %d",
+        "sino",
+    },
+};
+
+}  // namespace
+
+const char* CliTextIn(Language language, CliText id)
+{
+    return kTexts[language][id];
+}
+
+const char* CliTextOf(CliText id)
+{
+    return ProgramText(CliTextIn(RunLanguage(), id));
+}
