@@ -174,7 +174,13 @@ TEST(SongText, SyllablesAfterWiderCharactersKeepTheirStarts)
         const char* code;
         bool bByteWise;
     };
-    const CodeCase cases[] = {{"windows-1252", true}, {"CP1258", false}};
+    // Windows decodes every code through the system, one byte a character or not.
+#if defined(_WIN32)
+    const bool bTable = false;
+#else
+    const bool bTable = true;
+#endif
+    const CodeCase cases[] = {{"windows-1252", bTable}, {"CP1258", false}};
     File f(Header(0, 1, kPpqn));
     f.Add(AtTicks().Lyric(96, "Cit").Lyric(144, "t\xE0 ").Lyric(192, "\xE8").Lyric(240, " blu\r").Done());
     const std::string file = f.Bytes();
