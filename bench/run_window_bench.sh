@@ -38,6 +38,10 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/versaro-winbench.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+# The driver waits for the Italian captions: the window speaks the locale's
+# language (see tests/make-locales).
+"$repo/tests/make-locales" "$work/locales"
+export LANG=it_IT.UTF-8 LC_ALL= LC_MESSAGES= LOCPATH=$work/locales
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 cleanup() {

@@ -116,11 +116,13 @@ check "installer: listed in Programs and Features" yes \
       "$($wine reg query "$key" /v UninstallString 2>/dev/null | grep -q -i 'uninstall.exe' && echo yes)"
 check "installer: versaro-cli.exe --version" "versaro-cli $version" \
       "$($wine 'C:\Program Files\Versaro\versaro-cli.exe' --version 2>/dev/null | tr -d '\r')"
-# The installed program shows its window, driven as the window tests drive it.
+# The installed program shows its window, driven as the window tests drive it,
+# in Italian as they expect (see make-locales).
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
-VERSARO_EXE='C:\Program Files\Versaro\versaro.exe' xvfb-run -a -s "-screen 0 1024x768x24" \
-    $wine "$ui_tests" --gtest_filter=MainWindow.StartsIdleInItsCurrentDirectory >"$work/ui.txt" 2>&1
+"$here/tests/make-locales" "$work/locales"
+VERSARO_EXE='C:\Program Files\Versaro\versaro.exe' LANG=it_IT.UTF-8 LC_ALL= LC_MESSAGES= LOCPATH="$work/locales" \
+    xvfb-run -a -s "-screen 0 1024x768x24" $wine "$ui_tests" --gtest_filter=MainWindow.StartsIdleInItsCurrentDirectory >"$work/ui.txt" 2>&1
 status=$?
 check "installer: versaro.exe shows its window" 0 $status
 [ $status -eq 0 ] || cat "$work/ui.txt"

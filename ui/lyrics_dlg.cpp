@@ -3,7 +3,6 @@
 #include "ui/lyrics_dlg.h"
 
 #include "platform/fs.h"
-#include "platform/text_code.h"
 #include "platform/user_settings.h"
 #include "scan/run_options.h"
 #include "ui/about_box.h"
@@ -12,11 +11,10 @@
 #include "ui/options_dlg.h"
 #include "ui/overwrite_dlg.h"
 #include "ui/resource.h"
+#include "ui/window_texts.h"
 
 namespace {
 
-const char kExitCaption[] = "&Esci";
-const char kStopCaption[] = "&Interrompi";
 const UINT_PTR kRunTimer = 1;
 
 // Timer messages come at most every 10 ms or so, whatever period is asked
@@ -26,21 +24,6 @@ const UINT_PTR kRunTimer = 1;
 const LONGLONG kRunSliceMs = 8;
 // How often a run shows its progress (see ShowProgress).
 const LONGLONG kShowEveryMs = 200;
-
-const char kHelpText[] =
-    "                  Informazioni su Versaro " VERSARO_SHORT_VERSION "\n\n"
-    "Versaro è un programma che permette l'estrazione del testo della canzone dai file .mid e/o .kar "
-    "(quando questo è presente).\n\n"
-    "Indicare nella casella \"Cartella corrente\" la cartella che contiene i file da cui si vuole estrarre il "
-    "testo. Se \"Ricerca nelle Sottocartelle\" è spuntata, la ricerca verrà effettuata in tutte le cartelle "
-    "sottostanti.\n\n"
-    "Per ogni testo trovato, viene creato un file .txt con lo stesso nome del file .mid o .kar da cui è stato "
-    "estratto.\n\n"
-    "Con \"Opzioni…\" nel menu di sistema della finestra si sceglie se scrivere il testo in UTF-8 e, accanto, "
-    "i testi sincronizzati (.lrc) e i sottotitoli karaoke (.ass).\n\n"
-    "Il team di Versaro\n"
-    "versaro@example.org\n"
-    "http://www.example.org/versaro";
 
 }  // namespace
 
@@ -145,7 +128,9 @@ void CLyricsDlg::OnExitOrStop()
 
 void CLyricsDlg::OnHelpButton()
 {
-    MessageBox(ProgramText(kHelpText), RunTextOf(kCaptionHelp), MB_OK | MB_ICONINFORMATION);
+    CString help;
+    help.Format(WindowTextOf(kWindowHelp), VERSARO_SHORT_VERSION);
+    MessageBox(help, RunTextOf(kCaptionHelp), MB_OK | MB_ICONINFORMATION);
 }
 
 // The folder box takes the chooser's path only when the user pressed OK.
@@ -332,7 +317,7 @@ void CLyricsDlg::SetIdleState(BOOL bIdle)
     m_btnBrowse.EnableWindow(bIdle);
     // Read-only, not disabled: the folder can still be selected and copied.
     m_editFolder.SetReadOnly(!bIdle);
-    m_btnCancel.SetWindowText(bIdle ? kExitCaption : kStopCaption);
+    m_btnCancel.SetWindowText(WindowTextOf(bIdle ? kWindowExit : kWindowStop));
 }
 
 // The walk cannot be stopped, and a box opened meanwhile would wait for its end.

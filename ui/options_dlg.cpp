@@ -7,35 +7,33 @@
 #include "extract/time_offset.h"
 #include "scan/run_texts.h"
 #include "ui/resource.h"
+#include "ui/window_texts.h"
 
 namespace {
 
 struct CodeChoice {
     const char* code;    // as remembered
-    const char* label;   // as listed
+    WindowText label;    // as listed
 };
 
 const CodeChoice kCodeChoices[] = {
-    {kAutoCode, "Automatico"},
-    {"1252", "Windows-1252 (Europa occidentale)"},
-    {"1250", "Windows-1250 (Europa centrale)"},
-    {"1251", "Windows-1251 (cirillico)"},
-    {"1253", "Windows-1253 (greco)"},
-    {"1254", "Windows-1254 (turco)"},
-    {"1257", "Windows-1257 (baltico)"},
-    {"932", "932 (giapponese)"},
-    {"936", "936 (cinese semplificato)"},
-    {"949", "949 (coreano)"},
-    {"950", "950 (cinese tradizionale)"},
-    {"65001", "UTF-8"},
+    {kAutoCode, kWindowCodeAuto},
+    {"1252", kWindowCode1252},
+    {"1250", kWindowCode1250},
+    {"1251", kWindowCode1251},
+    {"1253", kWindowCode1253},
+    {"1254", kWindowCode1254},
+    {"1257", kWindowCode1257},
+    {"932", kWindowCode932},
+    {"936", kWindowCode936},
+    {"949", kWindowCode949},
+    {"950", kWindowCode950},
+    {"65001", kWindowCodeUtf8},
 };
 const int kCodeChoiceCount = static_cast<int>(sizeof kCodeChoices / sizeof kCodeChoices[0]);
 
 // In the order of TimedLyricsChoice.
-const char* const kTimedChoices[] = {"Nessuno", "Per riga", "Per parola"};
-
-const char kBadOffset[] =
-    "Anticipo non valido: \"%s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25.";
+const WindowText kTimedChoices[] = {kWindowTimedNone, kWindowTimedLines, kWindowTimedWords};
 
 }  // namespace
 
@@ -59,8 +57,8 @@ BOOL COptionsDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_chkUtf8.SetCheck(m_options.bUtf8 ? BST_CHECKED : BST_UNCHECKED);
     FillCodes();
-    for (const char* label : kTimedChoices)
-        m_listTimed.AddString(label);
+    for (WindowText label : kTimedChoices)
+        m_listTimed.AddString(WindowTextOf(label));
     m_listTimed.SetCurSel(m_options.timedLyrics);
     m_chkSubtitles.SetCheck(m_options.bKaraokeSubtitles ? BST_CHECKED : BST_UNCHECKED);
     m_editOffset.SetWindowText(m_options.strOffset);
@@ -73,7 +71,7 @@ void COptionsDlg::FillCodes()
 {
     int nSelect = -1;
     for (int i = 0; i < kCodeChoiceCount; i++) {
-        m_listCode.AddString(kCodeChoices[i].label);
+        m_listCode.AddString(WindowTextOf(kCodeChoices[i].label));
         if (_stricmp(m_options.strCode, kCodeChoices[i].code) == 0)
             nSelect = i;
     }
@@ -89,7 +87,7 @@ void COptionsDlg::OnOK()
     int64_t nUs = 0;
     if (!offset.IsEmpty() && !ParseOffset(offset, &nUs)) {
         CString text;
-        text.Format(kBadOffset, static_cast<const char*>(offset));
+        text.Format(WindowTextOf(kWindowBadOffset), static_cast<const char*>(offset));
         MessageBox(text, RunTextOf(kCaptionNotice), MB_OK | MB_ICONINFORMATION);
         GotoDlgCtrl(m_editOffset);
         return;
@@ -105,7 +103,7 @@ void COptionsDlg::OnOK()
     options.bKaraokeSubtitles = m_chkSubtitles.GetCheck() == BST_CHECKED;
     options.strOffset = offset;
     if (!SaveRunOptions(m_store, options)) {
-        MessageBox("Impossibile salvare le opzioni nel registro.", RunTextOf(kCaptionError), MB_OK | MB_ICONWARNING);
+        MessageBox(WindowTextOf(kWindowCannotSave), RunTextOf(kCaptionError), MB_OK | MB_ICONWARNING);
         return;
     }
     EndDialog(IDOK);
