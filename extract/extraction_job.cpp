@@ -234,8 +234,6 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
         return FALSE;
     PendingSong song;
     song.strFolder = m_strCurFolder;
-    for (BOOL& bHanded : song.bHanded)
-        bHanded = FALSE;
     song.bHanded[kFileText] = TRUE;
     r.outcomes[kFileText] = kOutcomePending;
     // The timed forms go with the text.

@@ -118,7 +118,7 @@ private:
     struct PendingSong {
         ExtractResult result;
         CString strFolder;          // the folder it is listed from
-        BOOL bHanded[kSongFiles];   // the files handed over, in order
+        BOOL bHanded[kSongFiles] = {};   // the files handed over, in order
     };
     std::unique_ptr<CSongPipeline> m_pPipeline;
     SongOutputs m_outputs;   // of the song examined last
