@@ -1,0 +1,185 @@
+// The names of an UltraStar song and its folder (see ultrastar_names.h).
+#include "extract/ultrastar_names.h"
+
+#include <cstring>
+
+namespace {
+
+// The length of the well-formed UTF-8 character at p (1 to 4), or 0 for a
+// byte that begins none: overlong forms, surrogates and code points above
+// U+10FFFF are none.
+size_t CharLength(const unsigned char* p, size_t left)
+{
+    const unsigned c = p[0];
+    if (c < 0x80)
+        return 1;
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || n > left)
+        return 0;
+    for (size_t i = 1; i < n; i++)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90)
+        || (c == 0xF4 && p[1] > 0x8F))
+        return 0;
+    return n;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || (static_cast<unsigned char>(c) < 0x20);
+}
+
+std::string Trim(const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        begin++;
+    while (end > begin && IsBlank(text[end - 1]))
+        end--;
+    return text.substr(begin, end - begin);
+}
+
+// Drops the spaces and dots at the end, which Windows drops from a name.
+void TrimEnd(std::string& name)
+{
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        name.pop_back();
+}
+
+// A text with each byte that is no UTF-8 made '_'.
+std::string ValidUtf8(const std::string& text)
+{
+    std::string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        size_t n = CharLength(p + i, text.size() - i);
+        out.append(n ? text.substr(i, n) : "_");
+        i += n ? n : 1;
+    }
+    return out;
+}
+
+// Names that Windows opens as devices, in any case, whatever follows a dot:
+// the digits include the superscripts ¹ ² ³.
+bool IsDeviceName(const std::string& name)
+{
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    std::string upper;
+    for (char c : stem)
+        upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : kDevices)
+        if (upper == device)
+            return true;
+    if (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0)
+        return false;
+    const std::string digit = upper.substr(3);
+    return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" || digit == "\xC2\xB2"
+           || digit == "\xC2\xB3";
+}
+
+// The name cut to at most maxUnits UTF-16 code units, between characters.
+void Cut(std::string& name, size_t maxUnits)
+{
+    size_t units = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
+    for (size_t i = 0; i < name.size();) {
+        size_t n = CharLength(p + i, name.size() - i);
+        size_t u = n == 4 ? 2 : 1;
+        if (units + u > maxUnits) {
+            name.resize(i);
+            return;
+        }
+        units += u;
+        i += n ? n : 1;
+    }
+}
+
+// The key under which a name is taken: ASCII letters and Latin-1's
+// capitals (U+00C0 to U+00DE but for the sign ×) in lower case.
+std::string FoldCase(const std::string& name)
+{
+    std::string key = name;
+    for (size_t i = 0; i < key.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(key[i]);
+        if (c >= 'A' && c <= 'Z')
+            key[i] = static_cast<char>(c - 'A' + 'a');
+        else if (c == 0xC3 && i + 1 < key.size()) {
+            unsigned char d = static_cast<unsigned char>(key[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97)
+                key[i + 1] = static_cast<char>(d + 0x20);
+            i++;
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+std::string SafeFolderName(const std::string& name, size_t maxUnits)
+{
+    std::string safe;
+    for (char c : ValidUtf8(name)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            safe += ' ';
+        else if (std::strchr("<>:\"/\\|?*", c))
+            safe += '_';
+        else
+            safe += c;
+    }
+    safe = Trim(safe);
+    TrimEnd(safe);
+    Cut(safe, maxUnits);
+    TrimEnd(safe);
+    if (IsDeviceName(safe)) {
+        safe.insert(0, 1, '_');
+        Cut(safe, maxUnits);
+        TrimEnd(safe);
+    }
+    return safe.empty() ? "_" : safe;
+}
+
+std::string CFolderNames::Claim(const std::string& name)
+{
+    if (m_taken.insert(FoldCase(name)).second)
+        return name;
+    for (unsigned long n = 2;; n++) {
+        const std::string suffix = " (" + std::to_string(n) + ")";
+        std::string candidate = name;
+        Cut(candidate, kMaxFolderUnits - suffix.size());
+        TrimEnd(candidate);
+        candidate += suffix;
+        if (m_taken.insert(FoldCase(candidate)).second)
+            return candidate;
+    }
+}
+
+UltraStarNames MakeUltraStarNames(const std::string& title, const std::string& artist, const std::string& fileName,
+                                  const std::string& unknownArtist)
+{
+    UltraStarNames names = {Trim(artist), Trim(title), ""};
+    if (names.strTitle.empty()) {
+        std::string stem = ValidUtf8(fileName.substr(fileName.find_last_of("/\\") + 1));
+        const size_t dot = stem.rfind('.');
+        if (dot != std::string::npos && dot > 0)
+            stem.resize(dot);
+        const size_t dash = stem.find(" - ");
+        if (dash != std::string::npos) {
+            if (names.strArtist.empty())
+                names.strArtist = Trim(stem.substr(0, dash));
+            names.strTitle = Trim(stem.substr(dash + 3));
+        }
+        if (names.strTitle.empty())
+            names.strTitle = Trim(stem);
+    }
+    if (names.strArtist.empty())
+        names.strArtist = unknownArtist;
+    if (names.strTitle.empty())
+        names.strTitle = "_";
+    names.strFolder = SafeFolderName(names.strArtist + " - " + names.strTitle);
+    return names;
+}
