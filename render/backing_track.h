@@ -1,0 +1,53 @@
+// The backing track of a karaoke song: its MIDI played by FluidSynth through
+// a General MIDI SoundFont and encoded as Ogg Vorbis by libsndfile, from the
+// song's time 0 to its end, faster than real time. Linux only, and only in
+// builds with VERSARO_ULTRASTAR; the core knows nothing of it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// What became of a render; the caller picks the words.
+enum BackingTrackOutcome {
+    kTrackWritten,
+    kTrackNoSoundFont,   // the SoundFont would not load
+    kTrackBadSong,       // FluidSynth does not read the bytes as a MIDI song
+    kTrackWriteFailed,   // the .ogg could not be made or written
+    kTrackStopped,       // the stop flag was raised; the .ogg is incomplete
+};
+
+// The melody's share of its volume when the user names none: half its
+// amplitude (6 dB down), loud enough to guide the singer, quiet enough that
+// the singer's voice carries the tune.
+const int kDefaultMelodyPercent = 50;
+
+// No song is longer; a file whose events reach further is cut there rather
+// than filling the disk.
+const int64_t kMaxTrackUs = 60LL * 60 * 1000000;
+
+struct BackingTrackOptions {
+    int nMelodyChannel = -1;                   // 0 to 15, or -1 for none
+    int nMelodyPercent = kDefaultMelodyPercent;   // of the channel's amplitude, 0 to 100
+    const std::atomic<bool>* pStop = nullptr;  // checked between blocks
+};
+
+// TRUE when the file is a SoundFont, as FluidSynth tells from its header.
+bool IsSoundFont(const char* path);
+
+// Renders the Standard MIDI File in `song` with the SoundFont at
+// `soundFont` to a new .ogg at `oggPath` (44.1 kHz stereo) and returns what
+// became of it; *pnUs, when given, the length rendered. The melody channel
+// plays at its percent of the song's own volume: FluidSynth sends every
+// track's events on a channel to that one channel of the synthesizer, so a
+// MIDI channel is all it can tell apart, and other tracks on the melody's
+// channel follow it.
+//
+// Each song gets a synthesizer of its own, so that a song always gives the
+// same samples whatever was rendered before: one that went on from an
+// earlier song would start it at another phase of its clock. The SoundFont
+// loads each time, its samples as the song's instruments ask for them.
+// Threads may render side by side.
+BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned char* song, size_t size,
+                                       const BackingTrackOptions& options, const char* oggPath,
+                                       int64_t* pnUs = nullptr);

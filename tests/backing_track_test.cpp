@@ -1,0 +1,173 @@
+// Backing tracks: a small song rendered with a General MIDI SoundFont, read
+// back through libsndfile as Ogg Vorbis, its length the song's, sound where
+// notes are and silence before them, and the melody's channel at its volume.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "render/backing_track.h"
+#include "tests/smf_bytes.h"
+#include "tests/temp_tree.h"
+
+namespace {
+
+const uint32_t kPpqn = 480;   // at 120 beats a minute, a quarter note is 0.5 s
+
+std::string NoteOn(int channel, int key) { return {static_cast<char>(0x90 | channel), static_cast<char>(key), 100}; }
+std::string NoteOff(int channel, int key) { return {static_cast<char>(0x80 | channel), static_cast<char>(key), 0}; }
+// Reset All Controllers, which songs often send as they start.
+std::string ResetControllers(int channel) { return {static_cast<char>(0xB0 | channel), 121, 0}; }
+
+// A song of 5 s: the melody (channel 0) from 1.0 to 1.5 s and from 3.0 to
+// 3.5 s, with a reset of its controllers before each note, and, unless
+// `bMelodyOnly`, a chord on channel 1 from 2.0 to 2.5 s.
+std::string Song(bool bMelodyOnly)
+{
+    smf::Track tempo;
+    tempo.Tempo(0, 500000).End(10 * kPpqn);
+    smf::Track melody;
+    melody.Event(0, ResetControllers(0))
+        .Event(2 * kPpqn, NoteOn(0, 72))
+        .Event(kPpqn, NoteOff(0, 72))
+        .Event(2 * kPpqn, ResetControllers(0))
+        .Event(kPpqn, NoteOn(0, 74))
+        .Event(kPpqn, NoteOff(0, 74))
+        .End();
+    smf::File file(smf::Header(1, bMelodyOnly ? 2 : 3, kPpqn));
+    file.Add(tempo).Add(melody);
+    if (!bMelodyOnly) {
+        smf::Track chords;
+        chords.Event(4 * kPpqn, NoteOn(1, 48)).Event(0, NoteOn(1, 52)).Event(kPpqn, NoteOff(1, 48)).Event(0, NoteOff(1, 52));
+        file.Add(chords.End());
+    }
+    return file.Bytes();
+}
+
+// An .ogg read back: its format, and its samples as one channel.
+struct Decoded {
+    int nFormat = 0;
+    int nRate = 0;
+    std::vector<float> samples;
+
+    double Seconds() const { return nRate ? static_cast<double>(samples.size()) / nRate : 0; }
+    // The root mean square of the samples from `from` to `to` seconds.
+    double Level(double from, double to) const
+    {
+        size_t a = static_cast<size_t>(from * nRate), b = std::min(samples.size(), static_cast<size_t>(to * nRate));
+        double sum = 0;
+        for (size_t i = a; i < b; i++)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
+    }
+};
+
+Decoded Decode(const std::string& path)
+{
+    Decoded d;
+    SF_INFO info = {};
+    SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
+    if (!in)
+        return d;
+    d.nFormat = info.format;
+    d.nRate = info.samplerate;
+    std::vector<float> frame(static_cast<size_t>(info.channels));
+    while (sf_readf_float(in, frame.data(), 1) == 1) {
+        float mono = 0;
+        for (float f : frame)
+            mono += f / static_cast<float>(info.channels);
+        d.samples.push_back(mono);
+    }
+    sf_close(in);
+    return d;
+}
+
+class BackingTrack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(VERSARO_TEST_SOUNDFONT))
+            GTEST_SKIP() << "no SoundFont at " VERSARO_TEST_SOUNDFONT " (timgm6mb-soundfont)";
+        ASSERT_TRUE(IsSoundFont(VERSARO_TEST_SOUNDFONT));
+    }
+
+    Decoded Render(const std::string& song, int percent, int channel = 0)
+    {
+        const std::string path = m_tree.Path("song" + std::to_string(m_nRenders++) + ".ogg");
+        BackingTrackOptions options;
+        options.nMelodyChannel = channel;
+        options.nMelodyPercent = percent;
+        EXPECT_EQ(RenderBackingTrack(VERSARO_TEST_SOUNDFONT, reinterpret_cast<const unsigned char*>(song.data()),
+                                     song.size(), options, path.c_str()),
+                  kTrackWritten);
+        return Decode(path);
+    }
+
+    TempTree m_tree;
+    int m_nRenders = 0;
+};
+
+TEST_F(BackingTrack, IsOggVorbisAsLongAsTheSongWithSoundWhereTheNotesAreAndSilenceBefore)
+{
+    const Decoded d = Render(Song(true), 100);
+    EXPECT_EQ(d.nFormat, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    EXPECT_NEAR(d.Seconds(), 5.0, 0.2);
+    const double note = d.Level(1.05, 1.45);
+    EXPECT_GT(note, 0.003);
+    EXPECT_GT(d.Level(3.05, 3.45), 0.003);
+    EXPECT_LT(d.Level(0, 0.95), note / 1000) << "sound before the first note";
+    EXPECT_LT(d.Level(2.6, 2.95), note / 50) << "sound between the notes";
+}
+
+TEST_F(BackingTrack, MelodyChannelPlaysAtItsPercentOfItsVolume)
+{
+    const std::string song = Song(false);
+    const Decoded full = Render(song, 100);
+    const Decoded half = Render(song, 50);
+    const Decoded none = Render(song, 0);
+    const double melody = full.Level(1.05, 1.45);
+    // Amplitude, after a reset of the channel's controllers too.
+    EXPECT_NEAR(half.Level(1.05, 1.45) / melody, 0.5, 0.05);
+    EXPECT_NEAR(half.Level(3.05, 3.45) / full.Level(3.05, 3.45), 0.5, 0.05);
+    EXPECT_LT(none.Level(1.05, 1.45), melody / 1000);
+    // The other channel keeps its volume.
+    EXPECT_NEAR(none.Level(2.05, 2.45) / full.Level(2.05, 2.45), 1.0, 0.1);
+}
+
+TEST_F(BackingTrack, SameSongGivesTheSameSamplesWhateverWasRenderedBefore)
+{
+    const std::string song = Song(true);
+    const Decoded first = Render(song, 100);
+    const Decoded loud = Render(Song(false), 100);
+    const Decoded again = Render(song, 100);
+    EXPECT_GT(loud.Level(4.5, 5.0), 0) << "the song before ends with sound";
+    EXPECT_EQ(first.samples, again.samples);
+}
+
+TEST_F(BackingTrack, FailuresAreTold)
+{
+    const std::string song = Song(true);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(song.data());
+    const char* font = VERSARO_TEST_SOUNDFONT;
+    BackingTrackOptions options;
+    EXPECT_EQ(RenderBackingTrack(font, reinterpret_cast<const unsigned char*>("not a song"), 10, options,
+                                 m_tree.Path("bad.ogg").c_str()),
+              kTrackBadSong);
+    EXPECT_EQ(RenderBackingTrack(font, bytes, song.size(), options, m_tree.Path("no/such/folder.ogg").c_str()),
+              kTrackWriteFailed);
+    m_tree.File("none.sf2", "RIFF");
+    EXPECT_FALSE(IsSoundFont(m_tree.Path("none.sf2").c_str()));
+    EXPECT_EQ(RenderBackingTrack(m_tree.Path("none.sf2").c_str(), bytes, song.size(), options,
+                                 m_tree.Path("x.ogg").c_str()),
+              kTrackNoSoundFont);
+    std::atomic<bool> stop(true);
+    options.pStop = &stop;
+    EXPECT_EQ(RenderBackingTrack(font, bytes, song.size(), options, m_tree.Path("stopped.ogg").c_str()),
+              kTrackStopped);
+}
+
+}  // namespace
