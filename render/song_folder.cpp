@@ -1,0 +1,227 @@
+// UltraStar song folders on Linux (see song_folder.h).
+#include "render/song_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/machine_tag.h"
+
+namespace {
+
+bool ProcessGone(unsigned long pid)
+{
+    return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes a temporary folder: the files in it, then the folder. This program
+// puts no folders in its own, so one that holds a folder is none of its and
+// stays. A temporary file of the same name goes too.
+void RemoveTemp(int dir, const char* name)
+{
+    int fd = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOTDIR)
+            unlinkat(dir, name, 0);
+        return;
+    }
+    if (DIR* folder = fdopendir(fd)) {
+        while (const dirent* entry = readdir(folder))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                unlinkat(dirfd(folder), entry->d_name, 0);
+        closedir(folder);
+    } else {
+        close(fd);
+    }
+    unlinkat(dir, name, AT_REMOVEDIR);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Writes the whole text to a new file; 0, or the system's error number.
+int WriteNewFile(int dir, const std::string& path, const std::string& text)
+{
+    int fd = openat(dir, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int error = n < 0 ? errno : EIO;
+            close(fd);
+            return error;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return close(fd) == 0 ? 0 : errno;
+}
+
+SongFolderResult FromTrack(BackingTrackOutcome outcome)
+{
+    switch (outcome) {
+    case kTrackWritten:
+        return {kSongWritten, 0};
+    case kTrackNoSoundFont:
+        return {kSongNoSoundFont, 0};
+    case kTrackBadSong:
+        return {kSongBadSong, 0};
+    case kTrackStopped:
+        return {kSongStopped, 0};
+    case kTrackWriteFailed:
+        break;
+    }
+    return {kSongWriteFailed, errno};
+}
+
+// Gives the finished folder `temp` the name `name` while nothing bears it.
+SongFolderResult PlaceNew(int dir, const char* temp, const char* name)
+{
+    if (renameat2(dir, temp, dir, name, RENAME_NOREPLACE) == 0)
+        return {kSongWritten, 0};
+    if (errno == EEXIST)
+        return {kSongExists, 0};
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return {kSongWriteFailed, errno};
+    // File systems that cannot rename without replacing (FAT and exFAT
+    // through FUSE): a folder never replaces a file or a folder with
+    // anything in it, so only an empty folder that appeared meanwhile can go.
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return {kSongExists, 0};
+    if (renameat(dir, temp, dir, name) == 0)
+        return {kSongWritten, 0};
+    return errno == EEXIST || errno == ENOTEMPTY || errno == ENOTDIR ? SongFolderResult{kSongExists, 0}
+                                                                     : SongFolderResult{kSongWriteFailed, errno};
+}
+
+// Puts the finished folder `temp` in the place of whatever bears `name`,
+// which then goes.
+SongFolderResult PlaceOver(int dir, const char* temp, const char* name, const std::string& spare)
+{
+    if (renameat2(dir, temp, dir, name, RENAME_EXCHANGE) == 0) {
+        RemoveTemp(dir, temp);
+        return {kSongWritten, 0};
+    }
+    if (errno == ENOENT)
+        return PlaceNew(dir, temp, name);
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return {kSongWriteFailed, errno};
+    // Without an exchange the old one steps aside under a temporary name
+    // first: a kill in between leaves no song under the name, and both
+    // folders to a later run's clearing.
+    if (renameat(dir, name, dir, spare.c_str()) != 0 && errno != ENOENT)
+        return {kSongWriteFailed, errno};
+    if (renameat(dir, temp, dir, name) != 0) {
+        int error = errno;
+        renameat(dir, spare.c_str(), dir, name);
+        return {kSongWriteFailed, error};
+    }
+    RemoveTemp(dir, spare.c_str());
+    return {kSongWritten, 0};
+}
+
+}  // namespace
+
+CSongFolders::CSongFolders(const std::string& dir) : m_strDir(dir)
+{
+    if (m_strDir.empty() || m_strDir.back() != '/')
+        m_strDir += '/';
+}
+
+bool CSongFolders::IsComplete(const std::string& name) const
+{
+    const std::string base = m_strDir + name + "/" + name;
+    struct stat st;
+    if (stat((base + ".ogg").c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return false;
+    FILE* txt = std::fopen((base + ".txt").c_str(), "rb");
+    if (!txt)
+        return false;
+    char end[3] = {};
+    bool bClosed = std::fseek(txt, -3, SEEK_END) == 0 && std::fread(end, 1, 3, txt) == 3 && std::memcmp(end, "\nE\n", 3) == 0;
+    std::fclose(txt);
+    return bClosed;
+}
+
+void CSongFolders::RemoveLeftOvers()
+{
+    DIR* folder = opendir(m_strDir.c_str());
+    if (!folder)
+        return;
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(folder)) {
+        const char* name = entry->d_name;
+        auto ageSeconds = [&] {
+            struct stat st;
+            if (fstatat(dirfd(folder), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return 0LL;
+            return static_cast<long long>(now - st.st_mtime);
+        };
+        auto isHeld = [this](const char* bare) { return m_held.IsHeld(bare); };
+        if (name[0] == '.' && IsLeftOverTemp(name, MachineTag(), pid, isHeld, ProcessGone, ageSeconds))
+            RemoveTemp(dirfd(folder), name);
+    }
+    closedir(folder);
+}
+
+SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song, const unsigned char* bytes,
+                                     size_t size, const SongFolderOptions& options)
+{
+    std::call_once(m_cleared, [this] { RemoveLeftOvers(); });
+    const int dir = open(m_strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {kSongWriteFailed, errno};
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    const std::string temp = MakeTempName("", MachineTag(), pid, m_nNext++);
+    if (mkdirat(dir, temp.c_str(), 0777) != 0) {
+        SongFolderResult failed = {kSongWriteFailed, errno};
+        close(dir);
+        return failed;
+    }
+    m_held.Hold(temp);
+    struct stat made;
+    SongFolderResult result = {kSongWritten, 0};
+    if (fstatat(dir, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+        result = {kSongWriteFailed, errno};
+
+    if (result.outcome == kSongWritten) {
+        song.strAudio = name + ".ogg";
+        std::string text;
+        WriteUltraStar(song, text);
+        if (int error = WriteNewFile(dir, temp + "/" + name + ".txt", text))
+            result = {kSongWriteFailed, error};
+    }
+    if (result.outcome == kSongWritten) {
+        const std::string ogg = m_strDir + temp + "/" + song.strAudio;
+        result = FromTrack(RenderBackingTrack(options.strSoundFont.c_str(), bytes, size, options.track, ogg.c_str()));
+    }
+    // Another run may have taken the folder for a left-over meanwhile, and
+    // something else may bear its name by now.
+    struct stat now;
+    const bool bOurs = fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
+    if (result.outcome == kSongWritten && !bOurs)
+        result = {kSongWriteFailed, 0};
+    if (result.outcome == kSongWritten) {
+        result = options.bReplace ? PlaceOver(dir, temp.c_str(), name.c_str(), MakeTempName("", MachineTag(), pid, m_nNext++))
+                                  : PlaceNew(dir, temp.c_str(), name.c_str());
+    }
+    if (result.outcome != kSongWritten && bOurs)
+        RemoveTemp(dir, temp.c_str());
+    m_held.Release(temp);
+    close(dir);
+    return result;
+}

@@ -1,0 +1,62 @@
+// UltraStar song folders: DIR/<name>/ holding <name>.txt and <name>.ogg, made
+// in a temporary folder beside it and renamed into place once both files are
+// whole, so that a stopped or killed run never leaves a song folder half
+// written under its name.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+#include "extract/ultrastar_format.h"
+#include "platform/temp_name.h"
+#include "render/backing_track.h"
+
+enum SongFolderOutcome {
+    kSongWritten,
+    kSongExists,        // something bears the name already; IsComplete tells whether it is a song
+    kSongNoSoundFont,
+    kSongBadSong,       // FluidSynth does not read the song
+    kSongWriteFailed,
+    kSongStopped,
+};
+
+struct SongFolderResult {
+    SongFolderOutcome outcome;
+    int nError;   // the system's error number of a write that failed, else 0
+};
+
+struct SongFolderOptions {
+    std::string strSoundFont;
+    BackingTrackOptions track;   // the melody's channel and volume, and the stop flag
+    bool bReplace = false;       // a folder that bears the name is replaced whole
+};
+
+// The song folders of one run in one folder DIR. Threads may write songs
+// side by side.
+class CSongFolders {
+public:
+    // `dir`: the folder DIR, which exists.
+    explicit CSongFolders(const std::string& dir);
+
+    // TRUE when DIR/<name> is a whole song folder: its .txt closed by its "E"
+    // line and its .ogg not empty. Only this program's own folders, made whole
+    // before they take the name, or a copy of one, are.
+    bool IsComplete(const std::string& name) const;
+
+    // Writes the song folder `name` (a SafeFolderName): the song's .txt, its
+    // audio named <name>.ogg, and that .ogg rendered from the MIDI `bytes`.
+    // Before its first song the temporary folders that killed runs left in
+    // DIR go, as temporary files do (temp_name.h).
+    SongFolderResult Write(const std::string& name, UltraStarSong song, const unsigned char* bytes, size_t size,
+                           const SongFolderOptions& options);
+
+private:
+    void RemoveLeftOvers();
+
+    std::string m_strDir;               // with a separator at the end
+    std::atomic<unsigned long> m_nNext{0};
+    CHeldTemps m_held;                  // the temporary folders this run is writing
+    std::once_flag m_cleared;
+};
