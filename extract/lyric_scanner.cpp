@@ -339,7 +339,8 @@ int ReadUntilNoteworthy(Input& r, QuietSearch pfnSearch)
 }
 
 // Takes one byte, whose offset s.nPos holds; TRUE when it completes a track
-// end that stops the scan, its last line written.
+// end that stops the scan, its last line written. Inlined in both loops: the
+// pass in every way, where a compiler left it a call, took a fifth longer.
 __attribute__((always_inline)) inline BOOL TakeByte(ScanState& s, ScanResult& r, CLineSink& out, int c)
 {
     if (MatchTrackEnd(s, r, c)) {
