@@ -117,6 +117,16 @@ const CharCode& AnyDoubleByteCode()
     return TheTables().any;
 }
 
+int MultiByteCodeCount()
+{
+    return kCodeCount;
+}
+
+const CharCode& MultiByteCodeAt(int i)
+{
+    return TheTables().codes[i];
+}
+
 int CharLength(const CharCode& code, const unsigned char* p, int n)
 {
     int len = code.nLength[p[0]];

@@ -27,6 +27,10 @@ BOOL IsUtf8Name(const char* name);
 // keeps the characters of all of them whole, for the detector to read.
 const CharCode& AnyDoubleByteCode();
 
+// The codes of the list one by one, each once: those CharCodeNamed gives.
+int MultiByteCodeCount();
+const CharCode& MultiByteCodeAt(int i);
+
 // Whether `c` may be byte `have` (counted from 0, at least 1) of a character
 // of `len` bytes; a digit after GB18030's first byte makes `len` four.
 inline BOOL ContinuesChar(const CharCode& code, int have, int& len, unsigned char c)

@@ -338,14 +338,51 @@ int ReadUntilNoteworthy(Input& r, QuietSearch pfnSearch)
     }
 }
 
+// Takes one byte, whose offset s.nPos holds; TRUE when it completes a track
+// end that stops the scan, its last line written. Inlined in both loops: the
+// pass in every way, where a compiler left it a call, took a fifth longer.
+__attribute__((always_inline)) inline BOOL TakeByte(ScanState& s, ScanResult& r, CLineSink& out, int c)
+{
+    if (MatchTrackEnd(s, r, c)) {
+        if (s.nLen > 0)
+            WriteLine(s, r, out, TRUE, TRUE);
+        return TRUE;
+    }
+    if (s.nLeft > 0)
+        HandleEventText(s, r, out, c);
+    else if (s.bRawRun)
+        HandleRawRun(s, r, out, c);
+    else
+        HandleBetweenEvents(s, c);
+    return FALSE;
+}
+
+void BeginScan(ScanState& s, ScanResult& r, ScanChars chars)
+{
+    std::memset(&s, 0, sizeof s);
+    s.chars = chars;
+    r = {0, FALSE, FALSE, FALSE, FALSE};
+}
+
+// The end of the data ends the line at the last byte read, however the
+// quiet bytes before it were passed.
+void EndScan(ScanState& s, ScanResult& r, CLineSink& out, const Input& input)
+{
+    if (input.p != input.base)
+        s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
+    if (s.nLen > 0)
+        WriteLine(s, r, out, TRUE, FALSE);
+    r.bReadError = input.bError;
+    r.bStopped = input.bStopped;
+}
+
 // The quiet state is passed by pfnSearch a block at a time, or byte by byte
 // where it is null.
 ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietSearch pfnSearch)
 {
     ScanState s;
-    std::memset(&s, 0, sizeof s);
-    s.chars = chars;
-    ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
+    ScanResult r;
+    BeginScan(s, r, chars);
     input.bError = input.bStopped = FALSE;
 
     for (;;) {
@@ -353,27 +390,49 @@ ScanResult Scan(Input& input, CLineSink& out, ScanChars chars, QuietSearch pfnSe
         if (c == EOF)
             break;
         s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
-        if (MatchTrackEnd(s, r, c)) {
-            if (s.nLen > 0)
-                WriteLine(s, r, out, TRUE, TRUE);
+        if (TakeByte(s, r, out, c))
             return r;
-        }
-        if (s.nLeft > 0)
-            HandleEventText(s, r, out, c);
-        else if (s.bRawRun)
-            HandleRawRun(s, r, out, c);
-        else
-            HandleBetweenEvents(s, c);
     }
-    // The end of the data ends the line at the last byte read, however the
-    // quiet bytes before it were passed.
-    if (input.p != input.base)
-        s.nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
-    if (s.nLen > 0)
-        WriteLine(s, r, out, TRUE, FALSE);
-    r.bReadError = input.bError;
-    r.bStopped = input.bStopped;
+    EndScan(s, r, out, input);
     return r;
+}
+
+// The scans of several ways of reading characters, in one pass: each way
+// has a state of its own and takes every byte its own scan would take. The
+// quiet state is passed only while every way still scanning is in it.
+void ScanWays(Input& input, const ScanChars* chars, CLineSink* const* outs, int nWays, ScanResult* results,
+              QuietSearch pfnSearch)
+{
+    ScanState states[kMaxScanWays];
+    BOOL bEnded[kMaxScanWays];
+    for (int i = 0; i < nWays; i++) {
+        BeginScan(states[i], results[i], chars[i]);
+        bEnded[i] = FALSE;
+    }
+    input.bError = input.bStopped = FALSE;
+    int nScanning = nWays;
+    while (nScanning > 0) {
+        BOOL bQuiet = pfnSearch != nullptr;
+        for (int i = 0; i < nWays && bQuiet; i++)
+            bQuiet = bEnded[i] || IsQuiet(states[i]);
+        int c = bQuiet ? ReadUntilNoteworthy(input, pfnSearch) : ReadByte(input);
+        if (c == EOF)
+            break;
+        const uint64_t nPos = input.nBase + static_cast<uint64_t>(input.p - input.base) - 1;
+        for (int i = 0; i < nWays; i++) {
+            if (bEnded[i])
+                continue;
+            states[i].nPos = nPos;
+            if (TakeByte(states[i], results[i], *outs[i], c)) {
+                bEnded[i] = TRUE;
+                nScanning--;
+            }
+        }
+    }
+    for (int i = 0; i < nWays; i++) {
+        if (!bEnded[i])
+            EndScan(states[i], results[i], *outs[i], input);
+    }
 }
 
 void StreamInput(Input& input, FILE* in, StopRequest pfnStop, long long nSize)
@@ -445,4 +504,20 @@ ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSin
     Input input;
     MemoryInput(input, data, size);
     return Scan(input, out, chars, nullptr);
+}
+
+void ScanLyricsInWays(FILE* in, StopRequest pfnStop, long long nSize, const ScanChars* chars, CLineSink* const* outs,
+                      int nWays, ScanResult* results)
+{
+    Input input;
+    StreamInput(input, in, pfnStop, nSize);
+    ScanWays(input, chars, outs, nWays, results, ChosenQuietSearch());
+}
+
+void ScanLyricsInWays(const unsigned char* data, size_t size, const ScanChars* chars, CLineSink* const* outs,
+                      int nWays, ScanResult* results)
+{
+    Input input;
+    MemoryInput(input, data, size);
+    ScanWays(input, chars, outs, nWays, results, ChosenQuietSearch());
 }

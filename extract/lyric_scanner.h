@@ -65,3 +65,14 @@ ScanResult ScanLyricsSearching(const unsigned char* data, size_t size, CLineSink
 // tests and the fuzzers hold the scans above to.
 ScanResult ScanLyricsByteByByte(FILE* in, CLineSink& out, ScanChars chars);
 ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);
+
+// Several scans of one song in one pass, each way of reading its characters
+// (chars[i]) giving its lines to outs[i] and its result to results[i],
+// exactly as a scan of its own would: for a song whose code is still to be
+// chosen among several, so that it is read once rather than once a code. At
+// most kMaxScanWays ways.
+const int kMaxScanWays = 8;
+void ScanLyricsInWays(FILE* in, StopRequest pfnStop, long long nSize, const ScanChars* chars, CLineSink* const* outs,
+                      int nWays, ScanResult* results);
+void ScanLyricsInWays(const unsigned char* data, size_t size, const ScanChars* chars, CLineSink* const* outs,
+                      int nWays, ScanResult* results);

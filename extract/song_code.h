@@ -21,6 +21,8 @@ class CSongDecoder {
 public:
     // FALSE when the code is neither "auto" nor one this system decodes.
     BOOL SetFromCode(const char* code);
+    // Whether the code of each song is guessed ("auto").
+    BOOL IsAuto() const { return m_bAuto; }
 
     // Chooses the code of a song from all its lyric bytes, as the scanner
     // read them. FALSE when, with "auto", the choice is not settled: the song

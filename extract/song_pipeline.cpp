@@ -7,10 +7,14 @@
 //   is scanned again byte by byte, so that their lines are the same as without
 //   UTF-8; that happens only for songs where a full line met a high byte.
 // - With --utf8 and "auto", words that may be in a code of more than one byte
-//   a character are read whole in all such codes for the detector, then
-//   whole in the code it names. The detector needs the characters whole: on
-//   words read byte by byte, whose characters a backslash may have cut, it
-//   names no code for many such songs.
+//   a character are read whole in all such codes for the detector, and whole
+//   in each of them, so that the lines of the code it names are there. The
+//   detector needs the characters whole: on words read byte by byte, whose
+//   characters a backslash may have cut, it names no code for many such songs.
+// The second scan reads each of these ways in one pass, each with a state of
+// its own, so its lines are those of a scan in that way alone; when the words
+// are read byte by byte again and their code may still be left open, it reads
+// them whole in every code as well.
 // The timed forms read the song once, into memory, and scan it there.
 #include "extract/song_pipeline.h"
 
@@ -56,7 +60,8 @@ void LetBigRoomGo(T& bytes)
 
 }  // namespace
 
-CSongPipeline::CSongPipeline(const SongOptions& options) : m_options(options)
+CSongPipeline::CSongPipeline(const SongOptions& options)
+    : m_options(options), m_whole(static_cast<size_t>(1 + MultiByteCodeCount()))
 {
     // The options' code is one the system decodes.
     m_decoder.SetFromCode(m_options.FromCode());
@@ -86,6 +91,7 @@ void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineS
     }
     SetSongFileName(out.names[kFileText], name, kFileText);
 
+    m_nScans = 0;
     ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
     BOOL bTooBig = FALSE;
     if (!m_options.IsNeeded()) {
@@ -113,6 +119,7 @@ void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineS
             m_text.MakeText(m_options.bUtf8 ? &m_decoder : nullptr, out.bytes[kFileText]);
     }
     out.scan = r;
+    out.nScans = m_nScans;
     out.outcomes[kFileText] = OutcomeOf(r);
     if (m_options.WantsTimes() && IsComplete(r) && (out.outcomes[kFileText] == kOutcomeKept || m_options.bShortTexts))
         MakeTimedForms(src, name, bTooBig, out);
@@ -121,23 +128,46 @@ void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineS
     LetBigRoomGo(m_file);
     if (m_text.Bytes().capacity() > kKeptRoom)
         m_text = CSongText();
-    if (m_whole.Bytes().capacity() > kKeptRoom)
-        m_whole = CSongText();
+    for (CSongText& whole : m_whole) {
+        if (whole.Bytes().capacity() > kKeptRoom)
+            whole = CSongText();
+    }
 }
 
 ScanResult CSongPipeline::Scan(Source& src, ScanChars chars, CLineSink& sink)
 {
+    m_nScans++;
     if (src.pSong)
         return ScanLyrics(src.pSong, src.nSongSize, sink, chars);
     return ScanLyrics(src.in, sink, chars, src.pfnStop, src.nSize);
 }
 
-ScanResult CSongPipeline::ScanAgain(Source& src, ScanChars chars, CSongText& text)
+ScanResult CSongPipeline::ScanAgain(Source& src, BOOL bBytes, BOOL bWhole, ScanResult* whole)
 {
-    if (!src.pSong)
+    ScanChars chars[kMaxScanWays];
+    CLineSink* outs[kMaxScanWays];
+    ScanResult results[kMaxScanWays];
+    int n = 0;
+    if (bBytes) {
+        m_text.Clear();
+        chars[n] = kScanBytes;
+        outs[n++] = &m_text;
+    }
+    for (size_t i = 0; bWhole && i < m_whole.size(); i++) {
+        m_whole[i].Clear();
+        chars[n] = ScanCode(i == 0 ? AnyDoubleByteCode() : MultiByteCodeAt(static_cast<int>(i) - 1));
+        outs[n++] = &m_whole[i];
+    }
+    m_nScans++;
+    if (src.pSong) {
+        ScanLyricsInWays(src.pSong, src.nSongSize, chars, outs, n, results);
+    } else {
         std::rewind(src.in);
-    text.Clear();
-    return Scan(src, chars, text);
+        ScanLyricsInWays(src.in, src.pfnStop, src.nSize, chars, outs, n, results);
+    }
+    if (bWhole)
+        std::copy(results + (bBytes ? 1 : 0), results + n, whole);
+    return results[0];
 }
 
 ScanResult CSongPipeline::ScanText(Source& src)
@@ -147,13 +177,22 @@ ScanResult CSongPipeline::ScanText(Source& src)
     ScanChars chars = pCode ? ScanCode(*pCode) : bUtf8 || m_options.IsFromUtf8() ? kScanUtf8 : kScanBytes;
     m_text.Clear();
     ScanResult r = Scan(src, chars, m_text);
-    if (IsComplete(r) && r.bCharKeptWhole && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size()))
-        r = ScanAgain(src, kScanBytes, m_text);
+    // Only words in UTF-8 with their code guessed may be left open.
+    const BOOL bMayStayOpen = bUtf8 && m_decoder.IsAuto();
+    ScanResult whole[kMaxScanWays];
+    BOOL bWholeRead = FALSE;
+    if (IsComplete(r) && r.bCharKeptWhole && !IsValidUtf8(m_text.Bytes().data(), m_text.Bytes().size())) {
+        r = ScanAgain(src, TRUE, bMayStayOpen, whole);
+        bWholeRead = bMayStayOpen;
+    }
     if (!IsComplete(r))
         return r;
     const std::string& words = m_text.Bytes();
-    if (bUtf8 && !m_decoder.BeginSong(words.data(), words.size()))
-        return ScanWhole(src, r);
+    if (bUtf8 && !m_decoder.BeginSong(words.data(), words.size())) {
+        if (!bWholeRead)
+            ScanAgain(src, FALSE, TRUE, whole);
+        return TakeWholeCode(whole, r);
+    }
     if (!bUtf8 && m_options.bAss) {
         // The subtitles decode the lines of the text file as they are.
         m_decoder.BeginSong(words.data(), words.size());
@@ -161,22 +200,22 @@ ScanResult CSongPipeline::ScanText(Source& src)
     return r;
 }
 
-// The words and the first scan's result stay unless the code fits.
-ScanResult CSongPipeline::ScanWhole(Source& src, const ScanResult& first)
+ScanResult CSongPipeline::TakeWholeCode(const ScanResult* whole, const ScanResult& first)
 {
-    ScanResult r = ScanAgain(src, ScanCode(AnyDoubleByteCode()), m_whole);
-    if (!IsComplete(r))
-        return r;
-    const CharCode* pCode = m_decoder.DetectWhole(m_whole.Bytes().data(), m_whole.Bytes().size());
+    if (!IsComplete(whole[0]))
+        return whole[0];
+    const CharCode* pCode = m_decoder.DetectWhole(m_whole[0].Bytes().data(), m_whole[0].Bytes().size());
     if (!pCode)
         return first;
-    r = ScanAgain(src, ScanCode(*pCode), m_whole);
-    if (!IsComplete(r))
-        return r;
-    if (!m_decoder.TakeWhole(m_whole.Bytes().data(), m_whole.Bytes().size()))
+    size_t i = 1;
+    while (&MultiByteCodeAt(static_cast<int>(i) - 1) != pCode)
+        i++;
+    if (!IsComplete(whole[i]))
+        return whole[i];
+    if (!m_decoder.TakeWhole(m_whole[i].Bytes().data(), m_whole[i].Bytes().size()))
         return first;
-    std::swap(m_text, m_whole);
-    return r;
+    std::swap(m_text, m_whole[i]);
+    return whole[i];
 }
 
 // Each timed form is made from the timed lines in its own code; the .lrc

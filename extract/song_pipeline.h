@@ -39,6 +39,9 @@ struct SongOutputs {
     // lines read before it; any other, nothing.
     std::string bytes[kSongFiles];
     CString names[kSongFiles];   // each file's name, beside the song's; empty when it is not made
+    // Passes of the scanner over the song: one, and a second only when a
+    // code needs whole characters or the words prove not to be UTF-8.
+    int nScans = 0;
 };
 
 class CSongPipeline {
@@ -72,13 +75,17 @@ private:
 
     void Make(Source& src, const char* name, SongOutputs& out, CLineSink* pTextSink);
     ScanResult Scan(Source& src, ScanChars chars, CLineSink& sink);
-    ScanResult ScanAgain(Source& src, ScanChars chars, CSongText& text);
     // The text's lines in m_text and the decoder's choice of their code, from
-    // at most two scans; the result of the scan that gave the lines.
+    // at most two passes; the result of the scan that gave the lines.
     ScanResult ScanText(Source& src);
-    // Scans again, whole characters in the code the decoder names, a song
-    // whose code the first scan left open.
-    ScanResult ScanWhole(Source& src, const ScanResult& first);
+    // The second pass: with bBytes byte by byte into m_text, with bWhole whole
+    // characters in any multi-byte code and in each of them into m_whole, their
+    // results in `whole`. The result of the first of them.
+    ScanResult ScanAgain(Source& src, BOOL bBytes, BOOL bWhole, ScanResult* whole);
+    // A song whose code the first pass left open takes the multi-byte code the
+    // decoder names for its words read whole, when they fit it; else the lines
+    // of `first` stay.
+    ScanResult TakeWholeCode(const ScanResult* whole, const ScanResult& first);
     void MakeTimedForms(const Source& src, const char* name, BOOL bTooBig, SongOutputs& out);
     // Holds the song in m_file; the bytes held.
     size_t ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r, BOOL& bTooBig);
@@ -86,7 +93,9 @@ private:
     const SongOptions m_options;
     CSongDecoder m_decoder;
     CSongText m_text;
-    CSongText m_whole;   // the song read the second time
+    // The song read whole in any multi-byte code, then in each (MultiByteCodeAt).
+    std::vector<CSongText> m_whole;
+    int m_nScans = 0;   // of the song under way
     CSmfTiming m_timing;
     TimedLyrics m_timed;
     std::vector<unsigned char> m_file;   // the song, held for its times

@@ -12,12 +12,16 @@
 #include <thread>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "tests/case_name.h"
 #include "tests/midi_bytes.h"
+#include "tests/multibyte_songs.h"
 #include "tests/scan_bytes.h"
 
 using midi::Bytes;
@@ -311,5 +315,126 @@ TEST(Scanner, StopRequestIsAskedBeforeEachBlock)
     std::fclose(in);
     std::fclose(out);
 }
+
+// Every line as its offsets, its line end, its bytes and its syllables.
+class CLineRecord : public CLineSink {
+public:
+    void PutLine(const LyricLine& line) override
+    {
+        m_str += std::to_string(line.nOffset) + "-" + std::to_string(line.nEndOffset) + (line.bLineEnd ? "+" : "-")
+                 + std::to_string(line.nLen) + ":";
+        m_str.append(line.pText, static_cast<size_t>(line.nLen));
+        for (int i = 0; i < line.nSyllables; i++)
+            m_str += "/" + std::to_string(line.pSyllables[i].nPos) + "@" + std::to_string(line.pSyllables[i].nOffset);
+        m_str += "\n";
+    }
+    std::string m_str;
+};
+
+std::string Figures(const ScanResult& r)
+{
+    return std::to_string(r.nCharsWritten) + (r.bLineWritten ? " line" : "") + (r.bCharKeptWhole ? " kept" : "")
+           + (r.bReadError ? " error" : "") + (r.bStopped ? " stopped" : "");
+}
+
+// Each way a song's characters may be read: byte by byte, UTF-8, any
+// multi-byte code, each of them.
+std::vector<ScanChars> EveryWay()
+{
+    std::vector<ScanChars> ways = {kScanBytes, kScanUtf8, ScanCode(AnyDoubleByteCode())};
+    for (int i = 0; i < MultiByteCodeCount(); i++)
+        ways.push_back(ScanCode(MultiByteCodeAt(i)));
+    return ways;
+}
+
+// A multi-byte song's words as text events, a line mark opening each line.
+std::string WordsOf(const multibyte::Song& song)
+{
+    std::string bytes;
+    const char* mark = "\\";
+    for (const multibyte::Event& event : song.events) {
+        bytes += Text(event.bNewLine ? mark + event.bytes : event.bytes);
+        if (event.bNewLine)
+            mark = "/";
+    }
+    return bytes;
+}
+
+// A track end, then a track of words that only a scan short of text reads.
+std::string ThenTrack(const std::string& words)
+{
+    return words + Bytes({0x00, 0xFF, 0x2F, 0x00}) + "MTrk" + Text("\\Ultima riga, dopo la fine della traccia");
+}
+
+struct WaysCase {
+    std::string name;
+    std::string input;
+};
+
+void PrintTo(const WaysCase& c, std::ostream* os)
+{
+    *os << c.name << ": \"" << Escaped(c.input) << "\"";
+}
+
+std::vector<WaysCase> WaysCases()
+{
+    std::vector<WaysCase> cases;
+    for (const multibyte::Song& song : multibyte::Songs())
+        cases.push_back({song.name, ThenTrack(WordsOf(song))});
+    // Forty characters in every way: the track end stops none of them.
+    cases.push_back({"Shift-JIS, too little text to stop", ThenTrack(WordsOf(multibyte::Songs()[0]).substr(0, 60))});
+    cases.push_back({"a UTF-8 letter and a Windows-1252 one at the line capacity",
+                     Lyric(Repeat('x', 158) + "\xC3\xA9 ok\r") + Lyric(Repeat('y', 159) + "\xE8 no\r")});
+    // Between events a '$' opens a raw run only after an empty line: here
+    // the line is empty byte by byte, which dropped the E8 at the capacity,
+    // and holds E8 in the other ways.
+    cases.push_back({"a raw run in one way only",
+                     Lyric(Repeat('y', 159) + "\xE8") + "$" + Bytes({0x00, 0x05}) + "Riga grezza di testo" + Bytes({0x00})
+                         + Lyric("fine\r")});
+    cases.push_back({"a GB18030 character of four bytes and a per cent after a lead byte",
+                     Lyric("\x81\x30\x81\x30 ab \x95\x5C cd\r") + Lyric("\x83%\x83\x5C fine riga\r")});
+    return cases;
+}
+
+class WaysTable : public ::testing::TestWithParam<WaysCase> {};
+
+TEST_P(WaysTable, OnePassGivesWhatEachWayAloneGives)
+{
+    const std::string& input = GetParam().input;
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
+    // The ways in turn and the other way round, so that each is once the first.
+    std::vector<ScanChars> ways = EveryWay();
+    const int n = static_cast<int>(ways.size());
+    ASSERT_LE(n, kMaxScanWays);
+    for (int pass = 0; pass < 4; pass++) {
+        const bool bStream = pass % 2 == 1;
+        if (pass == 2)
+            std::reverse(ways.begin(), ways.end());
+        std::vector<CLineRecord> lines(ways.size());
+        std::vector<CLineSink*> outs;
+        for (CLineRecord& record : lines)
+            outs.push_back(&record);
+        ScanResult results[kMaxScanWays];
+        FILE* in = std::tmpfile();
+        std::fwrite(input.data(), 1, input.size(), in);
+        std::rewind(in);
+        if (bStream)
+            ScanLyricsInWays(in, nullptr, static_cast<long long>(input.size()), ways.data(), outs.data(), n, results);
+        else
+            ScanLyricsInWays(data, input.size(), ways.data(), outs.data(), n, results);
+        std::fclose(in);
+        for (int i = 0; i < n; i++) {
+            CLineRecord alone;
+            const ScanResult r = ScanLyrics(data, input.size(), alone, ways[static_cast<size_t>(i)]);
+            EXPECT_EQ(lines[static_cast<size_t>(i)].m_str, alone.m_str) << "way " << i << ", pass " << pass;
+            EXPECT_EQ(Figures(results[i]), Figures(r)) << "way " << i << ", pass " << pass;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanner, WaysTable, ::testing::ValuesIn(WaysCases()),
+                         [](const ::testing::TestParamInfo<WaysCase>& info) {
+                             return CaseNameOf(info.param.name.c_str());
+                         });
 
 }  // namespace

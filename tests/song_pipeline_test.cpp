@@ -342,4 +342,73 @@ TEST(SongPipeline, StopGivesNoFile)
     }
 }
 
+// The Shift-JIS song and a line of kana longer than the line capacity, with
+// no byte of a line mark in it: read as UTF-8, a full line meets a byte of a
+// character and keeps it whole, so the words are read again byte by byte.
+std::string ShiftJisLongLineKaraoke()
+{
+    smf::Track words;
+    words.Text(0, "@KMIDI KARAOKE FILE");
+    const char* mark = "\\";
+    for (const multibyte::Event& event : ShiftJisSong().events) {
+        words.Text(480, event.bNewLine ? mark + event.bytes : event.bytes);
+        if (event.bNewLine)
+            mark = "/";
+    }
+    std::string kana;
+    for (int i = 0; i < 30; i++)
+        kana += std::string("\x82") + static_cast<char>(0xA0 + i);
+    words.Text(480, "/" + kana).Text(480, kana).Text(480, kana).End();
+    return smf::File(smf::Header(0, 1, 480)).Add(words).Bytes();
+}
+
+struct ScansCase {
+    const char* name;
+    std::string song;
+    SongOptions options;
+    int nScans;
+};
+
+void PrintTo(const ScansCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ScansCase> ScansCases()
+{
+    const std::string notUtf8 = Lyric(Repeat('x', 158) + "\xC3\xA9 ok\r") + Lyric("\xE8\r");
+    return {
+        {"plain text", Volare(), Options(false, "auto", false, false), 1},
+        {"Latin words in UTF-8", Volare(), Options(true, "auto", false, false), 1},
+        {"every form", Volare(), Options(true, "auto", true, true), 1},
+        {"words that prove not to be UTF-8", notUtf8, Options(true, "auto", false, false), 2},
+        {"words that prove not to be UTF-8, their code named", notUtf8, Options(true, "windows-1252", false, false), 2},
+        {"a code of two bytes a character named", ShiftJisKaraoke(), Options(true, "SHIFT_JIS", false, false), 1},
+        // Before, three: in UTF-8, whole in any such code, whole in the code detected.
+        {"a code of two bytes a character guessed", ShiftJisKaraoke(), Options(true, "auto", false, false), 2},
+        {"a code of two bytes a character guessed, every form", ShiftJisKaraoke(), Options(true, "auto", true, true),
+         2},
+        // Before, four: byte by byte as well.
+        {"a code of two bytes a character guessed, a line past the capacity", ShiftJisLongLineKaraoke(),
+         Options(true, "auto", false, false), 2},
+        {"a code of two bytes a character guessed, a line past the capacity, every form", ShiftJisLongLineKaraoke(),
+         Options(true, "auto", true, true), 2},
+    };
+}
+
+class ScansTable : public ::testing::TestWithParam<ScansCase> {};
+
+TEST_P(ScansTable, ScansASongAtMostTwice)
+{
+    const ScansCase& c = GetParam();
+    const SongOutputs fromStream = RunFromStream(c.options, c.song);
+    EXPECT_EQ(fromStream.nScans, c.nScans) << "from a stream";
+    EXPECT_EQ(fromStream.outcomes[kFileText], kOutcomeKept);
+
+    CSongPipeline pipeline(c.options);
+    SongOutputs fromMemory;
+    pipeline.Run(reinterpret_cast<const unsigned char*>(c.song.data()), c.song.size(), "song.kar", fromMemory);
+    EXPECT_EQ(fromMemory.nScans, c.nScans) << "from memory";
+    EXPECT_EQ(fromMemory.bytes[kFileText], fromStream.bytes[kFileText]);
+}
+
+INSTANTIATE_TEST_SUITE_P(SongPipeline, ScansTable, ::testing::ValuesIn(ScansCases()), CaseName());
+
 }  // namespace

@@ -1,7 +1,8 @@
 // libFuzzer target: the scanner must end on every input, stay inside its
 // buffers, write only what its figures say, and, searching between events
 // with each variant this processor runs, give exactly what the byte-by-byte
-// scan gives, in memory and as a stream.
+// scan gives, in memory and as a stream; one pass in every way of reading
+// characters must give what each way's own scan gives.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +70,7 @@ void ExpectSame(const ScanResult& e, const CLineRecord& expected, const ScanResu
                 const char* szScan)
 {
     if (!SameFigures(e, got) || lines.m_str != expected.m_str) {
-        std::fprintf(stderr, "%s differs from the byte-by-byte scan in memory\n", szScan);
+        std::fprintf(stderr, "%s differs from the scan it is held to\n", szScan);
         std::abort();
     }
 }
@@ -103,6 +104,26 @@ void CheckAgainstByteByByte(const uint8_t* data, size_t size, ScanChars chars)
     ExpectSame(e, expected, s, stream, "the byte-by-byte stream");
 }
 
+// Byte by byte, UTF-8, any multi-byte code and each of them, in one pass.
+void CheckWaysAgainstAlone(const uint8_t* data, size_t size)
+{
+    ScanChars ways[kMaxScanWays] = {kScanBytes, kScanUtf8, ScanCode(AnyDoubleByteCode())};
+    int n = 3;
+    for (int i = 0; i < MultiByteCodeCount() && n < kMaxScanWays; i++)
+        ways[n++] = ScanCode(MultiByteCodeAt(i));
+    CLineRecord lines[kMaxScanWays];
+    CLineSink* outs[kMaxScanWays];
+    for (int i = 0; i < n; i++)
+        outs[i] = &lines[i];
+    ScanResult results[kMaxScanWays];
+    ScanLyricsInWays(data, size, ways, outs, n, results);
+    for (int i = 0; i < n; i++) {
+        CLineRecord alone;
+        ScanResult r = ScanLyrics(data, size, alone, ways[i]);
+        ExpectSame(r, alone, results[i], lines[i], "a way of the pass in every way");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -124,5 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::free(outBytes);
     CheckAgainstByteByByte(data, size, kScanBytes);
     CheckAgainstByteByByte(data, size, kScanUtf8);
+    CheckWaysAgainstAlone(data, size);
     return 0;
 }
