@@ -7,13 +7,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/cstring.h"
 #include "scan/run_texts.h"
+#include "tests/dialog_templates.h"
 #include "ui/resource.h"
 #include "ui/window_texts.h"
 
@@ -242,54 +242,6 @@ void ExpectFits(const Dialog& dialog, HWND control, HDC dc, const std::wstring& 
         << size.cx << "x" << size.cy << " pixels, its control leaves it " << room.size.cx << "x" << room.size.cy;
 }
 
-INT_PTR CALLBACK IgnoreAll(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-// The dialog's template in the language, made hidden: a copy with WS_VISIBLE
-// cleared, in the place DLGTEMPLATEEX or DLGTEMPLATE keeps the style.
-HWND CreateHidden(int id, LANGID language)
-{
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC resource = FindResourceExA(module, RT_DIALOG, MAKEINTRESOURCEA(id), language);
-    if (!resource)
-        return nullptr;
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
-    std::vector<DWORD> copy((SizeofResource(module, resource) + sizeof(DWORD) - 1) / sizeof(DWORD));
-    std::memcpy(copy.data(), bytes, SizeofResource(module, resource));
-    const WORD* words = reinterpret_cast<const WORD*>(copy.data());
-    DWORD* style = words[1] == 0xFFFF ? &copy[3] : &copy[0];
-    *style &= ~static_cast<DWORD>(WS_VISIBLE);
-    return CreateDialogIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(copy.data()), nullptr, IgnoreAll,
-                                      0);
-}
-
-BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR param)
-{
-    if (IS_INTRESOURCE(name))
-        reinterpret_cast<std::vector<int>*>(param)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
-    return TRUE;
-}
-
-BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param)
-{
-    reinterpret_cast<std::set<LANGID>*>(param)->insert(language);
-    return TRUE;
-}
-
-// Every dialog of the resource script, each in every language it is written in.
-std::vector<std::pair<int, std::set<LANGID>>> DialogsOfTheScript()
-{
-    std::vector<int> ids;
-    EnumResourceNamesA(nullptr, RT_DIALOG, CollectName, reinterpret_cast<LONG_PTR>(&ids));
-    std::vector<std::pair<int, std::set<LANGID>>> dialogs;
-    for (int id : ids) {
-        std::set<LANGID> languages;
-        EnumResourceLanguagesA(nullptr, RT_DIALOG, MAKEINTRESOURCEA(id), CollectLanguage,
-                               reinterpret_cast<LONG_PTR>(&languages));
-        dialogs.emplace_back(id, languages);
-    }
-    return dialogs;
-}
-
 std::wstring TextOf(HWND window)
 {
     wchar_t text[512] = L"";
@@ -302,12 +254,13 @@ TEST(ClippedText, NoTextIsWiderOrTallerThanItsControl)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&controls);
 
-    const auto dialogs = DialogsOfTheScript();
+    HMODULE module = GetModuleHandleW(nullptr);
+    const std::vector<ScriptDialog> dialogs = DialogsOf(module);
     ASSERT_EQ(dialogs.size(), 5u) << "the main window, the overwrite prompt, the chooser, About and the options";
     for (const auto& [id, languages] : dialogs) {
         EXPECT_EQ(languages, (std::set<LANGID>{kItalian, kEnglish})) << "dialog " << id;
         for (LANGID language : languages) {
-            HWND hDlg = CreateHidden(id, language);
+            HWND hDlg = CreateHiddenDialog(module, id, language);
             ASSERT_TRUE(hDlg) << "dialog " << id << " in language " << language;
             const Dialog dialog{id, language, TextOf(hDlg)};
             HDC dc = GetDC(hDlg);
