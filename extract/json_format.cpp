@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "extract/digit_pairs.h"
 #include "extract/lrc_format.h"
+#include "extract/text_room.h"
 
 namespace {
 
@@ -40,42 +42,63 @@ size_t CharLength(const unsigned char* p, size_t n)
     return len;
 }
 
-void AppendString(std::string& out, const char* text, size_t n)
+// The most a byte of text takes: a control character's "\u00XX".
+const size_t kMaxPerTextByte = 6;
+// The most a note takes: its names, four numbers and its punctuation.
+const size_t kMaxNote = 128;
+// The most a syllable takes besides its text and notes, and a line besides its
+// text and syllables.
+const size_t kMaxSyllable = 96;
+const size_t kMaxLine = 96;
+
+template <size_t N>
+char* PutLiteral(char* p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+char* PutString(char* p, const char* text, size_t n)
 {
     static const char kHex[] = "0123456789abcdef";
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    out += '"';
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    *p++ = '"';
     for (size_t i = 0; i < n;) {
-        const unsigned c = p[i];
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+        const unsigned c = bytes[i];
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            *p++ = static_cast<char>(c);
+            i++;
+        } else if (c == '"' || c == '\\') {
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
             i++;
         } else if (c < 0x20) {
-            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            out.append(escape, sizeof escape);
+            p = PutLiteral(p, "\\u00");
+            *p++ = kHex[c >> 4];
+            *p++ = kHex[c & 15];
             i++;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-            i++;
-        } else if (size_t len = CharLength(p + i, n - i)) {
-            out.append(text + i, len);
+        } else if (size_t len = CharLength(bytes + i, n - i)) {
+            std::memcpy(p, text + i, len);
+            p += len;
             i += len;
         } else {
-            out += kReplacement;
+            p = PutLiteral(p, kReplacement);
             i++;
         }
     }
-    out += '"';
+    *p++ = '"';
+    return p;
 }
 
-void AppendString(std::string& out, const std::string& text)
+char* PutNumber(char* p, int64_t n)
 {
-    AppendString(out, text.data(), text.size());
-}
-
-void AppendNumber(std::string& out, int64_t n)
-{
+    if (n >= 0 && n < 100) {
+        if (n < 10) {
+            *p++ = static_cast<char>('0' + n);
+            return p;
+        }
+        return PutDigitPair(p, static_cast<unsigned>(n));
+    }
     char digits[24];
     char* d = digits + sizeof digits;
     uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
@@ -85,99 +108,121 @@ void AppendNumber(std::string& out, int64_t n)
     } while (v > 0);
     if (n < 0)
         *--d = '-';
-    out.append(d, static_cast<size_t>(digits + sizeof digits - d));
+    const size_t len = static_cast<size_t>(digits + sizeof digits - d);
+    std::memcpy(p, d, len);
+    return p + len;
 }
 
 // Seconds to the millisecond, without trailing zeros: 1.2, 1.48, 0.
-void AppendSeconds(std::string& out, int64_t us, int64_t offset)
+char* PutSeconds(char* p, int64_t us, int64_t offset)
 {
     const int64_t ms = (ShiftTime(us, offset) + 500) / 1000;
-    AppendNumber(out, ms / 1000);
-    int fraction = static_cast<int>(ms % 1000);
+    p = PutNumber(p, ms / 1000);
+    unsigned fraction = static_cast<unsigned>(ms % 1000);
     if (fraction == 0)
-        return;
-    char digits[4] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
-                      static_cast<char>('0' + fraction % 10)};
-    size_t n = 4;
-    while (digits[n - 1] == '0')
-        n--;
-    out.append(digits, n);
+        return p;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + fraction / 100);
+    fraction %= 100;
+    if (fraction == 0)
+        return p;
+    if (fraction % 10 == 0) {
+        *p++ = static_cast<char>('0' + fraction / 10);
+        return p;
+    }
+    return PutDigitPair(p, fraction);
 }
 
-void AppendTimes(std::string& out, int64_t start, int64_t end, int64_t offset)
+char* PutTimes(char* p, int64_t start, int64_t end, int64_t offset)
 {
-    out += "\"start\":";
-    AppendSeconds(out, start, offset);
-    out += ",\"end\":";
-    AppendSeconds(out, end, offset);
+    p = PutLiteral(p, "\"start\":");
+    p = PutSeconds(p, start, offset);
+    p = PutLiteral(p, ",\"end\":");
+    return PutSeconds(p, end, offset);
 }
 
-void AppendNotes(std::string& out, const TimedLyrics& song, const TimedSyllable& s, int64_t offset)
+char* PutNotes(char* p, const TimedLyrics& song, const TimedSyllable& s, int64_t offset)
 {
-    out += "\"notes\":[";
+    p = PutLiteral(p, "\"notes\":[");
     for (size_t k = 0; k < s.nNotes; k++) {
         const TimedNote& note = song.notes[s.nFirstNote + k];
-        out += k == 0 ? "{\"pitch\":" : ",{\"pitch\":";
-        AppendNumber(out, note.nPitch);
-        out += ',';
-        AppendTimes(out, note.nStart, note.nEnd, offset);
-        out += ",\"velocity\":";
-        AppendNumber(out, note.nVelocity);
-        out += '}';
+        if (k > 0)
+            *p++ = ',';
+        p = PutLiteral(p, "{\"pitch\":");
+        p = PutNumber(p, note.nPitch);
+        *p++ = ',';
+        p = PutTimes(p, note.nStart, note.nEnd, offset);
+        p = PutLiteral(p, ",\"velocity\":");
+        p = PutNumber(p, note.nVelocity);
+        *p++ = '}';
     }
-    out += ']';
+    *p++ = ']';
+    return p;
 }
 
-void AppendTag(std::string& out, const char* name, const std::string& value)
+char* PutTag(char* p, const std::string& value)
 {
-    out += name;
-    if (value.empty())
-        out += "null";
-    else
-        AppendString(out, value);
+    return value.empty() ? PutLiteral(p, "null") : PutString(p, value.data(), value.size());
 }
 
 }  // namespace
 
 void WriteJson(const TimedLyrics& song, const char* file, const char* code, int64_t offset, std::string& out)
 {
-    out += "{\"file\":";
-    AppendString(out, file, std::strlen(file));
-    out += ",\"code\":";
-    AppendString(out, code, std::strlen(code));
-    AppendTag(out, ",\"title\":", song.strTitle);
-    AppendTag(out, ",\"artist\":", song.strArtist);
-    out += ",\"melody\":";
+    CTextRoom room(out);
+    const size_t nFile = std::strlen(file);
+    const size_t nCode = std::strlen(code);
+    char* p = room.Take((nFile + nCode + song.strTitle.size() + song.strArtist.size()) * kMaxPerTextByte + 256);
+    p = PutLiteral(p, "{\"file\":");
+    p = PutString(p, file, nFile);
+    p = PutLiteral(p, ",\"code\":");
+    p = PutString(p, code, nCode);
+    p = PutLiteral(p, ",\"title\":");
+    p = PutTag(p, song.strTitle);
+    p = PutLiteral(p, ",\"artist\":");
+    p = PutTag(p, song.strArtist);
+    p = PutLiteral(p, ",\"melody\":");
     if (song.nMelodyTrack < 0) {
-        out += "null";
+        p = PutLiteral(p, "null");
     } else {
-        out += "{\"track\":";
-        AppendNumber(out, song.nMelodyTrack);
-        out += ",\"channel\":";
-        AppendNumber(out, song.nMelodyChannel);
-        out += '}';
+        p = PutLiteral(p, "{\"track\":");
+        p = PutNumber(p, song.nMelodyTrack);
+        p = PutLiteral(p, ",\"channel\":");
+        p = PutNumber(p, song.nMelodyChannel);
+        *p++ = '}';
     }
-    out += ",\"lines\":[";
+    p = PutLiteral(p, ",\"lines\":[");
+    room.Put(p);
     for (size_t i = 0; i < song.lines.size(); i++) {
         const TimedLine& line = song.lines[i];
-        out += i == 0 ? "{" : ",{";
-        AppendTimes(out, line.nStart, line.nEnd, offset);
-        out += ",\"text\":";
+        size_t nNotes = 0;
+        for (size_t k = 0; k < line.nCount; k++)
+            nNotes += song.syllables[line.nFirst + k].nNotes;
+        // The line's text twice: whole, and in its syllables.
+        p = room.Take(kMaxLine + 2 * line.nLen * kMaxPerTextByte + line.nCount * kMaxSyllable + nNotes * kMaxNote);
+        if (i > 0)
+            *p++ = ',';
+        *p++ = '{';
+        p = PutTimes(p, line.nStart, line.nEnd, offset);
+        p = PutLiteral(p, ",\"text\":");
         const char* text = song.strText.data() + line.nText;
-        AppendString(out, text, line.nLen);
-        out += ",\"syllables\":[";
+        p = PutString(p, text, line.nLen);
+        p = PutLiteral(p, ",\"syllables\":[");
         for (size_t k = 0; k < line.nCount; k++) {
             const TimedSyllable& s = song.syllables[line.nFirst + k];
             size_t next = k + 1 < line.nCount ? song.syllables[line.nFirst + k + 1].nStart : line.nLen;
-            out += k == 0 ? "{\"text\":" : ",{\"text\":";
-            AppendString(out, text + s.nStart, next - s.nStart);
-            out += ',';
-            AppendTimes(out, s.nTime, s.nEnd, offset);
-            out += ',';
-            AppendNotes(out, song, s, offset);
-            out += '}';
+            if (k > 0)
+                *p++ = ',';
+            p = PutLiteral(p, "{\"text\":");
+            p = PutString(p, text + s.nStart, next - s.nStart);
+            *p++ = ',';
+            p = PutTimes(p, s.nTime, s.nEnd, offset);
+            *p++ = ',';
+            p = PutNotes(p, song, s, offset);
+            *p++ = '}';
         }
-        out += "]}";
+        p = PutLiteral(p, "]}");
+        room.Put(p);
     }
-    out += "]}\n";
+    room.Put(PutLiteral(room.Take(4), "]}\n"));
 }
