@@ -15,6 +15,9 @@
 namespace {
 
 const size_t kProbeSyllables = 16;
+// Note events that one song leaves to the next (a megabyte); what a bigger
+// song took is let go.
+const size_t kKeptEvents = size_t(1) << 16;
 
 }  // namespace
 
@@ -24,6 +27,8 @@ void CSongMelody::Pair(const unsigned char* file, const CSmfTiming& timing, cons
     m_nTrack = m_nChannel = -1;
     m_notes.clear();
     m_syllables.clear();
+    if (m_events.capacity() > kKeptEvents)
+        std::vector<SmfNote>().swap(m_events);
     m_events.clear();
     m_read.clear();
     m_lines.clear();
