@@ -66,8 +66,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
-        "                 [--lrc[=lines|words]] [--ass] [--json] [--offset=SECONDI] [--]\n"
-        "                 [CARTELLA]\n"
+        "                 [--lrc[=lines|words]] [--ass] [--json] [--offset=SECONDI] [--] [CARTELLA]\n"
         "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc[=lines|words]] [--ass]\n"
         "                 [--json] [--offset=SECONDI] [--] FILE...\n",
         "\n"
