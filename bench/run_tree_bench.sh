@@ -10,10 +10,12 @@
 # pair's ratio kept: versaro-cli against walk_read on the big tree and on a
 # mixed tree of small files (MIXED_FILES, default 3000: songs of 2 to 16 KB,
 # most without words, among other files), and the plain run against the run
-# with every song form (--utf8 --lrc=words --ass: three files per song);
+# with every song form (--utf8 --lrc=words --ass: three files per song), and
+# --json against --lrc=words; with REF_CLI (another build of versaro-cli, such
+# as the one before a change), --lrc=words --ass of this build against it;
 # MIDO_RUNS (default 3, no warm-up: a run takes half a minute); FILES
 # (default 10000); KEEP=1 keeps the generated trees.
-# Every .txt, .lrc and .ass is deleted before each run, so each run does the same work.
+# Every .txt, .lrc, .ass and .json is deleted before each run, so each run does the same work.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,7 +67,7 @@ fi
 # The deletion is written out before the next run starts, so that a run is
 # not charged with the file system's work for the previous run's texts.
 clean_txt() {
-    find "$1" -type f \( -name '*.txt' -o -name '*.lrc' -o -name '*.ass' \) -delete
+    find "$1" -type f \( -name '*.txt' -o -name '*.lrc' -o -name '*.ass' -o -name '*.json' \) -delete
     sync -f "$1"
 }
 
@@ -196,6 +198,15 @@ n_mixed=$(count_midi "$mixed")
 all_mixed=$(find "$mixed" -type f | wc -l)
 pairs "$pair_runs" "$mixed" "$cli" -r --overwrite=all "$mixed" -- "$walk" "$mixed"
 mixed_ratio=$RATIO mixed_range=$RANGE mixed_cli=$A_SECS mixed_walk=$B_SECS
+# The song for programs against the word-by-word timed lyrics, and the timed
+# forms against another build's.
+pairs "$pair_runs" "$tree" "$cli" -r --overwrite=all --json "$tree" -- "$cli" -r --overwrite=all --lrc=words "$tree"
+json_ratio=$RATIO json_range=$RANGE
+if [ -n "${REF_CLI:-}" ]; then
+    pairs "$pair_runs" "$tree" "$cli" -r --overwrite=all --lrc=words --ass "$tree" \
+        -- "$REF_CLI" -r --overwrite=all --lrc=words --ass "$tree"
+    ref_ratio=$RATIO ref_range=$RANGE
+fi
 # walk_read ran last, after a clean: one more run tells how many texts a run writes.
 measure 1 0 "$mixed" "$cli" -r --overwrite=all "$mixed"
 mixed_written=$(find "$mixed" -type f -name '*.txt' | wc -l)
@@ -209,6 +220,10 @@ echo "versaro-cli time / walk_read time       = $tree_ratio, median of $pair_run
 echo "  mixed tree ($all_mixed files, $n_mixed songs, $mixed_written with text): versaro-cli ${mixed_cli} s, walk_read ${mixed_walk} s"
 echo "  versaro-cli time / walk_read time     = $mixed_ratio, median of $pair_runs pairs in turn (from $mixed_range)"
 echo "all forms time / plain time            = $forms_ratio, median of $pair_runs pairs (from $(min_max "${ratios[@]}"); $timed .lrc and $subtitled .ass written)"
+echo "--json time / --lrc=words time         = $json_ratio, median of $pair_runs pairs (from $json_range)"
+if [ -n "${REF_CLI:-}" ]; then
+    echo "--lrc=words --ass / REF_CLI's          = $ref_ratio, median of $pair_runs pairs (from $ref_range)"
+fi
 if ((have_psmf)); then
     echo "versaro-cli files/s / portsmf files/s   = $(ratio "$psmf_s" "$cli_s")"
 else

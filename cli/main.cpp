@@ -66,6 +66,8 @@ int main(int argc, char** argv)
                 options.lrcForm = kLrcWords;
             } else if (std::strcmp(arg, "--ass") == 0) {
                 options.bAss = TRUE;
+            } else if (std::strcmp(arg, "--json") == 0) {
+                options.bJson = TRUE;
             } else if (std::strncmp(arg, kOffsetOption, std::strlen(kOffsetOption)) == 0) {
                 const char* seconds = arg + std::strlen(kOffsetOption);
                 if (!ParseOffset(seconds, &options.nOffset))

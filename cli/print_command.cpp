@@ -34,11 +34,14 @@ void PrintSong(const SongOutputs& song, const SongOptions& options, const char* 
     if (song.scan.bReadError)
         return;
     ExtractResult missing;
+    BOOL bMissing = FALSE;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
-        if (song.outcomes[i] == kOutcomeNoTimes || song.outcomes[i] == kOutcomeTooBigForTimes)
+        if (song.outcomes[i] == kOutcomeNoTimes || song.outcomes[i] == kOutcomeTooBigForTimes) {
             missing.outcomes[i] = song.outcomes[i];
+            bMissing = TRUE;
+        }
     }
-    if (missing.outcomes[kFileLrc] != kOutcomeNotAsked || missing.outcomes[kFileAss] != kOutcomeNotAsked) {
+    if (bMissing) {
         // The same notice as a run gives.
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", static_cast<const char*>(MissingTimedFiles(missing, name)));

@@ -156,8 +156,8 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
         if (line.nCount == 0)
             continue;
         // "Dialogue: 0,", two times, the row's fields, a lead-in tag, a tag
-        // before each syllable, the text and a LF.
-        char* p = room.Take(12 + 2 * kMaxTime + std::strlen(kRowFields[row]) + (line.nCount + 1) * kMaxSweep
+        // before each syllable and one after it, the text and a LF.
+        char* p = room.Take(12 + 2 * kMaxTime + std::strlen(kRowFields[row]) + (2 * line.nCount + 1) * kMaxSweep
                             + line.nLen * kMaxPerTextByte + 1);
         int64_t start = ShiftTime(line.nStart, offset);
         int64_t end = ShiftTime(line.nEnd, offset);
@@ -179,8 +179,14 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
             size_t next = i + 1 < line.nCount ? song.syllables[line.nFirst + i + 1].nStart : line.nLen;
             int64_t nextCs = i + 1 < line.nCount ? Hundredths(ShiftTime(song.syllables[line.nFirst + i + 1].nTime, offset))
                                                  : endCs;
-            p = PutSweep(p, TRUE, nextCs - at);
+            // A syllable sung on notes that end before the next one begins
+            // is swept until they end, then waits.
+            int64_t sungCs = i + 1 < line.nCount ? std::min(nextCs, std::max(at, Hundredths(ShiftTime(s.nEnd, offset))))
+                                                 : endCs;
+            p = PutSweep(p, TRUE, sungCs - at);
             p = PutText(p, text + s.nStart, next - s.nStart);
+            if (nextCs > sungCs)
+                p = PutSweep(p, FALSE, nextCs - sungCs);
             at = nextCs;
         }
         *p++ = '\n';

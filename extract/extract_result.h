@@ -25,7 +25,7 @@ enum ExtractOutcome {
 // What the job did with one file: with each of the files it gives (SongFile),
 // its text file first.
 struct ExtractResult {
-    ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
+    ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
     CString names[kSongFiles];   // each one's name; empty when it was not made
     CString strFile;             // the file examined
 

@@ -131,6 +131,26 @@ inline BOOL SkipChannelData(size_t& pos, size_t end, int status)
     return TRUE;
 }
 
+// Passes over a meta event (its FF read) or a sysex, and sets bEndOfTrack at
+// FF 2F; FALSE for any other status, or when the event runs past the track.
+inline BOOL SkipMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, int status, BOOL& bEndOfTrack)
+{
+    int type = -1;
+    if (status == 0xFF) {
+        if (pos >= end)
+            return FALSE;
+        type = data[pos++];
+    } else if (status != 0xF0 && status != 0xF7) {
+        return FALSE;
+    }
+    uint32_t len;
+    if (!ReadVlq(data, pos, end, len) || end - pos < len)
+        return FALSE;
+    pos += len;
+    bEndOfTrack = type == kMetaEndOfTrack;
+    return TRUE;
+}
+
 // The data bytes of a channel event, by the status's high four bits: one for
 // program change and channel pressure (Cx, Dx), two for the others.
 const unsigned char kChannelDataBytes[16] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 1, 1, 2, 0};
@@ -345,6 +365,7 @@ BOOL CSmfTiming::TimeOffsets(const unsigned char* data, size_t size, const uint6
                              int64_t* times)
 {
     m_tempos.clear();
+    m_tracks.clear();
     m_eventTimes.assign(nOffsets, EventTime{-1, 0});
     m_pOffsets = offsets;
     m_nOffsets = nOffsets;
@@ -384,6 +405,7 @@ BOOL CSmfTiming::TimeOffsets(const unsigned char* data, size_t size, const uint6
         size_t end = bTruncated ? size : body + static_cast<size_t>(len);
         if (std::memcmp(data + pos, "MTrk", 4) == 0) {
             BOOL bWhole;
+            m_tracks.push_back({nTrack, body, end, m_nNext < m_nOffsets && m_pOffsets[m_nNext] < end});
             if (WantsWalk(data, body, end)) {
                 int nBefore = m_nEvents;
                 bWhole = ReadTrack(data, body, end, nTrack);
@@ -425,4 +447,117 @@ BOOL CSmfTiming::TimeOffsets(const unsigned char* data, size_t size, const uint6
         times[i] = latest;
     }
     return TRUE;
+}
+
+// The first tick of a tempo map whose time comes after `us`; UINT64_MAX when
+// none does before the ticks stop. Times grow with ticks, by each tempo's
+// steps, and stand still under a tempo of 0.
+uint64_t CSmfTiming::FirstTickAfter(int key, int64_t us) const
+{
+    if (us == INT64_MAX)
+        return UINT64_MAX;
+    if (us < 0)
+        return 0;
+    if (m_nTicksPerQuarter == 0) {
+        // Time is in proportion to ticks: the first tick past is found by halves.
+        uint64_t lo = 0;
+        uint64_t hi = kMaxTick + 1;
+        while (lo < hi) {
+            uint64_t mid = lo + (hi - lo) / 2;
+            if (TickTime({key, mid}) > us)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo > kMaxTick ? UINT64_MAX : lo;
+    }
+    // The first tick whose ticks times tempos reach this.
+    const uint64_t target = (static_cast<uint64_t>(us) + 1) * static_cast<uint64_t>(m_nTicksPerQuarter);
+    uint64_t from = 0;
+    uint64_t acc = 0;
+    uint32_t tempo = kDefaultTempo;
+    auto t = std::lower_bound(m_tempos.begin(), m_tempos.end(), key,
+                              [](const TempoChange& c, int k) { return c.nTrack < k; });
+    for (;; ++t) {
+        const BOOL bLast = t == m_tempos.end() || t->nTrack != key;
+        const uint64_t to = bLast ? kMaxTick + 1 : t->nTick;
+        if (acc >= target)
+            return from;
+        if (tempo > 0) {
+            const uint64_t tick = from + (target - acc + tempo - 1) / tempo;
+            if (tick < to)
+                return tick;
+        }
+        if (bLast)
+            return UINT64_MAX;
+        from = t->nTick;
+        acc = t->nAcc;
+        tempo = t->nTempo;
+    }
+}
+
+// Most events are a one-byte delta and a channel event: they are read, as in
+// ReadCommonEvents, with no bound checked but once, while seven bytes remain;
+// anything else with every bound checked. Only the note events are timed,
+// each on the tempo in force at its tick, passed as the ticks grow.
+int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil,
+                              std::vector<SmfNote>& notes) const
+{
+    const int key = m_bFormat2 ? track.nTrack : 0;
+    auto next = std::lower_bound(m_tempos.begin(), m_tempos.end(), key,
+                                 [](const TempoChange& t, int k) { return t.nTrack < k; });
+    const auto tempoEnd = std::upper_bound(next, m_tempos.end(), key,
+                                           [](int k, const TempoChange& t) { return k < t.nTrack; });
+    // The tempo in force: from its tick on, with the ticks times tempos up to it.
+    uint64_t from = 0;
+    uint64_t acc = 0;
+    uint64_t tempo = kDefaultTempo;
+    uint64_t until = next == tempoEnd ? UINT64_MAX : next->nTick;
+    auto timeOf = [&](uint64_t tick) {
+        if (m_nTicksPerQuarter == 0)
+            return TickTime({track.nTrack, tick});
+        while (tick >= until) {
+            from = next->nTick;
+            acc = next->nAcc;
+            tempo = next->nTempo;
+            ++next;
+            until = next == tempoEnd ? UINT64_MAX : next->nTick;
+        }
+        return static_cast<int64_t>((acc + (tick - from) * tempo) / static_cast<uint64_t>(m_nTicksPerQuarter));
+    };
+    const uint64_t stopTick = FirstTickAfter(key, nUntil);
+    const unsigned char* p = data + track.nBody;
+    const unsigned char* const end = data + track.nEnd;
+    const unsigned char* const fastStop = end - std::min<size_t>(track.nEnd - track.nBody, 6);
+    uint64_t tick = 0;
+    int running = 0;
+    while (p < end) {
+        int status;
+        if (p < fastStop && *p < 0x80 && (p[1] >= 0x80 ? p[1] < 0xF0 : running != 0)) {
+            tick += *p++;
+            if (*p >= 0x80)
+                running = *p++;
+            status = running;
+        } else {
+            size_t pos = static_cast<size_t>(p - data);
+            BOOL bEndOfTrack = FALSE;
+            if (!ReadDelta(data, pos, track.nEnd, tick) || !ReadStatus(data, pos, running, status)
+                || (status >= 0xF0 && (!SkipMetaOrSysex(data, pos, track.nEnd, status, bEndOfTrack) || bEndOfTrack))
+                || (status < 0xF0 && track.nEnd - pos < kChannelDataBytes[status >> 4]))
+                break;
+            p = data + pos;
+            if (status >= 0xF0)
+                continue;
+        }
+        const unsigned char* event = p;
+        p += kChannelDataBytes[status >> 4];
+        if (ClampTick(tick) >= stopTick)
+            return timeOf(ClampTick(tick));
+        if ((status & 0xE0) != 0x80 || (status & 0x0F) == kDrumChannel)
+            continue;
+        notes.push_back({timeOf(ClampTick(tick)), static_cast<uint8_t>(status & 0x0F),
+                         static_cast<uint8_t>(event[0] & 0x7F),
+                         static_cast<uint8_t>((status & 0xF0) == 0x90 ? event[1] & 0x7F : 0)});
+    }
+    return timeOf(ClampTick(tick));
 }

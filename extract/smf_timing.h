@@ -1,5 +1,6 @@
 // Play times of the bytes of a Standard MIDI File: its tracks read as events,
-// with the tempo map, so that a byte offset gives the time of its event.
+// with the tempo map, so that a byte offset gives the time of its event, and
+// the notes of a track on the same clock.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,26 @@ struct SmfTextSpan {
     size_t nStart;   // offset of the text after "@T"
     size_t nLen;
 };
+
+// A track chunk of the file: its index in file order and where its events lie.
+struct SmfTrackSpan {
+    int nTrack;
+    size_t nBody;
+    size_t nEnd;
+    BOOL bOffsets;   // it holds an offset that was timed
+};
+
+// A note event: a note-on of velocity above 0 starts a note, a note-off or a
+// note-on of velocity 0 ends one.
+struct SmfNote {
+    int64_t nTime;       // microseconds from the song's start
+    uint8_t nChannel;    // 0 to 15
+    uint8_t nKey;
+    uint8_t nVelocity;   // 0 for a note's end
+};
+
+// Drums play on channel 10: no one sings them.
+const int kDrumChannel = 9;
 
 // Reads a file's structure and times byte offsets in it. One object serves
 // many files; its working arrays keep their room between files.
@@ -35,6 +56,18 @@ public:
     SmfTextSpan m_titles[2] = {};
     int m_nTitles = 0;
 
+    // The tracks of the file timed last, up to where its structure broke.
+    const std::vector<SmfTrackSpan>& Tracks() const { return m_tracks; }
+    // Its tracks are separate songs, each on its own clock.
+    BOOL IsFormat2() const { return m_bFormat2; }
+
+    // Appends the note events of a track of the file timed last (`data` as it
+    // was given), but drums, in the track's order and timed on its tempo map,
+    // up to the first that comes after `nUntil`. Gives the time where it
+    // stopped: with nUntil at INT64_MAX, that of the track's last event.
+    int64_t ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil,
+                      std::vector<SmfNote>& notes) const;
+
 private:
     struct TempoChange {
         int nTrack;          // the track whose time it sets; 0 for every track but in format 2
@@ -55,8 +88,10 @@ private:
     void AssignUpTo(uint64_t offset, EventTime at);
     BOOL WantsWalk(const unsigned char* data, size_t body, size_t end) const;
     int64_t TickTime(const EventTime& at) const;
+    uint64_t FirstTickAfter(int key, int64_t us) const;
 
     std::vector<TempoChange> m_tempos;
+    std::vector<SmfTrackSpan> m_tracks;
     std::vector<EventTime> m_eventTimes;   // per offset, before the ticks become times
     const uint64_t* m_pOffsets = nullptr;
     size_t m_nOffsets = 0;

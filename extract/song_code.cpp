@@ -192,7 +192,16 @@ std::string WiderCode(const std::string& code)
 BOOL CSongDecoder::SetFromCode(const char* code)
 {
     m_bAuto = std::strcmp(code, kAutoCode) == 0;
+    m_strFromCode = code;
     return m_bAuto || (*code != '\0' && m_named.Open(code));
+}
+
+void CSongDecoder::SetSongCode(const std::string& code)
+{
+    m_strSongCode = code;
+    for (char& c : m_strSongCode)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
 }
 
 charset::CDecoder* CSongDecoder::DetectedDecoder(const std::string& code)
@@ -223,19 +232,22 @@ BOOL CSongDecoder::BeginSong(const char* bytes, size_t n)
     m_pSong = nullptr;
     m_strWholeCode.clear();
     BOOL bSettled = TRUE;
+    std::string code;
     if (IsValidUtf8(bytes, n)) {
+        SetSongCode("utf-8");
         return TRUE;
     } else if (!m_bAuto) {
         m_pSong = &m_named;
     } else if (!NoAnswerCanFit(bytes, n)) {
         WordsWithHighBytes(bytes, n, m_detectInput);
-        std::string code = m_detector.Detect(m_detectInput.data(), m_detectInput.size());
+        code = m_detector.Detect(m_detectInput.data(), m_detectInput.size());
         if (!CharCodeNamed(code.c_str()))
             m_pSong = PlausibleDecoder(code, bytes, n);
         bSettled = m_pSong != nullptr;
     }
     if (!m_pSong)
         m_pSong = Western();
+    SetSongCode(m_pSong == &m_named ? m_strFromCode : m_pSong == &m_western ? std::string("windows-1252") : code);
     return bSettled;
 }
 
@@ -248,9 +260,12 @@ const CharCode* CSongDecoder::DetectWhole(const char* bytes, size_t n)
 
 BOOL CSongDecoder::TakeWhole(const char* bytes, size_t n)
 {
-    charset::CDecoder* decoder = PlausibleDecoder(WiderCode(m_strWholeCode), bytes, n);
-    if (decoder)
+    const std::string code = WiderCode(m_strWholeCode);
+    charset::CDecoder* decoder = PlausibleDecoder(code, bytes, n);
+    if (decoder) {
         m_pSong = decoder;
+        SetSongCode(code);
+    }
     return decoder != nullptr;
 }
 

@@ -46,6 +46,10 @@ public:
         return m_pSong ? m_pSong->DecodedLength(bytes, n) : n;
     }
 
+    // The code the song's words are decoded from, as the JSON names it: in
+    // lower case, "utf-8" for words kept as they are.
+    const char* CodeName() const { return m_strSongCode.c_str(); }
+
     // Appends, in UTF-8, bytes of the song that are not among its words (its
     // title lines): decoded as the words are; when the words are kept as
     // UTF-8, bytes that are not UTF-8 are decoded from the code given, or
@@ -77,4 +81,7 @@ private:
     std::string m_detectInput;
     charset::CDetector m_detector;
     std::string m_strWholeCode;   // the detector's answer for the words read whole
+    std::string m_strFromCode;    // the code of --from
+    std::string m_strSongCode;
+    void SetSongCode(const std::string& code);
 };

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-const char* const kSongFileExtensions[kSongFiles] = {".txt", ".lrc", ".ass"};
+const char* const kSongFileExtensions[kSongFiles] = {".txt", ".lrc", ".ass", ".json"};
 
 CString SongFileName(const char* song, SongFile file)
 {

@@ -22,6 +22,8 @@ BOOL SongOptions::Wants(SongFile file) const
         return bLrc;
     case kFileAss:
         return bAss;
+    case kFileJson:
+        return bJson;
     default:
         return FALSE;
     }

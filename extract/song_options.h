@@ -1,6 +1,6 @@
 // What a run, or --print, asks of every song beyond its plain text file: the
-// text in UTF-8 or read in a code of its own, timed lyrics (.lrc) and karaoke
-// subtitles (.ass).
+// text in UTF-8 or read in a code of its own, timed lyrics (.lrc), karaoke
+// subtitles (.ass) and the song for programs (.json).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ struct SongOptions {
     BOOL bLrc = FALSE;      // timed lyrics beside every text file kept
     LrcForm lrcForm = kLrcLines;
     BOOL bAss = FALSE;      // karaoke subtitles beside every text file kept
-    int64_t nOffset = 0;    // microseconds that every stamp of both is moved by
+    BOOL bJson = FALSE;     // the song for programs, in JSON, beside every text file kept
+    int64_t nOffset = 0;    // microseconds that every time of the timed forms is moved by
     // The timed forms also of a song whose text is too short to keep, as
     // --print shows them; a run writes them only beside a text kept.
     BOOL bShortTexts = FALSE;
@@ -36,7 +37,7 @@ struct SongOptions {
 
     // Whether a song gives the file; the text file always.
     BOOL Wants(SongFile file) const;
-    BOOL WantsTimes() const { return bLrc || bAss; }
+    BOOL WantsTimes() const { return bLrc || bAss || bJson; }
     // Whether songs need more than their plain text files, in their own bytes
     // as the scanner reads them byte by byte. A code of several bytes a
     // character alone asks for the song to be read in it, whole characters at a time.

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "extract/ass_format.h"
+#include "extract/json_format.h"
 #include "extract/lrc_format.h"
 #include "extract/utf8.h"
 #include "platform/fs.h"
@@ -193,8 +194,8 @@ ScanResult CSongPipeline::ScanText(Source& src)
             ScanAgain(src, FALSE, TRUE, whole);
         return TakeWholeCode(whole, r);
     }
-    if (!bUtf8 && m_options.bAss) {
-        // The subtitles decode the lines of the text file as they are.
+    if (!bUtf8 && m_options.WantsTimes()) {
+        // The timed forms decode the lines of the text file as they are.
         m_decoder.BeginSong(words.data(), words.size());
     }
     return r;
@@ -218,13 +219,13 @@ ScanResult CSongPipeline::TakeWholeCode(const ScanResult* whole, const ScanResul
     return whole[i];
 }
 
-// Each timed form is made from the timed lines in its own code; the .lrc
-// shares the text file's, the .ass is UTF-8.
+// Every timed form is made from the timed lines in UTF-8, whatever the text
+// file's code: the music players that read .lrc files read UTF-8.
 void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTooBig, SongOutputs& out)
 {
     const BOOL bTimed = src.pSong && m_text.TimeLines(src.pSong, src.nSongSize, m_timing);
-    BOOL bMade = FALSE;
-    CSongDecoder* pMadeIn = nullptr;
+    if (bTimed)
+        m_text.MakeTimedLyrics(src.pSong, m_timing, &m_decoder, m_timed);
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);
         if (!m_options.Wants(file))
@@ -233,16 +234,12 @@ void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTo
             out.outcomes[file] = bTooBig ? kOutcomeTooBigForTimes : kOutcomeNoTimes;
             continue;
         }
-        CSongDecoder* pDecoder = m_options.bUtf8 || file == kFileAss ? &m_decoder : nullptr;
-        // With --utf8 both forms share one code: the lines are made once.
-        if (!bMade || pDecoder != pMadeIn)
-            m_text.MakeTimedLyrics(src.pSong, m_timing, pDecoder, m_timed);
-        bMade = TRUE;
-        pMadeIn = pDecoder;
         if (file == kFileLrc)
             WriteLrc(m_timed, m_options.lrcForm, m_options.nOffset, out.bytes[file]);
-        else
+        else if (file == kFileAss)
             WriteAss(m_timed, m_options.nOffset, out.bytes[file]);
+        else
+            WriteJson(m_timed, name, m_decoder.CodeName(), m_options.nOffset, out.bytes[file]);
         SetSongFileName(out.names[file], name, file);
         out.outcomes[file] = kOutcomeKept;
     }

@@ -31,7 +31,7 @@ struct SongOutputs {
     // form: kOutcomeKept when it is made, kOutcomeNoTimes or
     // kOutcomeTooBigForTimes when it cannot be (the notice a song gets), and
     // kOutcomeNotAsked when it is not wanted or its text is not kept.
-    ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
+    ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
     // The bytes of each file made. A text that keeps the song's bytes as the
     // scanner reads them byte by byte (no option asks for more) goes to the
     // caller's sink instead, where one is given, line by line as it is read,

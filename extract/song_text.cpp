@@ -20,7 +20,7 @@ void CSongText::PutLine(const LyricLine& line)
                         m_syllables.size(), static_cast<size_t>(line.nSyllables)});
     for (int i = 0; i < line.nSyllables; i++)
         m_syllables.push_back({m_bytes.size() + static_cast<size_t>(line.pSyllables[i].nPos),
-                               line.pSyllables[i].nOffset, 0});
+                               line.pSyllables[i].nOffset, 0, 0, 0, 0});
     m_bytes.append(line.pText, static_cast<size_t>(line.nLen));
 }
 
@@ -110,7 +110,39 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
         line.nEnd = std::max(last, std::min(line.nEnd, nextSung));
         nextSung = line.nStart;
     }
+    PairWithMelody(file, timing);
     return TRUE;
+}
+
+// A line's last syllable takes further notes only up to the end that the
+// line would have without them.
+void CSongText::PairWithMelody(const unsigned char* file, const CSmfTiming& timing)
+{
+    m_sungTimes.clear();
+    m_sungLimits.clear();
+    for (const LineTimes& line : m_lineTimes) {
+        for (size_t i = 0; i < line.nCount; i++) {
+            m_sungTimes.push_back(m_syllables[line.nFirst + i].nTime);
+            m_sungLimits.push_back(i + 1 < line.nCount ? INT64_MAX : line.nEnd);
+        }
+    }
+    m_melody.Pair(file, timing, m_sungTimes.data(), m_sungLimits.data(), m_sungTimes.size());
+    const std::vector<SyllableNotes>& paired = m_melody.Syllables();
+    size_t k = 0;
+    for (LineTimes& line : m_lineTimes) {
+        for (size_t i = 0; i < line.nCount; i++) {
+            Syllable& s = m_syllables[line.nFirst + i];
+            const SyllableNotes notes = paired.empty() ? SyllableNotes{0, 0, -1} : paired[k];
+            k++;
+            s.nFirstNote = notes.nFirst;
+            s.nNotes = notes.nCount;
+            if (notes.nCount > 0 && i + 1 == line.nCount)
+                line.nEnd = notes.nEnd;
+            s.nEnd = notes.nCount > 0 ? notes.nEnd
+                     : i + 1 < line.nCount ? m_syllables[line.nFirst + i + 1].nTime
+                                          : line.nEnd;
+        }
+    }
 }
 
 void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSongDecoder* pDecoder,
@@ -139,6 +171,7 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
     }
     const char* decodedUpTo = lineStart;
     size_t nDecoded = 0;
+    const size_t nFirst = out.syllables.size();
     for (size_t i = 0; i < line.nCount; i++) {
         const Syllable& s = m_syllables[line.nFirst + i];
         size_t before = s.nByte - static_cast<size_t>(lineStart - m_bytes.data());
@@ -162,18 +195,33 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
             at = m_scratch.size();
         }
         // A syllable that does not begin a character of the line, or begins
-        // none at all, stays with the one before it.
+        // none at all, stays with the one before it, and so do its notes.
         if (i > 0 && (at <= out.syllables.back().nStart || at >= nLen
-                      || (pDecoder && IsUtf8Continuation(static_cast<unsigned char>(text[nText + at])))))
+                      || (pDecoder && IsUtf8Continuation(static_cast<unsigned char>(text[nText + at]))))) {
+            if (out.syllables.size() > nFirst)
+                JoinSyllable(out.syllables.back(), s);
             continue;
-        out.syllables.push_back({i == 0 ? 0 : at, s.nTime});
+        }
+        out.syllables.push_back({i == 0 ? 0 : at, s.nTime, s.nEnd, s.nFirstNote, s.nNotes});
     }
+}
+
+// The notes of syllables in turn follow one another.
+void CSongText::JoinSyllable(TimedSyllable& into, const Syllable& s)
+{
+    if (into.nNotes == 0)
+        into.nFirstNote = s.nFirstNote;
+    into.nNotes += s.nNotes;
+    into.nEnd = std::max(into.nEnd, s.nEnd);
 }
 
 void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& timing, CSongDecoder* pDecoder,
                                 TimedLyrics& out)
 {
     out.Clear();
+    out.notes = m_melody.Notes();
+    out.nMelodyTrack = m_melody.Track();
+    out.nMelodyChannel = m_melody.Channel();
     std::string* const tags[2] = {&out.strTitle, &out.strArtist};
     for (int i = 0; i < timing.m_nTitles; i++) {
         const SmfTextSpan& span = timing.m_titles[i];

@@ -12,12 +12,14 @@
 #include "extract/line_sink.h"
 #include "extract/smf_timing.h"
 #include "extract/song_code.h"
+#include "extract/song_melody.h"
 #include "extract/timed_lyrics.h"
 
-// A line's last syllable stops at the next sung line, or at the lyric event
-// that ended the line when that came later than the syllable; never more than
-// this long after it began. A line's last note is often held, but how long is
-// known only to the melody, and a pause before the next verse is no part of it.
+// A line's last syllable without a note of its own stops at the next sung
+// line, or at the lyric event that ended the line when that came later than
+// the syllable; never more than this long after it began. A line's last note
+// is often held, but how long is known only to the melody, and a pause before
+// the next verse is no part of it. A syllable sung on notes ends with them.
 const int64_t kMaxLastSyllable = 1500000;
 
 class CSongText : public CLineSink {
@@ -33,8 +35,9 @@ public:
     // decoder that has begun the song.
     void MakeText(CSongDecoder* pDecoder, std::string& out);
 
-    // Times every line and syllable from the song file's own bytes. FALSE
-    // when the song file has no times.
+    // Times every line and syllable from the song file's own bytes, and pairs
+    // the syllables with the notes of the melody. FALSE when the song file has
+    // no times.
     BOOL TimeLines(const unsigned char* file, size_t size, CSmfTiming& timing);
 
     // The lines timed last, in the code of the text that MakeText makes with
@@ -59,6 +62,9 @@ private:
         size_t nByte;      // in m_bytes
         uint64_t nOffset;  // in the song file
         int64_t nTime;
+        int64_t nEnd;
+        size_t nFirstNote;   // in m_melody.Notes()
+        size_t nNotes;
     };
     struct LineTimes {
         size_t nFirstPiece;
@@ -72,6 +78,10 @@ private:
     // fragments without CR LF continue their line in the next piece.
     template <typename F>
     void ForEachLine(F f) const;
+    // Gives each sung syllable its notes and its end, and each line whose last
+    // syllable has notes the end of them.
+    void PairWithMelody(const unsigned char* file, const CSmfTiming& timing);
+    static void JoinSyllable(TimedSyllable& into, const Syllable& s);
     // Appends the syllable starts of a line of `text` (the line's bytes from
     // `lineStart` decoded whole) that fall between its characters.
     void MapSyllables(const LineTimes& line, const char* lineStart, CSongDecoder* pDecoder, const std::string& text,
@@ -83,6 +93,9 @@ private:
     std::vector<LineTimes> m_lineTimes;
     std::vector<uint64_t> m_offsets;
     std::vector<int64_t> m_times;
+    std::vector<int64_t> m_sungTimes;    // of the syllables of the lines that are sung, in turn
+    std::vector<int64_t> m_sungLimits;
+    CSongMelody m_melody;
     std::string m_scratch;
     std::vector<size_t> m_starts;   // of one line's syllables, decoded one by one
 };

@@ -1,5 +1,6 @@
-// A song's lines with the times of their syllables, in one text code: what the
-// timed-lyrics (.lrc) and karaoke subtitle (.ass) writers take.
+// A song's lines with the times of their syllables and the notes they are sung
+// on, in one text code: what the timed-lyrics (.lrc), karaoke subtitle (.ass)
+// and JSON writers take.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +8,20 @@
 #include <string>
 #include <vector>
 
+// A note of the melody; times in microseconds from the song's start.
+struct TimedNote {
+    int nPitch;       // the MIDI key, 0 to 127
+    int64_t nStart;
+    int64_t nEnd;
+    int nVelocity;    // of its note-on, 1 to 127
+};
+
 struct TimedSyllable {
-    size_t nStart;    // its first byte in its line's text
-    int64_t nTime;    // microseconds from the song's start
+    size_t nStart;       // its first byte in its line's text
+    int64_t nTime;       // microseconds from the song's start
+    int64_t nEnd;        // when it stops: its last note's end, else the next syllable of its line or the line's end
+    size_t nFirstNote;   // its notes in TimedLyrics::notes, the first within kNoteWindow of nTime; none for
+    size_t nNotes;       // a syllable with no note of its own
 };
 
 struct TimedLine {
@@ -28,9 +40,14 @@ struct TimedLyrics {
     std::string strText;     // the lines' texts one after another, without line ends
     std::vector<TimedLine> lines;
     std::vector<TimedSyllable> syllables;
+    std::vector<TimedNote> notes;
+    int nMelodyTrack = -1;     // the melody's track in file order, and its channel 0 to 15; -1 for none
+    int nMelodyChannel = -1;
 
     void Clear()
     {
+        notes.clear();
+        nMelodyTrack = nMelodyChannel = -1;
         strTitle.clear();
         strArtist.clear();
         strText.clear();

@@ -86,16 +86,14 @@ CString FormatRunText(RunText id, const char* arg, const char* arg2)
 CString MissingTimedFiles(const ExtractResult& result, const char* song)
 {
     CString files;
+    BOOL bTooBig = FALSE;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         if (result.outcomes[i] != kOutcomeNoTimes && result.outcomes[i] != kOutcomeTooBigForTimes)
             continue;
+        bTooBig = bTooBig || result.outcomes[i] == kOutcomeTooBigForTimes;
         files = files.IsEmpty() ? CString(kSongFileExtensions[i]) : FormatRunText(kTextBoth, files, kSongFileExtensions[i]);
     }
-    return FormatRunText(result.outcomes[kFileLrc] == kOutcomeTooBigForTimes
-                                 || result.outcomes[kFileAss] == kOutcomeTooBigForTimes
-                             ? kTextTooBigForTimes
-                             : kTextNoTimes,
-                         song, files);
+    return FormatRunText(bTooBig ? kTextTooBigForTimes : kTextNoTimes, song, files);
 }
 
 MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, CString* pText)

@@ -112,10 +112,13 @@ TEST(Ass, RoundingNeverDriftsAlongALine)
 {
     TimedLyrics song = timed::Song({{{"a", "b", "c", "d"}, {0, 0, 0, 0}, 0}});
     const int64_t times[] = {1004999, 1015001, 1024999, 1035001};
-    for (int i = 0; i < 4; i++)
+    const int64_t end = 1045001;
+    for (int i = 0; i < 4; i++) {
         song.syllables[static_cast<size_t>(i)].nTime = times[i];
+        song.syllables[static_cast<size_t>(i)].nEnd = i < 3 ? times[i + 1] : end;
+    }
     song.lines[0].nStart = times[0];
-    song.lines[0].nEnd = 1045001;
+    song.lines[0].nEnd = end;
     std::string out;
     WriteAss(song, 0, out);
     EXPECT_EQ(Dialogues(out),

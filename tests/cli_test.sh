@@ -155,9 +155,12 @@ karaoke() {
     printf 'MTrk'; be32 "$(wc -c <"$work/words.bin")"; cat "$work/words.bin"
 }
 karaoke_text() { for i in 0 1 2 3 4 5; do printf "${lines[$i]}\r\n"; done; }
+# The timed forms are in UTF-8, the words decoded from Windows-1252 or the code named.
 karaoke_lrc() {
-    printf '[ti:Volare]\n[ar:Domenico Modugno]\n'
-    for i in 0 1 2 3 4 5; do printf "[${stamps[$i]}]${lines[$i]}\n"; done
+    {
+        printf '[ti:Volare]\n[ar:Domenico Modugno]\n'
+        for i in 0 1 2 3 4 5; do printf "[${stamps[$i]}]${lines[$i]}\n"; done
+    } | iconv -f "${1:-WINDOWS-1252}" -t UTF-8
 }
 # Word by word each line is one syllable, sung until the next line begins;
 # the last until the line mark that ends it, 0.6 s later.
@@ -166,7 +169,7 @@ karaoke_words() {
     for i in 0 1 2 3 4 5; do
         if [ $i -lt 5 ]; then end=${stamps[$((i + 1))]}; else end=00:04.20; fi
         printf "[${stamps[$i]}]<${stamps[$i]//[][]/}>${lines[$i]}<$end>\n"
-    done
+    done | iconv -f WINDOWS-1252 -t UTF-8
 }
 hex() { od -An -tx1 | tr -s ' \n' ' '; }
 
@@ -187,9 +190,11 @@ run --print --utf8 --from=windows-1251 songs/utf8.mid >out.bin 2>err.txt
 check "utf8: UTF-8 words kept as they are" "$(hex <utf8.txt)" "$(hex <out.bin)"
 rm songs/utf8.mid
 run --print --lrc songs/volare.kar >out.bin 2>err.txt
-check "lrc: printed with its times" "$(karaoke_lrc | hex)" "$(hex <out.bin)"
+check "lrc: printed with its times, in UTF-8 without --utf8" "$(karaoke_lrc | hex)" "$(hex <out.bin)"
 run --print --lrc --utf8 songs/volare.kar >out.bin 2>err.txt
-check "lrc: printed in UTF-8" "$(karaoke_lrc | iconv -f WINDOWS-1252 -t UTF-8 | hex)" "$(hex <out.bin)"
+check "lrc: the same with --utf8" "$(karaoke_lrc | hex)" "$(hex <out.bin)"
+run --print --lrc --from=windows-1251 songs/volare.kar >out.bin 2>err.txt
+check "lrc: --from names the words' code" "$(karaoke_lrc WINDOWS-1251 | hex)" "$(hex <out.bin)"
 run --print --utf8 --from=no-such-code songs/volare.kar >out.bin 2>err.txt
 check "unknown code: exit status 2" 2 $?
 check "unknown code: named" "versaro-cli: codice sconosciuto: no-such-code" "$(normal <err.txt | head -n 1)"
@@ -209,7 +214,7 @@ check "lrc ask: the question names the .lrc" "Sovrascrive il file volare.lrc? [s
     "$(normal <err.txt | grep -o 'Sovrascrive.*\] ')"
 check "lrc ask: no leaves it, the text is written" "vecchio volare.txt" "$(cat songs/volare.lrc) $(normal <out.txt)"
 run --overwrite=all --lrc --utf8 songs </dev/null >out.txt 2>err.txt
-check "lrc all: replaced, in UTF-8" "$(karaoke_lrc | iconv -f WINDOWS-1252 -t UTF-8 | hex)" "$(hex <songs/volare.lrc)"
+check "lrc all: replaced, in UTF-8" "$(karaoke_lrc | hex)" "$(hex <songs/volare.lrc)"
 check "lrc all: no temporary file left" "volare.kar volare.lrc volare.txt" "$(ls songs | tr '\n' ' ' | sed 's/ $//')"
 # The same safe writing as for the text: a linked .lrc keeps its link and gets
 # a new target; a read-only one (root may write any, so only under Windows)

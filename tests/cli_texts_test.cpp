@@ -20,7 +20,7 @@ TEST(CliTexts, EveryTextInBothLanguagesAlike)
     // Names of codes and streams, and the words both languages spell alike.
     ExpectWholeTables(CliTextLookup, kCliTexts,
                       {"a", "in", "file", "versaro", "auto", "byte", "code", "page", "error", "input", "output",
-                       "standard", "iconv", "karaoke", "lrc", "utf", "windows", "shift", "big", "gbk", "uhc", "euc"});
+                       "standard", "iconv", "karaoke", "lrc", "json", "utf", "windows", "shift", "big", "gbk", "uhc", "euc"});
 }
 
 // The question offers four letters, one an answer, told apart however typed.

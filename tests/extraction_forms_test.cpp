@@ -108,8 +108,8 @@ TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
     EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeKept);
     EXPECT_EQ(std::string(r.names[kFileLrc]), "song.lrc");
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
-    EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLines));
-    EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(tree.Read("song.txt"), false));
+    EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
+    EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(TextOf(kLinesUtf8), false));
     EXPECT_EQ(run.kept, (std::vector<std::string>{"song.txt", "song.lrc"}));
     EXPECT_EQ(run.LyricsFound(), 2);
     EXPECT_EQ(tree.CountEntries(""), 3);
@@ -271,7 +271,7 @@ TEST_F(ExtractionForms, ReplacedTimedLyricsKeepTheirModeAndLink)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat("song.lrc", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(tree.Read("tempi/song.lrc"), LrcOf(kLines));
+    EXPECT_EQ(tree.Read("tempi/song.lrc"), LrcOf(kLinesUtf8));
     EXPECT_EQ(tree.CountEntries("tempi"), 1);
 }
 
@@ -280,7 +280,7 @@ TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
     // A file-size limit that the text file stays under and the timed lyrics
     // do not: their write fails, as on a full disk.
     ASSERT_LT(TextOf(kLines).size(), 200u);
-    ASSERT_GT(LrcOf(kLines).size(), 200u);
+    ASSERT_GT(LrcOf(kLinesUtf8).size(), 200u);
     tree.File("song.lrc", "old");
     run.m_policy = kPolicyReplaceAll;
     ExtractResult r;
@@ -324,7 +324,7 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
     EXPECT_EQ(r.outcomes[kFileLrc], c.bLrcReplaced ? kOutcomeKept : c.bTextWritten ? kOutcomeSkipped : kOutcomeNotAsked);
     EXPECT_EQ(run.prompts, c.prompts);
     EXPECT_EQ(tree.Read("song.txt"), c.bTextWritten ? TextOf(kLines) : std::string(c.bOldText ? "old txt" : ""));
-    EXPECT_EQ(tree.Read("song.lrc"), c.bLrcReplaced ? LrcOf(kLines) : "old lrc");
+    EXPECT_EQ(tree.Read("song.lrc"), c.bLrcReplaced ? LrcOf(kLinesUtf8) : "old lrc");
     std::vector<std::string> kept;
     if (c.bTextWritten)
         kept.push_back("song.txt");

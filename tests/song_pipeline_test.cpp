@@ -259,25 +259,25 @@ std::vector<PipelineCase> PipelineCases()
     const ExtractOutcome kept = kOutcomeKept;
     const ExtractOutcome none = kOutcomeNotAsked;
     return {
-        {"plain text in the song's bytes", Volare(), Options(false, "auto", false, false), {kept, none, none},
+        {"plain text in the song's bytes", Volare(), Options(false, "auto", false, false), {kept, none, none, none},
          VolareText(false), "", 0},
-        {"text in UTF-8", Volare(), Options(true, "auto", false, false), {kept, none, none}, VolareText(true), "", 0},
+        {"text in UTF-8", Volare(), Options(true, "auto", false, false), {kept, none, none, none}, VolareText(true), "", 0},
         {"a code of one byte a character alone keeps the bytes", Volare(), Options(false, "windows-1251", false, false),
-         {kept, none, none}, VolareText(false), "", 0},
-        {"timed lyrics in the text's code", Volare(), Options(false, "auto", true, false), {kept, kept, none},
-         VolareText(false), VolareLrc(false), 0},
-        {"every form", Volare(), Options(true, "auto", true, true), {kept, kept, kept}, VolareText(true),
+         {kept, none, none, none}, VolareText(false), "", 0},
+        {"timed lyrics in UTF-8 whatever the text's code", Volare(), Options(false, "auto", true, false),
+         {kept, kept, none, none}, VolareText(false), VolareLrc(true), 0},
+        {"every form", Volare(), Options(true, "auto", true, true), {kept, kept, kept, none}, VolareText(true),
          VolareLrc(true), 6},
-        {"subtitles alone", Volare(), Options(false, "auto", false, true), {kept, none, kept}, VolareText(false), "",
+        {"subtitles alone", Volare(), Options(false, "auto", false, true), {kept, none, kept, none}, VolareText(false), "",
          6},
         {"too little text has no timed forms", songs::Short(), Options(false, "auto", true, true),
-         {kOutcomeTooShort, none, none}, "troppo poco\r\n", "", 0},
+         {kOutcomeTooShort, none, none, none}, "troppo poco\r\n", "", 0},
         {"no track: the text and a notice", songs::Kept(), Options(true, "auto", true, true),
-         {kept, kOutcomeNoTimes, kOutcomeNoTimes}, songs::KeptText(), "", 0},
+         {kept, kOutcomeNoTimes, kOutcomeNoTimes, none}, songs::KeptText(), "", 0},
         {"the timed forms of a short text when asked", songs::Short(), Options(false, "auto", false, true, true),
-         {kOutcomeTooShort, none, kOutcomeNoTimes}, "troppo poco\r\n", "", 0},
+         {kOutcomeTooShort, none, kOutcomeNoTimes, none}, "troppo poco\r\n", "", 0},
         {"a code of two bytes a character read whole", ShiftJisKaraoke(), Options(false, "SHIFT_JIS", false, false),
-         {kept, none, none}, ShiftJisText(), "", 0},
+         {kept, none, none, none}, ShiftJisText(), "", 0},
     };
 }
 

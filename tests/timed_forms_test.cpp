@@ -188,16 +188,18 @@ TEST_F(TimedForms, StampsAndSweepsLieOnTheLyricEvents)
             std::vector<std::string> syllables;
             std::vector<int64_t> starts;
             for (const Syllable& s : kLines[i]) {
-                syllables.push_back(s.text);
+                // Both forms are in UTF-8, whatever the text file's code.
+                std::string text = s.text;
+                if (text.back() == '\xF9')
+                    text.replace(text.size() - 1, 1, "\xC3\xB9");
+                syllables.push_back(text);
                 starts.push_back(Expected(s.tick, offset));
             }
             EXPECT_EQ(fromLrc[i].syllables, syllables) << "lrc line " << i << ", offset " << offset;
             EXPECT_EQ(fromLrc[i].starts, starts) << "lrc line " << i << ", offset " << offset;
+            EXPECT_EQ(fromAss[i].syllables, syllables) << "ass line " << i << ", offset " << offset;
             EXPECT_EQ(fromAss[i].starts, starts) << "ass line " << i << ", offset " << offset;
         }
-        // The .ass is in UTF-8; the .lrc in the text file's code.
-        EXPECT_EQ(fromAss[1].syllables.back(), "s\xC3\xB9") << offset;
-        EXPECT_NE(lrc.find("las<"), std::string::npos);
     }
 }
 

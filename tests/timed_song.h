@@ -24,8 +24,10 @@ inline TimedLyrics Song(const std::vector<Line>& lines, const std::string& title
     for (const Line& l : lines) {
         TimedLine line = {song.strText.size(), 0, song.syllables.size(), l.syllables.size(), l.starts.at(0) * 10000,
                           l.end * 10000};
+        // Without notes a syllable lasts until the next one, the last until the line's end.
         for (size_t i = 0; i < l.syllables.size(); i++) {
-            song.syllables.push_back({song.strText.size() - line.nText, l.starts.at(i) * 10000});
+            int64_t end = i + 1 < l.syllables.size() ? l.starts.at(i + 1) : l.end;
+            song.syllables.push_back({song.strText.size() - line.nText, l.starts.at(i) * 10000, end * 10000, 0, 0});
             song.strText += l.syllables[i];
         }
         line.nLen = song.strText.size() - line.nText;

@@ -16,8 +16,8 @@ const char* const kTexts[kLanguages][kWindowTexts] = {
         "subfolders\" is ticked, every folder below it is searched too.\n\n"
         "For every lyric found, a .txt file is made with the same name as the .mid or .kar file it was "
         "extracted from.\n\n"
-        "\"Options…\" on the window's system menu chooses whether the text is written in UTF-8 and whether "
-        "timed lyrics (.lrc) and karaoke subtitles (.ass) are written beside it.\n\n"
+        "\"Options…\" on the window's system menu chooses whether the text (.txt) is written in UTF-8 and whether "
+        "timed lyrics (.lrc) and karaoke subtitles (.ass), always in UTF-8, are written beside it.\n\n"
         "The Versaro team\n"
         "versaro@example.org\n"
         "http://www.example.org/versaro",
@@ -50,8 +50,8 @@ const char* const kTexts[kLanguages][kWindowTexts] = {
         "sottostanti.\n\n"
         "Per ogni testo trovato, viene creato un file .txt con lo stesso nome del file .mid o .kar da cui è stato "
         "estratto.\n\n"
-        "Con \"Opzioni…\" nel menu di sistema della finestra si sceglie se scrivere il testo in UTF-8 e, accanto, "
-        "i testi sincronizzati (.lrc) e i sottotitoli karaoke (.ass).\n\n"
+        "Con \"Opzioni…\" nel menu di sistema della finestra si sceglie se scrivere il testo (.txt) in UTF-8 e, "
+        "accanto, i testi sincronizzati (.lrc) e i sottotitoli karaoke (.ass), sempre in UTF-8.\n\n"
         "Il team di Versaro\n"
         "versaro@example.org\n"
         "http://www.example.org/versaro",

@@ -1,11 +1,14 @@
 // libFuzzer target: a song's text in UTF-8 and its timed forms must come out
 // of every input: one timed line for each line of the text, line and syllable
 // stamps that never go backwards, each line's syllables exactly its text
-// line, a Dialogue whose sweeps add up to its length; the song pipeline must
+// line, a Dialogue whose sweeps add up to its length, the JSON of the melody's
+// notes paired with the syllables valid JSON in UTF-8; the song pipeline must
 // give the same files from the stream and from memory; and the file scanned
 // in memory must give what the stream gives, with each variant of the search
 // between events as byte by byte.
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +18,7 @@
 #include "extract/quiet_search.h"
 #include "extract/song_pipeline.h"
 #include "extract/song_text.h"
+#include "extract/utf8.h"
 
 namespace {
 
@@ -102,6 +106,78 @@ void CheckAss(const std::string& ass)
     }
 }
 
+// A JSON value at `p`, of the kinds the writer makes; where it ends, or null.
+const char* JsonValue(const char* p, const char* end, int depth);
+
+const char* JsonString(const char* p, const char* end)
+{
+    for (p++; p < end && *p != '"'; p++) {
+        if (static_cast<unsigned char>(*p) < 0x20)
+            return nullptr;
+        if (*p == '\\') {
+            if (++p == end)
+                return nullptr;
+            if (*p == 'u') {
+                for (int i = 0; i < 4; i++)
+                    if (++p == end || !std::isxdigit(static_cast<unsigned char>(*p)))
+                        return nullptr;
+            } else if (!std::strchr("\"\\/bfnrt", *p)) {
+                return nullptr;
+            }
+        }
+    }
+    return p < end ? p + 1 : nullptr;
+}
+
+const char* JsonValue(const char* p, const char* end, int depth)
+{
+    if (p == end || depth > 8)
+        return nullptr;
+    if (*p == '"')
+        return JsonString(p, end);
+    if (*p == '{' || *p == '[') {
+        const char close = *p == '{' ? '}' : ']';
+        if (++p < end && *p == close)
+            return p + 1;
+        for (;;) {
+            if (close == '}') {
+                if (p == end || *p != '"' || !(p = JsonString(p, end)) || p == end || *p++ != ':')
+                    return nullptr;
+            }
+            if (!(p = JsonValue(p, end, depth + 1)) || p == end)
+                return nullptr;
+            if (*p == close)
+                return p + 1;
+            if (*p++ != ',')
+                return nullptr;
+        }
+    }
+    if (end - p >= 4 && std::strncmp(p, "null", 4) == 0)
+        return p + 4;
+    // A number as the writer makes it: digits, and a fraction of at most three.
+    const char* start = p;
+    while (p < end && std::isdigit(static_cast<unsigned char>(*p)))
+        p++;
+    if (p == start)
+        return nullptr;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        while (p < end && std::isdigit(static_cast<unsigned char>(*p)))
+            p++;
+        if (p == fraction || p - fraction > 3)
+            return nullptr;
+    }
+    return p;
+}
+
+void CheckJson(const std::string& json)
+{
+    const char* end = json.data() + json.size();
+    if (json.empty() || json.back() != '\n' || !IsValidUtf8(json.data(), json.size())
+        || JsonValue(json.data(), end - 1, 0) != end - 1)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -121,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         options.bLrc = TRUE;
         options.lrcForm = kLrcWords;
         options.bAss = TRUE;
+        options.bJson = TRUE;
         options.nOffset = nOffset ? -250000 : 0;
         // The forms of every input, also of a text too short to keep.
         options.bShortTexts = TRUE;
@@ -141,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fromStream.outcomes[kFileLrc] == kOutcomeKept) {
         CheckLrc(fromStream.bytes[kFileLrc], text);
         CheckAss(fromStream.bytes[kFileAss]);
+        CheckJson(fromStream.bytes[kFileJson]);
     }
 
     // The same text from a stream and from memory, searched between events

@@ -258,8 +258,8 @@ TEST_F(MainWindow, HelpTextWhileARunGoesOn)
         L"cartelle sottostanti.\n\n"
         L"Per ogni testo trovato, viene creato un file .txt con lo stesso nome del file .mid o .kar da cui \u00e8 "
         L"stato estratto.\n\n"
-        L"Con \"Opzioni\u2026\" nel menu di sistema della finestra si sceglie se scrivere il testo in UTF-8 e, "
-        L"accanto, i testi sincronizzati (.lrc) e i sottotitoli karaoke (.ass).\n\n";
+        L"Con \"Opzioni\u2026\" nel menu di sistema della finestra si sceglie se scrivere il testo (.txt) in UTF-8 "
+        L"e, accanto, i testi sincronizzati (.lrc) e i sottotitoli karaoke (.ass), sempre in UTF-8.\n\n";
     for (char letter : {'a', 'b', 'c'})
         Put(Widen(std::string(1, letter) + ".kar"), songs::Kept(letter));
     ASSERT_NO_FATAL_FAILURE(StartInRoot());
