@@ -129,11 +129,12 @@ std::string SongText(bool bUtf8)
     return s;
 }
 
-std::string SongLrc(bool bUtf8)
+// The .lrc is in UTF-8 whatever the text's code.
+std::string SongLrc()
 {
     std::string s = "[ti:Volare]\n[ar:Domenico Modugno]\n";
     for (int i = 0; i < 6; i++)
-        s += kStamps[i] + (bUtf8 ? InUtf8(kLines[i]) : std::string(kLines[i])) + "\n";
+        s += kStamps[i] + InUtf8(kLines[i]) + "\n";
     return s;
 }
 
@@ -318,7 +319,7 @@ TEST_F(Options, WrongTypesAreIgnoredEachOnItsOwn)
     ASSERT_TRUE(WaitRunEnd(L"1")) << app.OpenBoxes();
     EXPECT_EQ(app.List(), (std::vector<std::wstring>{L"volare.lrc", L"volare.txt"}));
     EXPECT_EQ(Read(L"volare.txt"), SongText(false));
-    EXPECT_EQ(Read(L"volare.lrc"), SongLrc(false));
+    EXPECT_EQ(Read(L"volare.lrc"), SongLrc());
 
     HWND dlg = Open(app);
     ASSERT_TRUE(dlg) << app.OpenBoxes();
