@@ -174,10 +174,12 @@ private:
 
 SongOptions PipelineOptions(const SongOptions& options)
 {
-    // The words in UTF-8, and a timed form, so that the pipeline times them.
+    // The words in UTF-8, and a timed form, so that the pipeline times them,
+    // however few they are.
     SongOptions timed = options;
     timed.bUtf8 = TRUE;
     timed.bJson = TRUE;
+    timed.bShortTexts = TRUE;
     return timed;
 }
 
@@ -206,11 +208,11 @@ void CUltraStarRun::PrepareSong(const char* path)
         return;
     }
     m_pipeline.Run(job.bytes.data(), job.bytes.size(), path, m_outputs);
-    if (m_outputs.outcomes[kFileJson] != kOutcomeKept) {
+    const TimedLyrics& timed = m_pipeline.Timed();
+    if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
         ShowLine(CliFormat(kCliNoWords, path).c_str());
         return;
     }
-    const TimedLyrics& timed = m_pipeline.Timed();
     job.nMelodyChannel = timed.nMelodyChannel;
     if (!MakeUltraStarNotes(timed, job.song)) {
         ShowLine(CliFormat(kCliNoMelody, path).c_str());

@@ -5,12 +5,11 @@
 # folders and --overwrite=all redoes them; one worker or two write the same
 # .txt; Ctrl-C during a run leaves only whole song folders, each listed, and
 # no temporary folder.
-# Usage: ultrastar_test.sh PROGRAM GEN_CORPUS SOUNDFONT
+# Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
 cli=$(realpath "$1")
-gen=$(realpath "$2")
-font=$3
+font=$2
 [ -e "$font" ] || { echo "SKIP: $font is missing (timgm6mb-soundfont)"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -38,21 +37,52 @@ whole() {
     done
 }
 
-"$gen" "$work/songs" 4 >/dev/null
-# A second file of the first song: the same title, so another folder name.
-first=$(ls "$work/songs" | sort | head -n 1)
-cp "$work/songs/$first" "$work/songs/zz-copy.${first##*.}"
-# Words on no notes at all.
-/usr/bin/python3 - "$work/songs/No Tune.kar" <<'PY'
+# Short karaoke songs made by mido: "@T" title and artist, two lines of
+# syllables on a melody (channel 0) with a melisma, a bass note under each
+# line (channel 1); the first SAME titles share one title. "No Tune.kar" has its
+# words on no notes.
+songs() {
+    /usr/bin/python3 - "$@" <<'PY'
 import sys
 import mido
-midi = mido.MidiFile(ticks_per_beat=96)
-track = mido.MidiTrack()
-for i, s in enumerate(["Vo", "la ", "re\r", "oh ", "oh\r"] * 8):
-    track.append(mido.MetaMessage("lyrics", text=s, time=0 if i == 0 else 48))
-midi.tracks.append(track)
-midi.save(sys.argv[1])
+
+def song(path, title, melody=True):
+    midi = mido.MidiFile(ticks_per_beat=480)
+    words, tune, bass = mido.MidiTrack(), mido.MidiTrack(), mido.MidiTrack()
+    words.append(mido.MetaMessage("set_tempo", tempo=500000))
+    for text in ["@KMIDI KARAOKE FILE", "@T" + title, "@TVersaro"]:
+        words.append(mido.MetaMessage("text", text=text))
+    syllables = ["\\Can", "ta ", "la ", "can", "zo", "ne ", "/di ", "un ", "ka", "ra", "o", "ke"]
+    at = 480
+    for i, text in enumerate(syllables):
+        words.append(mido.MetaMessage("text", text=text, time=at if i == 0 else 480))
+    for i, _ in enumerate(syllables):
+        pitch = 60 + i % 5
+        start = at if i == 0 else 0
+        if i == 4:   # a melisma: two notes on one syllable
+            tune.append(mido.Message("note_on", note=pitch, velocity=90, time=start))
+            tune.append(mido.Message("note_off", note=pitch, velocity=0, time=240))
+            tune.append(mido.Message("note_on", note=pitch + 2, velocity=90, time=0))
+            tune.append(mido.Message("note_off", note=pitch + 2, velocity=0, time=220))
+        else:
+            tune.append(mido.Message("note_on", note=pitch, velocity=90, time=start))
+            tune.append(mido.Message("note_off", note=pitch, velocity=0, time=460))
+        tune.append(mido.Message("note_off", note=0, velocity=0, time=20))
+    for line in range(2):   # a long note under each line
+        bass.append(mido.Message("note_on", channel=1, note=36, velocity=70, time=at if line == 0 else 0))
+        bass.append(mido.Message("note_off", channel=1, note=36, velocity=0, time=2880))
+    midi.tracks += [words, tune, bass] if melody else [words]
+    midi.save(path)
+
+folder, count, same = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for i in range(count):
+    song("%s/Song %02d.kar" % (folder, i), "Same" if i < same else "Title %02d" % i)
+if same:
+    song(folder + "/No Tune.kar", "No Tune", melody=False)
 PY
+}
+mkdir "$work/songs" "$work/many"
+songs "$work/songs" 5 2
 
 ultrastar --ultrastar="$work/out" --jobs=2 "$work/songs" >"$work/list.txt" 2>"$work/err.txt"
 check "run: exit status 0" 0 $?
@@ -66,7 +96,7 @@ check "run: every folder whole" "$(entries "$work/out" | sort)" "$(whole "$work/
 check "run: two songs of one title, two folders" 1 "$(entries "$work/out" | grep -c ' (2)$')"
 check "run: the audio named in the .txt" 5 "$(cat "$work/out"/*/*.txt | grep -c '^#AUDIO:.*\.ogg$')"
 check "run: the folders named after artist and title" 5 \
-      "$(entries "$work/out" | grep -c '^Cantante sconosciuto - ')"
+      "$(entries "$work/out" | grep -c '^Versaro - \(Same\|Title\)')"
 
 # A second run: nothing to do, the folders stay as they were.
 stamps() { find "$work/out" -type f -printf '%p %T@\n' | sort; }
@@ -86,7 +116,7 @@ check "--jobs=1 and --jobs=2: the same .txt" "" \
 
 # Ctrl-C as the first song is listed: the run stops as any run does, its list
 # names only whole folders, and no temporary folder is left.
-"$gen" "$work/many" 12 >/dev/null
+songs "$work/many" 12 0
 "$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
 run_pid=$!
 while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list4.txt" ]; do sleep 0.1; done
