@@ -78,7 +78,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "                       100 (default: 50, a guide quieter than the rest)\n"
         "  --jobs=N             songs rendered side by side (default: one for each\n"
         "                       processor)\n"
-        "Standard output then lists the song folders written.\n",
+        "The song folders written are listed on standard output.\n",
         "versaro-cli: %s is not used with --ultrastar\n",
         "versaro-cli: %s needs --ultrastar\n",
         "versaro-cli: not a valid number for --jobs: %s\n",
@@ -162,7 +162,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "                       100 (predefinito: 50, una guida sotto il resto)\n"
         "  --jobs=N             canzoni preparate insieme (predefinito: una per\n"
         "                       processore)\n"
-        "Standard output elenca allora le cartelle scritte.\n",
+        "Le cartelle scritte sono elencate su standard output.\n",
         "versaro-cli: %s non si usa con --ultrastar\n",
         "versaro-cli: %s vuole --ultrastar\n",
         "versaro-cli: numero non valido per --jobs: %s\n",
