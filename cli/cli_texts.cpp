@@ -63,6 +63,37 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "Total lyrics extracted: %d\n",
         "%s%s  examined: %d  extracted: %d",
         "yans",
+        "       versaro-cli --ultrastar=DIR [-r|--subfolders] [--overwrite=ask|all|none]\n"
+        "                   [--from=CODE] [--soundfont=FILE] [--melody-volume=PERCENT]\n"
+        "                   [--jobs=N] [--] [FOLDER]\n",
+        "\n"
+        "UltraStar songs, for singing games:\n"
+        "  --ultrastar=DIR      instead of .txt files beside the songs, write into DIR a\n"
+        "                       folder \"Artist - Title\" for each song with words and a\n"
+        "                       melody: its UltraStar .txt and an .ogg backing track;\n"
+        "                       --overwrite applies to each song folder as a whole\n"
+        "  --soundfont=FILE     the General MIDI SoundFont that plays the songs\n"
+        "                       (default: /usr/share/sounds/sf2/default-GM.sf2)\n"
+        "  --melody-volume=PERCENT  the melody's volume in the backing track, 0 to\n"
+        "                       100 (default: 50, a guide quieter than the rest)\n"
+        "  --jobs=N             songs rendered side by side (default: one for each\n"
+        "                       processor)\n"
+        "The song folders written are listed on standard output.\n",
+        "versaro-cli: %s is not used with --ultrastar\n",
+        "versaro-cli: %s needs --ultrastar\n",
+        "versaro-cli: not a valid number for --jobs: %s\n",
+        "versaro-cli: not a valid percent for --melody-volume: %s\n",
+        "versaro-cli: not a SoundFont: %s\n",
+        "versaro-cli: cannot create the folder %s\n",
+        "Unknown Artist",
+        "NOTICE: no melody in the file %s, so no song folder",
+        "NOTICE: no words in the file %s, so no song folder",
+        "Replace the song folder %s?",
+        "ERROR: %s exists and is not a song folder",
+        "ERROR: the synthesizer cannot play the file %s",
+        "ERROR: cannot write the song folder %s: %s",
+        "songs: %d of %d  time left: %s",
+        "Total song folders written: %d\n",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -116,6 +147,37 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "Totale testi estratti: %d\n",
         "%s%s  esaminati: %d  estratti: %d",
         "sino",
+        "     versaro-cli --ultrastar=DIR [-r|--subfolders] [--overwrite=ask|all|none]\n"
+        "                 [--from=CODICE] [--soundfont=FILE] [--melody-volume=PERCENTUALE]\n"
+        "                 [--jobs=N] [--] [CARTELLA]\n",
+        "\n"
+        "Canzoni UltraStar, per i giochi di canto:\n"
+        "  --ultrastar=DIR      invece dei file .txt accanto alle canzoni, scrive in DIR\n"
+        "                       una cartella \"Artista - Titolo\" per ogni canzone con\n"
+        "                       parole e melodia: il suo .txt UltraStar e una base .ogg;\n"
+        "                       --overwrite vale per ogni cartella intera\n"
+        "  --soundfont=FILE     il SoundFont General MIDI che suona le canzoni\n"
+        "                       (predefinito: /usr/share/sounds/sf2/default-GM.sf2)\n"
+        "  --melody-volume=PERCENTUALE  il volume della melodia nella base, da 0 a\n"
+        "                       100 (predefinito: 50, una guida sotto il resto)\n"
+        "  --jobs=N             canzoni preparate insieme (predefinito: una per\n"
+        "                       processore)\n"
+        "Le cartelle scritte sono elencate su standard output.\n",
+        "versaro-cli: %s non si usa con --ultrastar\n",
+        "versaro-cli: %s vuole --ultrastar\n",
+        "versaro-cli: numero non valido per --jobs: %s\n",
+        "versaro-cli: percentuale non valida per --melody-volume: %s\n",
+        "versaro-cli: non \xC3\xA8 un SoundFont: %s\n",
+        "versaro-cli: impossibile creare la cartella %s\n",
+        "Artista sconosciuto",
+        "AVVISO: nessuna melodia nel file %s, quindi nessuna cartella",
+        "AVVISO: nessuna parola nel file %s, quindi nessuna cartella",
+        "Sostituire la cartella %s?",
+        "ERRORE: %s esiste e non \xC3\xA8 una cartella di canzone",
+        "ERRORE: il sintetizzatore non sa suonare il file %s",
+        "ERRORE: impossibile scrivere la cartella %s: %s",
+        "canzoni: %d di %d  tempo restante: %s",
+        "Totale cartelle scritte: %d\n",
     },
 };
 

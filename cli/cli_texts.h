@@ -17,6 +17,24 @@ enum CliText {
     kCliTotalFound,
     kCliStatus,             // the status line: %s "..." or nothing, %s the folder's end, %d and %d the counts
     kCliAnswerLetters,      // the letters that answer the overwrite question: yes, yes to all, no, no to all
+    // UltraStar songs, offered only by builds that render them.
+    kCliUltraStarUsage,     // the usage's lines of --ultrastar
+    kCliUltraStarHelp,      // the help of its options, after the rest
+    kCliNotWithUltraStar,   // %s an option that --ultrastar does not take
+    kCliNeedsUltraStar,     // %s an option that only --ultrastar takes
+    kCliBadJobs,            // %s the number
+    kCliBadMelodyVolume,    // %s the percent
+    kCliNoSoundFont,        // %s the file
+    kCliCannotMakeFolder,   // %s the folder DIR
+    kCliUnknownArtist,      // the artist of a song that names none
+    kCliNoMelody,           // a notice; %s the song
+    kCliNoWords,            // a notice; %s the song
+    kCliSongOverwrite,      // the question before a song folder is replaced; %s the folder
+    kCliSongNameTaken,      // an error; %s the folder, taken by something else
+    kCliSongBadMidi,        // an error; %s the song
+    kCliSongCannotWrite,    // an error; %s the folder, %s the system's reason
+    kCliSongStatus,         // the status line: %d songs done, %d of the total, %s the time left
+    kCliTotalSongs,         // the total at the end; %d the song folders written
     kCliTexts,
 };
 

@@ -10,6 +10,9 @@
 #include "platform/console.h"
 #include "platform/user_language.h"
 #include "scan/run_texts.h"
+#ifdef VERSARO_ULTRASTAR
+#include "cli/ultrastar_command.h"
+#endif
 
 namespace {
 
@@ -17,11 +20,20 @@ const char kVersion[] = "versaro-cli " VERSARO_VERSION "\n";
 const char kFromOption[] = "--from=";
 const char kOffsetOption[] = "--offset=";
 
+// The short usage, with --ultrastar's lines where the build offers it.
+void PutUsage(FILE* out)
+{
+    std::fputs(CliTextOf(kCliUsage), out);
+#ifdef VERSARO_ULTRASTAR
+    std::fputs(CliTextOf(kCliUltraStarUsage), out);
+#endif
+}
+
 // Bad usage: what was wrong in one line, then the short usage.
 int BadUsage(CliText text, const char* arg)
 {
     std::fprintf(stderr, CliTextOf(text), arg);
-    std::fputs(CliTextOf(kCliUsage), stderr);
+    PutUsage(stderr);
     return 2;
 }
 
@@ -35,8 +47,14 @@ int main(int argc, char** argv)
     BOOL bSubfolders = FALSE;
     BOOL bPrint = FALSE;
     const char* runOption = nullptr;   // the first option that only a run takes
+    const char* textOption = nullptr;  // the first option of the text files alone
     OverwritePolicy policy = IsTerminal(stdin) ? kPolicyAsk : kPolicySkipAll;
     BOOL bOptionsEnded = FALSE;
+#ifdef VERSARO_ULTRASTAR
+    UltraStarRequest ultraStar;
+    CliText bad;
+    const char* value;
+#endif
     // The text options go with a run and with --print alike.
     SongOptions options;
     const char* code = kAutoCode;
@@ -48,8 +66,11 @@ int main(int argc, char** argv)
             if (std::strcmp(arg, "--") == 0) {
                 bOptionsEnded = TRUE;
             } else if (std::strcmp(arg, "--help") == 0) {
-                std::fputs(CliTextOf(kCliUsage), stdout);
+                PutUsage(stdout);
                 std::fputs(CliTextOf(kCliHelp), stdout);
+#ifdef VERSARO_ULTRASTAR
+                std::fputs(CliTextOf(kCliUltraStarHelp), stdout);
+#endif
                 return 0;
             } else if (std::strcmp(arg, "--version") == 0) {
                 std::fputs(kVersion, stdout);
@@ -58,20 +79,26 @@ int main(int argc, char** argv)
                 bPrint = TRUE;
             } else if (std::strcmp(arg, "--utf8") == 0) {
                 options.bUtf8 = TRUE;
+                textOption = textOption ? textOption : arg;
             } else if (std::strcmp(arg, "--lrc") == 0 || std::strcmp(arg, "--lrc=lines") == 0) {
                 options.bLrc = TRUE;
                 options.lrcForm = kLrcLines;
+                textOption = textOption ? textOption : arg;
             } else if (std::strcmp(arg, "--lrc=words") == 0) {
                 options.bLrc = TRUE;
                 options.lrcForm = kLrcWords;
+                textOption = textOption ? textOption : arg;
             } else if (std::strcmp(arg, "--ass") == 0) {
                 options.bAss = TRUE;
+                textOption = textOption ? textOption : arg;
             } else if (std::strcmp(arg, "--json") == 0) {
                 options.bJson = TRUE;
+                textOption = textOption ? textOption : arg;
             } else if (std::strncmp(arg, kOffsetOption, std::strlen(kOffsetOption)) == 0) {
                 const char* seconds = arg + std::strlen(kOffsetOption);
                 if (!ParseOffset(seconds, &options.nOffset))
                     return BadUsage(kCliBadOffset, seconds);
+                textOption = textOption ? textOption : arg;
             } else if (std::strncmp(arg, kFromOption, std::strlen(kFromOption)) == 0) {
                 code = arg + std::strlen(kFromOption);
             } else if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--subfolders") == 0) {
@@ -86,6 +113,13 @@ int main(int argc, char** argv)
             } else if (std::strcmp(arg, "--overwrite=none") == 0) {
                 policy = kPolicySkipAll;
                 runOption = runOption ? runOption : arg;
+#ifdef VERSARO_ULTRASTAR
+            } else if (ParseUltraStarOption(arg, ultraStar, &bad, &value)) {
+                if (bad != kCliTexts)
+                    return BadUsage(bad, value);
+                if (ultraStar.dir && !runOption)
+                    runOption = arg;
+#endif
             } else {
                 return BadUsage(kCliUnknownOption, arg);
             }
@@ -97,6 +131,10 @@ int main(int argc, char** argv)
     if (!options.SetFromCode(code))
         return BadUsage(kCliUnknownCode, code);
 
+#ifdef VERSARO_ULTRASTAR
+    if (!ultraStar.dir && ultraStar.onlyOption)
+        return BadUsage(kCliNeedsUltraStar, ultraStar.onlyOption);
+#endif
     if (bPrint) {
         if (runOption)
             return BadUsage(kCliNotWithPrint, runOption);
@@ -106,5 +144,12 @@ int main(int argc, char** argv)
     }
     if (nNames > 1)
         return BadUsage(kCliExtraArgument, names[1]);
+#ifdef VERSARO_ULTRASTAR
+    if (ultraStar.dir) {
+        if (textOption)
+            return BadUsage(kCliNotWithUltraStar, textOption);
+        return RunUltraStar(ultraStar, nNames == 1 ? names[0] : nullptr, bSubfolders, policy, options);
+    }
+#endif
     return RunExtraction(nNames == 1 ? names[0] : nullptr, bSubfolders, policy, options);
 }

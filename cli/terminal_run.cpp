@@ -118,11 +118,8 @@ void CTerminalRun::UpdateBoxes(const RunProgress& progress)
     m_nStatusLen = newLen;
 }
 
-OverwriteAnswer CTerminalRun::AskOverwrite(const CString& outputName)
+OverwriteAnswer AskOnTerminal(const CString& question)
 {
-    FlushList();
-    ClearStatus();
-    CString question = FormatRunText(kTextOverwrite, outputName);
     const char* letters = CliTextOf(kCliAnswerLetters);
     for (;;) {
         std::fprintf(stderr, "%s [%c/%c/%c/%c] ", static_cast<const char*>(question), letters[0], letters[1], letters[2],
@@ -147,6 +144,13 @@ OverwriteAnswer CTerminalRun::AskOverwrite(const CString& outputName)
         if (nChars == 1 && AnswerOf(static_cast<char>(first), &answer))
             return answer;
     }
+}
+
+OverwriteAnswer CTerminalRun::AskOverwrite(const CString& outputName)
+{
+    FlushList();
+    ClearStatus();
+    return AskOnTerminal(FormatRunText(kTextOverwrite, outputName));
 }
 
 void CTerminalRun::ShowRunError(const CString& text)

@@ -7,6 +7,10 @@
 #include "platform/console.h"
 #include "scan/lyrics_run.h"
 
+// Asks the overwrite question `question` on the terminal until a letter
+// answers it; the end of input answers No, Ctrl-C Cancel.
+OverwriteAnswer AskOnTerminal(const CString& question);
+
 class CTerminalRun : public RunView {
 public:
     // Ctrl-C gives up a long scan or the collection. One run at a time.

@@ -52,6 +52,9 @@ public:
     CSongPipeline& operator=(const CSongPipeline&) = delete;
 
     const SongOptions& Options() const { return m_options; }
+    // The timed lyrics of the song read last, when it made a timed form
+    // (SongOutputs::outcomes): what the UltraStar songs are made from.
+    const TimedLyrics& Timed() const { return m_timed; }
 
     // Reads the song `name` from `in`, at its start, and makes its files; a
     // text in the song's bytes goes to pTextSink when given. The stop request

@@ -20,7 +20,9 @@ TEST(CliTexts, EveryTextInBothLanguagesAlike)
     // Names of codes and streams, and the words both languages spell alike.
     ExpectWholeTables(CliTextLookup, kCliTexts,
                       {"a", "in", "file", "versaro", "auto", "byte", "code", "page", "error", "input", "output",
-                       "standard", "iconv", "karaoke", "lrc", "json", "utf", "windows", "shift", "big", "gbk", "uhc", "euc"});
+                       "standard", "iconv", "karaoke", "lrc", "json", "utf", "windows", "shift", "big", "gbk", "uhc", "euc",
+                       // --ultrastar's: the format, the instruments' file and where Debian keeps it
+                       "ultrastar", "soundfont", "general", "midi", "dir", "usr", "share", "sounds", "sf", "default", "volume"});
 }
 
 // The question offers four letters, one an answer, told apart however typed.

@@ -266,8 +266,9 @@ checks() {
     check "bad option: exit status 2" 2 $?
     check "bad option: named, then the short usage" \
         "$(printf 'versaro-cli: opzione sconosciuta: --nonsense\nuso:')" "$(head -n 2 err.txt | cut -c1-44 | sed 's/^uso:.*/uso:/')"
-    # One line naming it, and the short usage of four lines.
-    check "bad option: no long help" 5 "$(wc -l <err.txt)"
+    # One line naming it, and the short usage: the help's lines before its
+    # first empty one, more where the build offers --ultrastar.
+    check "bad option: no long help" "$((1 + $(run --help | tr -d '\r' | sed '/^$/q' | grep -c .)))" "$(wc -l <err.txt)"
     run --print </dev/null >/dev/null 2>err.txt
     check "--print without a file: exit status 2" 2 $?
     run uno due </dev/null >/dev/null 2>err.txt

@@ -39,9 +39,12 @@ check "deb: control" "versaro-cli $version amd64 sound" \
       "$(dpkg-deb -f "$deb" Package Version Architecture Section | sed 's/^[A-Za-z]*: //' | tr '\n' ' ' | sed 's/ $//')"
 # The names of the packages it depends on, computed from the program's libraries.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
-for library in libc6 libstdc++6 libuchardet0; do
+# The native build that packages renders UltraStar songs (scripts/install-deps
+# installs FluidSynth and libsndfile), and recommends a SoundFont for them.
+for library in libc6 libstdc++6 libuchardet0 libfluidsynth3 libsndfile1; do
     check "deb: depends on $library" yes "$(grep -q -x -F "$library" <<<"$depends" && echo yes)"
 done
+check "deb: recommends a SoundFont" "fluid-soundfont-gm | timgm6mb-soundfont" "$(dpkg-deb -f "$deb" Recommends)"
 check "deb: files" "$(printf '%s\n' ./usr/bin/versaro-cli ./usr/share/doc/versaro-cli/README.md \
       ./usr/share/doc/versaro-cli/changelog.gz ./usr/share/doc/versaro-cli/copyright \
       ./usr/share/man/man1/versaro-cli.1.gz)" \

@@ -1,0 +1,445 @@
+// versaro-cli --ultrastar=DIR: the main thread walks the folder, reads each
+// song, names its folder and settles the overwrite question; workers render
+// the songs it queued, and their results come back to it, in one queue, for
+// the list and the status line.
+#include "cli/ultrastar_command.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "cli/terminal_run.h"
+#include "extract/song_pipeline.h"
+#include "extract/ultrastar_names.h"
+#include "extract/ultrastar_song.h"
+#include "platform/console.h"
+#include "platform/fs.h"
+#include "render/song_folder.h"
+#include "scan/run_texts.h"
+
+namespace {
+
+const int kMaxJobs = 64;
+const std::chrono::milliseconds kPollTime(200);
+
+// A song read and named, waiting for its render.
+struct SongJob {
+    std::string strFolder;
+    UltraStarSong song;
+    std::vector<unsigned char> bytes;
+    int nMelodyChannel;
+};
+
+struct SongDone {
+    size_t nJob;
+    SongFolderResult result;
+};
+
+BOOL IsSongName(const char* name)
+{
+    size_t len = std::strlen(name);
+    return len > 4 && (strcasecmp(name + len - 4, ".mid") == 0 || strcasecmp(name + len - 4, ".kar") == 0);
+}
+
+// The songs of `folder`, in the order of their names, then those of its
+// subfolders when asked; FALSE when `folder` cannot be listed.
+BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::vector<CString>& songs)
+{
+    fs::FindData data;
+    BOOL bFailed = FALSE;
+    fs::FindHandle search = fs::FindFirst(fs::JoinPath(folder, "*.*"), &data, &bFailed);
+    if (search == fs::kNoSearch)
+        return !bFailed;
+    std::vector<std::string> files, folders;
+    do {
+        if (fs::IsSubfolder(data))
+            folders.push_back(data.cFileName);
+        else if (!(data.dwFileAttributes & fs::kAttrDirectory) && IsSongName(data.cFileName))
+            files.push_back(data.cFileName);
+    } while (fs::FindNext(search, &data));
+    fs::FindClose(search);
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& name : files)
+        songs.push_back(fs::JoinPath(folder, name.c_str()));
+    for (const std::string& name : folders) {
+        const CString path = fs::JoinPath(folder, name.c_str());
+        if (bSubfolders && !CollectSongs(path, TRUE, songs))
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(FormatRunText(kTextBadSubfolder, path)));
+    }
+    return TRUE;
+}
+
+// The song's bytes, at most one more than kMaxHeldSong; FALSE when it cannot be read.
+BOOL ReadSong(const char* path, std::vector<unsigned char>& bytes)
+{
+    FILE* in = fs::OpenForReading(path);
+    if (!in)
+        return FALSE;
+    bytes.resize(kMaxHeldSong + 1);
+    size_t n = 0;
+    long long got;
+    while (n < bytes.size() && (got = fs::ReadInput(in, bytes.data() + n, bytes.size() - n)) > 0)
+        n += static_cast<size_t>(got);
+    const BOOL bError = std::ferror(in);
+    std::fclose(in);
+    bytes.resize(n);
+    return !bError;
+}
+
+// A text of the command line with its %s, or two.
+std::string CliFormat(CliText id, const char* arg, const char* arg2 = "")
+{
+    const int n = std::snprintf(nullptr, 0, CliTextOf(id), arg, arg2);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    std::snprintf(&text[0], text.size() + 1, CliTextOf(id), arg, arg2);
+    return text;
+}
+
+const char* BaseName(const char* path)
+{
+    const char* slash = std::strrchr(path, fs::kSep);
+    return slash ? slash + 1 : path;
+}
+
+std::string TimeLeft(std::chrono::steady_clock::duration elapsed, size_t nDone, size_t nTotal)
+{
+    if (nDone == 0)
+        return "?";
+    const long long seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() * static_cast<long long>(nTotal - nDone)
+        / static_cast<long long>(nDone);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+    return text;
+}
+
+// One run: its songs, its workers and the terminal it reports to.
+class CUltraStarRun {
+public:
+    CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options);
+
+    // Reads and names every song and asks what the policy leaves open;
+    // FALSE when stopped.
+    BOOL Prepare(const std::vector<CString>& songs);
+    // Renders the songs queued; FALSE when stopped.
+    BOOL Render();
+    BOOL ErrorShown() const { return m_bError; }
+    size_t Written() const { return m_nWritten; }
+
+private:
+    void PrepareSong(const char* path);
+    void Work();
+    void Finish(const SongDone& done);
+    OverwriteAnswer Ask(const std::string& folder);
+    void ShowLine(const char* text);
+    void ShowStatus(std::chrono::steady_clock::duration elapsed);
+    void ClearStatus();
+
+    const UltraStarRequest& m_request;
+    OverwritePolicy m_policy;
+    CSongPipeline m_pipeline;
+    SongOutputs m_outputs;
+    CFolderNames m_names;
+    CSongFolders m_folders;
+    std::string m_strDir;
+    std::vector<SongJob> m_jobs;
+    std::vector<bool> m_replace;
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<size_t> m_nNext{0};     // the next job a worker takes
+    std::mutex m_doneLock;
+    std::condition_variable m_doneReady;
+    std::deque<SongDone> m_done;        // drained on the main thread
+    int m_nWorking = 0;                 // workers not yet ended; under m_doneLock
+
+    size_t m_nFinished = 0;
+    size_t m_nWritten = 0;
+    BOOL m_bError = FALSE;
+    const BOOL m_bStatusLine = IsTerminal(stderr);
+    size_t m_nStatusLen = 0;
+};
+
+SongOptions PipelineOptions(const SongOptions& options)
+{
+    // The words in UTF-8, and a timed form, so that the pipeline times them,
+    // however few they are.
+    SongOptions timed = options;
+    timed.bUtf8 = TRUE;
+    timed.bJson = TRUE;
+    timed.bShortTexts = TRUE;
+    return timed;
+}
+
+CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
+    : m_request(request), m_policy(policy), m_pipeline(PipelineOptions(options)), m_folders(request.dir),
+      m_strDir(request.dir)
+{
+}
+
+BOOL CUltraStarRun::Prepare(const std::vector<CString>& songs)
+{
+    for (const CString& song : songs) {
+        if (InterruptRequested() || m_stop)
+            return FALSE;
+        PrepareSong(song);
+    }
+    return !m_stop;
+}
+
+void CUltraStarRun::PrepareSong(const char* path)
+{
+    SongJob job;
+    if (!ReadSong(path, job.bytes)) {
+        ShowLine(FormatRunText(kTextCannotRead, path));
+        m_bError = TRUE;
+        return;
+    }
+    m_pipeline.Run(job.bytes.data(), job.bytes.size(), path, m_outputs);
+    const TimedLyrics& timed = m_pipeline.Timed();
+    if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
+        ShowLine(CliFormat(kCliNoWords, path).c_str());
+        return;
+    }
+    job.nMelodyChannel = timed.nMelodyChannel;
+    if (!MakeUltraStarNotes(timed, job.song)) {
+        ShowLine(CliFormat(kCliNoMelody, path).c_str());
+        return;
+    }
+    const UltraStarNames names =
+        MakeUltraStarNames(timed.strTitle, timed.strArtist, BaseName(path), CliTextOf(kCliUnknownArtist));
+    job.strFolder = m_names.Claim(names.strFolder);
+    job.song.strTitle = names.strTitle;
+    job.song.strArtist = names.strArtist;
+    bool bReplace = false;
+    if (m_folders.IsComplete(job.strFolder)) {
+        OverwriteAnswer answer = m_policy == kPolicyReplaceAll ? kAnswerYes
+                                 : m_policy == kPolicySkipAll  ? kAnswerNo
+                                                               : Ask(job.strFolder);
+        if (answer == kAnswerYesAll)
+            m_policy = kPolicyReplaceAll;
+        else if (answer == kAnswerNoAll)
+            m_policy = kPolicySkipAll;
+        else if (answer == kAnswerCancel)
+            m_stop = true;
+        if (answer != kAnswerYes && answer != kAnswerYesAll)
+            return;
+        bReplace = true;
+    }
+    m_jobs.push_back(std::move(job));
+    m_replace.push_back(bReplace);
+}
+
+OverwriteAnswer CUltraStarRun::Ask(const std::string& folder)
+{
+    ClearStatus();
+    return AskOnTerminal(CliFormat(kCliSongOverwrite, fs::JoinPath(m_strDir.c_str(), folder.c_str())).c_str());
+}
+
+BOOL CUltraStarRun::Render()
+{
+    if (m_jobs.empty())
+        return !m_stop;
+    int nWorkers = m_request.nJobs > 0 ? m_request.nJobs : static_cast<int>(std::thread::hardware_concurrency());
+    nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    m_nWorking = nWorkers;
+    for (int i = 0; i < nWorkers; i++)
+        workers.emplace_back(&CUltraStarRun::Work, this);
+    ShowStatus(std::chrono::steady_clock::duration::zero());
+    std::unique_lock<std::mutex> lock(m_doneLock);
+    while (m_nWorking > 0 || !m_done.empty()) {
+        if (m_done.empty())
+            m_doneReady.wait_for(lock, kPollTime);
+        if (InterruptRequested())
+            m_stop = true;
+        std::deque<SongDone> done;
+        done.swap(m_done);
+        lock.unlock();
+        for (const SongDone& d : done)
+            Finish(d);
+        ShowStatus(std::chrono::steady_clock::now() - start);
+        lock.lock();
+    }
+    lock.unlock();
+    for (std::thread& worker : workers)
+        worker.join();
+    ClearStatus();
+    return !m_stop;
+}
+
+// A worker: takes the next song until none is left or the run is stopped.
+void CUltraStarRun::Work()
+{
+    SongFolderOptions options;
+    options.strSoundFont = m_request.strSoundFont;
+    options.track.nMelodyPercent = m_request.nMelodyPercent;
+    options.track.pStop = &m_stop;
+    size_t n;
+    while (!m_stop && (n = m_nNext++) < m_jobs.size()) {
+        SongJob& job = m_jobs[n];
+        options.track.nMelodyChannel = job.nMelodyChannel;
+        options.bReplace = m_replace[n];
+        const SongFolderResult result =
+            m_folders.Write(job.strFolder, std::move(job.song), job.bytes.data(), job.bytes.size(), options);
+        std::vector<unsigned char>().swap(job.bytes);
+        std::lock_guard<std::mutex> lock(m_doneLock);
+        m_done.push_back({n, result});
+        m_doneReady.notify_one();
+    }
+    std::lock_guard<std::mutex> lock(m_doneLock);
+    m_nWorking--;
+    m_doneReady.notify_one();
+}
+
+// Called on the main thread for each song a worker ended.
+void CUltraStarRun::Finish(const SongDone& done)
+{
+    const SongJob& job = m_jobs[done.nJob];
+    const CString path = fs::JoinPath(m_strDir.c_str(), job.strFolder.c_str());
+    switch (done.result.outcome) {
+    case kSongWritten:
+        m_nFinished++;
+        m_nWritten++;
+        ClearStatus();
+        std::printf("%s\n", static_cast<const char*>(path));
+        std::fflush(stdout);
+        return;
+    case kSongStopped:
+        return;
+    case kSongExists:
+        ShowLine(CliFormat(kCliSongNameTaken, path).c_str());
+        break;
+    case kSongBadSong:
+        ShowLine(CliFormat(kCliSongBadMidi, path).c_str());
+        break;
+    case kSongNoSoundFont:
+    case kSongWriteFailed:
+        ShowLine(CliFormat(kCliSongCannotWrite, path, std::strerror(done.result.nError ? done.result.nError : EIO))
+                     .c_str());
+        break;
+    }
+    m_nFinished++;
+    m_bError = TRUE;
+}
+
+void CUltraStarRun::ShowLine(const char* text)
+{
+    ClearStatus();
+    std::fprintf(stderr, "%s\n", text);
+}
+
+void CUltraStarRun::ShowStatus(std::chrono::steady_clock::duration elapsed)
+{
+    if (!m_bStatusLine)
+        return;
+    char line[160];
+    std::snprintf(line, sizeof line, CliTextOf(kCliSongStatus), static_cast<int>(m_nFinished),
+                  static_cast<int>(m_jobs.size()), TimeLeft(elapsed, m_nFinished, m_jobs.size()).c_str());
+    const size_t len = std::strlen(line);
+    const int pad = m_nStatusLen > len ? static_cast<int>(m_nStatusLen - len) : 0;
+    std::fprintf(stderr, "\r%s%*s", line, pad, "");
+    if (pad > 0)
+        std::fprintf(stderr, "\r%s", line);
+    std::fflush(stderr);
+    m_nStatusLen = len;
+}
+
+void CUltraStarRun::ClearStatus()
+{
+    if (m_nStatusLen == 0)
+        return;
+    std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_nStatusLen), "");
+    m_nStatusLen = 0;
+}
+
+// A value of 0 to `max` written in full; FALSE for anything else.
+BOOL ParseCount(const char* text, int max, int* pValue)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 0 || value > max || *text == '+' || *text == '-')
+        return FALSE;
+    *pValue = static_cast<int>(value);
+    return TRUE;
+}
+
+BOOL HasPrefix(const char* arg, const char* prefix, const char** pValue)
+{
+    const size_t len = std::strlen(prefix);
+    if (std::strncmp(arg, prefix, len) != 0)
+        return FALSE;
+    *pValue = arg + len;
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, const char** pValue)
+{
+    *pBad = kCliTexts;
+    const char* value = nullptr;
+    if (HasPrefix(arg, "--ultrastar=", &value)) {
+        request.dir = value;
+        if (*value == '\0')
+            *pBad = kCliCannotMakeFolder;
+        *pValue = value;
+        return TRUE;
+    }
+    if (HasPrefix(arg, "--soundfont=", &value)) {
+        request.strSoundFont = value;
+    } else if (HasPrefix(arg, "--melody-volume=", &value)) {
+        if (!ParseCount(value, 100, &request.nMelodyPercent))
+            *pBad = kCliBadMelodyVolume;
+    } else if (HasPrefix(arg, "--jobs=", &value)) {
+        if (!ParseCount(value, kMaxJobs, &request.nJobs) || request.nJobs == 0)
+            *pBad = kCliBadJobs;
+    } else {
+        return FALSE;
+    }
+    *pValue = value;
+    request.onlyOption = request.onlyOption ? request.onlyOption : arg;
+    return TRUE;
+}
+
+int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubfolders, OverwritePolicy policy,
+                 const SongOptions& options)
+{
+    CatchInterrupt();
+    if (!IsSoundFont(request.strSoundFont.c_str())) {
+        std::fprintf(stderr, CliTextOf(kCliNoSoundFont), request.strSoundFont.c_str());
+        return 2;
+    }
+    if (mkdir(request.dir, 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, CliTextOf(kCliCannotMakeFolder), request.dir);
+        return 2;
+    }
+    const CString start = folder ? CString(folder) : fs::GetCurrentDir();
+    std::vector<CString> songs;
+    if (!CollectSongs(start, bSubfolders, songs)) {
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(FormatRunText(kTextBadPath, start)));
+        return 2;
+    }
+    CUltraStarRun run(request, policy, options);
+    const BOOL bFinished = run.Prepare(songs) && run.Render();
+    std::fprintf(stderr, CliTextOf(kCliTotalSongs), static_cast<int>(run.Written()));
+    if (!bFinished) {
+        EndAsRequested();
+        return 130;
+    }
+    return run.ErrorShown() ? 1 : 0;
+}

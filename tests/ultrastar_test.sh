@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# versaro-cli --ultrastar on generated songs: a song folder with its .txt and
+# .ogg for each song with a melody, distinct names for two songs of one title,
+# a notice for a song without a melody; a second run skips the complete
+# folders and --overwrite=all redoes them; one worker or two write the same
+# .txt; Ctrl-C during a run leaves only whole song folders, each listed, and
+# no temporary folder.
+# Usage: ultrastar_test.sh PROGRAM SOUNDFONT
+# Exits 77 (skipped) where the SoundFont is missing.
+set -u
+cli=$(realpath "$1")
+font=$2
+[ -e "$font" ] || { echo "SKIP: $font is missing (timgm6mb-soundfont)"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+run_pid=
+cleanup() {
+    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# shellcheck source=tests/check.sh
+source "$here/check.sh"
+export LC_ALL=C
+
+ultrastar() { "$cli" --soundfont="$font" "$@"; }
+# The entries of a folder, one a line.
+entries() { ls -A "$1"; }
+# The folders that are whole: the .txt closed by "E" and the .ogg not empty.
+whole() {
+    local d
+    for d in "$1"/*/; do
+        d=${d%/}
+        local n=${d##*/}
+        [ "$(tail -n 1 "$d/$n.txt" 2>/dev/null)" = E ] && [ -s "$d/$n.ogg" ] && echo "$n"
+    done
+}
+
+# Short karaoke songs made by mido: "@T" title and artist, two lines of
+# syllables on a melody (channel 0) with a melisma, a bass note under each
+# line (channel 1); the first SAME titles share one title. "No Tune.kar" has its
+# words on no notes.
+songs() {
+    /usr/bin/python3 - "$@" <<'PY'
+import sys
+import mido
+
+def song(path, title, melody=True):
+    midi = mido.MidiFile(ticks_per_beat=480)
+    words, tune, bass = mido.MidiTrack(), mido.MidiTrack(), mido.MidiTrack()
+    words.append(mido.MetaMessage("set_tempo", tempo=500000))
+    for text in ["@KMIDI KARAOKE FILE", "@T" + title, "@TVersaro"]:
+        words.append(mido.MetaMessage("text", text=text))
+    syllables = ["\\Can", "ta ", "la ", "can", "zo", "ne ", "/di ", "un ", "ka", "ra", "o", "ke"]
+    at = 480
+    for i, text in enumerate(syllables):
+        words.append(mido.MetaMessage("text", text=text, time=at if i == 0 else 480))
+    for i, _ in enumerate(syllables):
+        pitch = 60 + i % 5
+        start = at if i == 0 else 0
+        if i == 4:   # a melisma: two notes on one syllable
+            tune.append(mido.Message("note_on", note=pitch, velocity=90, time=start))
+            tune.append(mido.Message("note_off", note=pitch, velocity=0, time=240))
+            tune.append(mido.Message("note_on", note=pitch + 2, velocity=90, time=0))
+            tune.append(mido.Message("note_off", note=pitch + 2, velocity=0, time=220))
+        else:
+            tune.append(mido.Message("note_on", note=pitch, velocity=90, time=start))
+            tune.append(mido.Message("note_off", note=pitch, velocity=0, time=460))
+        tune.append(mido.Message("note_off", note=0, velocity=0, time=20))
+    for line in range(2):   # a long note under each line
+        bass.append(mido.Message("note_on", channel=1, note=36, velocity=70, time=at if line == 0 else 0))
+        bass.append(mido.Message("note_off", channel=1, note=36, velocity=0, time=2880))
+    midi.tracks += [words, tune, bass] if melody else [words]
+    midi.save(path)
+
+folder, count, same = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for i in range(count):
+    song("%s/Song %02d.kar" % (folder, i), "Same" if i < same else "Title %02d" % i)
+if same:
+    song(folder + "/No Tune.kar", "No Tune", melody=False)
+PY
+}
+mkdir "$work/songs" "$work/many"
+songs "$work/songs" 5 2
+
+ultrastar --ultrastar="$work/out" --jobs=2 "$work/songs" >"$work/list.txt" 2>"$work/err.txt"
+check "run: exit status 0" 0 $?
+check "run: a notice for the song without a melody" \
+      "NOTICE: no melody in the file $work/songs/No Tune.kar, so no song folder" \
+      "$(grep -F 'No Tune' "$work/err.txt")"
+check "run: a folder for every song with a melody" 5 "$(wc -l <"$work/list.txt")"
+check "run: the folders listed, no other entry" "$(sed "s|^$work/out/||" "$work/list.txt" | sort)" \
+      "$(entries "$work/out" | sort)"
+check "run: every folder whole" "$(entries "$work/out" | sort)" "$(whole "$work/out" | sort)"
+check "run: two songs of one title, two folders" 1 "$(entries "$work/out" | grep -c ' (2)$')"
+check "run: the audio named in the .txt" 5 "$(cat "$work/out"/*/*.txt | grep -c '^#AUDIO:.*\.ogg$')"
+check "run: the folders named after artist and title" 5 \
+      "$(entries "$work/out" | grep -c '^Versaro - \(Same\|Title\)')"
+
+# A second run: nothing to do, the folders stay as they were.
+stamps() { find "$work/out" -type f -printf '%p %T@\n' | sort; }
+before=$(stamps)
+ultrastar --ultrastar="$work/out" "$work/songs" >"$work/list2.txt" 2>/dev/null </dev/null
+check "second run: exit status 0" 0 $?
+check "second run: nothing listed" "" "$(cat "$work/list2.txt")"
+check "second run: the folders untouched" "$before" "$(stamps)"
+ultrastar --ultrastar="$work/out" --overwrite=all "$work/songs" >"$work/list3.txt" 2>/dev/null
+check "--overwrite=all: every folder again" "$(sort "$work/list.txt")" "$(sort "$work/list3.txt")"
+check "--overwrite=all: still whole" "$(entries "$work/out" | sort)" "$(whole "$work/out" | sort)"
+
+# One worker or two: the same songs.
+ultrastar --ultrastar="$work/one" --jobs=1 "$work/songs" >/dev/null 2>&1
+check "--jobs=1 and --jobs=2: the same .txt" "" \
+      "$(diff -r -x '*.ogg' "$work/one" "$work/out")"
+
+# Ctrl-C as the first song is listed: the run stops as any run does, its list
+# names only whole folders, and no temporary folder is left.
+songs "$work/many" 12 0
+"$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
+run_pid=$!
+while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list4.txt" ]; do sleep 0.1; done
+kill -INT "$run_pid"
+wait "$run_pid"
+status=$?
+run_pid=
+check "Ctrl-C: exits as a stopped run" 130 "$status"
+check "Ctrl-C: the folders listed, no other entry" "$(sed "s|^$work/stopped/||" "$work/list4.txt" | sort)" \
+      "$(entries "$work/stopped" | sort)"
+check "Ctrl-C: every folder whole" "$(entries "$work/stopped" | sort)" "$(whole "$work/stopped" | sort)"
+check "Ctrl-C: stopped before the last song" yes \
+      "$([ "$(wc -l <"$work/list4.txt")" -lt 12 ] && echo yes)"
+
+[ $failures -eq 0 ] && echo "all ultrastar checks passed"
+exit $failures
