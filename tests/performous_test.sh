@@ -18,8 +18,17 @@ done
 
 work=$(mktemp -d)
 game_pid=
+# Performous may outlive a polite request to stop (xvfb-run ends, the game
+# stays), so what is left of its process group is killed after a moment.
 cleanup() {
-    [ -n "$game_pid" ] && kill -- -"$game_pid" 2>/dev/null
+    if [ -n "$game_pid" ]; then
+        kill -- -"$game_pid" 2>/dev/null
+        for _ in $(seq 20); do
+            kill -0 -- -"$game_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- -"$game_pid" 2>/dev/null
+    fi
     wait 2>/dev/null
     rm -rf "$work"
 }
