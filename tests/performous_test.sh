@@ -66,7 +66,10 @@ for s in json.load(open(sys.argv[1])):
         print(s["Artist"], s["SongFile"])' "$cache" "$dir/$name.txt")"
 done
 who=
-check "no parser errors at all" "" "$(grep -iE 'songparser/(warning|error)|PARSERERROR|Required|Invalid' "$work/log")"
+# Performous's logger checks the lines its threads print, and reports lines of
+# its own that came out interleaved ("logger/error: Invalid log prefix"): those
+# are the game's, not about any song, and are left out.
+check "no parser errors at all" "" "$(grep -v '^logger/' "$work/log" | grep -iE 'songparser/(warning|error)|PARSERERROR|Required|Invalid')"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "Performous loaded ${#names[@]} songs"
