@@ -8,3 +8,7 @@
 // host name and its machine id. Two machines whose names begin alike, or
 // containers that share a host name, still get tags of their own. Read once.
 const std::string& MachineTag();
+
+// Whether the process of this number on this machine has ended, so that the
+// temporary files its name carries are left over. Unsure answers are false.
+bool ProcessGone(unsigned long pid);

@@ -2,8 +2,11 @@
 // the id that systemd and D-Bus give the machine.
 #include "platform/machine_tag.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 
 #include "platform/temp_name.h"
@@ -37,4 +40,9 @@ const std::string& MachineTag()
         return TempHostTag(name, MachineId().c_str());
     }();
     return s_tag;
+}
+
+bool ProcessGone(unsigned long pid)
+{
+    return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }

@@ -46,3 +46,13 @@ const std::string& MachineTag()
     static const std::string s_tag = TempHostTag(ComputerName().c_str(), MachineGuid().c_str());
     return s_tag;
 }
+
+bool ProcessGone(unsigned long pid)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    bool bGone = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return bGone;
+}

@@ -65,16 +65,6 @@ std::string FolderPart(const std::string& path)
     return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
 }
 
-bool ProcessGone(unsigned long pid)
-{
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process)
-        return GetLastError() == ERROR_INVALID_PARAMETER;
-    bool bGone = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    CloseHandle(process);
-    return bGone;
-}
-
 long long SecondsSince(const FILETIME& time)
 {
     FILETIME now;

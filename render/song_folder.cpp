@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,11 +14,6 @@
 #include "platform/machine_tag.h"
 
 namespace {
-
-bool ProcessGone(unsigned long pid)
-{
-    return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
 
 // Removes a temporary folder: the files in it, then the folder. This program
 // puts no folders in its own, so one that holds a folder is none of its and
