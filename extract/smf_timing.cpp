@@ -131,11 +131,13 @@ inline BOOL SkipChannelData(size_t& pos, size_t end, int status)
     return TRUE;
 }
 
-// Passes over a meta event (its FF read) or a sysex, and sets bEndOfTrack at
-// FF 2F; FALSE for any other status, or when the event runs past the track.
-inline BOOL SkipMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, int status, BOOL& bEndOfTrack)
+// The head of a meta event (its FF read: the type, then the length) or of a
+// sysex (the length; its type is -1), leaving `pos` at the body. FALSE for
+// any other status, or when the body runs past the track.
+inline BOOL ReadMetaOrSysexHead(const unsigned char* data, size_t& pos, size_t end, int status, int& type,
+                                uint32_t& len)
 {
-    int type = -1;
+    type = -1;
     if (status == 0xFF) {
         if (pos >= end)
             return FALSE;
@@ -143,8 +145,16 @@ inline BOOL SkipMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, 
     } else if (status != 0xF0 && status != 0xF7) {
         return FALSE;
     }
+    return ReadVlq(data, pos, end, len) && end - pos >= len;
+}
+
+// Passes over a meta event (its FF read) or a sysex, and sets bEndOfTrack at
+// FF 2F; FALSE for any other status, or when the event runs past the track.
+inline BOOL SkipMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, int status, BOOL& bEndOfTrack)
+{
+    int type;
     uint32_t len;
-    if (!ReadVlq(data, pos, end, len) || end - pos < len)
+    if (!ReadMetaOrSysexHead(data, pos, end, status, type, len))
         return FALSE;
     pos += len;
     bEndOfTrack = type == kMetaEndOfTrack;
@@ -258,16 +268,9 @@ BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) c
 inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, int status, int nTrack,
                                         uint64_t tick, BOOL& bEndOfTrack)
 {
-    int type = -1;
-    if (status == 0xFF) {
-        if (pos >= end)
-            return FALSE;
-        type = data[pos++];
-    } else if (status != 0xF0 && status != 0xF7) {
-        return FALSE;
-    }
+    int type;
     uint32_t len;
-    if (!ReadVlq(data, pos, end, len) || end - pos < len)
+    if (!ReadMetaOrSysexHead(data, pos, end, status, type, len))
         return FALSE;
     const unsigned char* body = data + pos;
     if (type == kMetaTempo && len >= 3) {
