@@ -14,6 +14,7 @@
 #include "base/cstring.h"
 #include "scan/run_texts.h"
 #include "tests/dialog_templates.h"
+#include "tests/wide_text.h"
 #include "ui/resource.h"
 #include "ui/window_texts.h"
 
@@ -21,24 +22,6 @@ namespace {
 
 const LANGID kItalian = MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN);
 const LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-
-std::wstring Wide(const char* utf8)
-{
-    std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &text[0], static_cast<int>(text.size()));
-    text.pop_back();
-    return text;
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr,
-                                                             nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
-    utf8.pop_back();
-    return utf8;
-}
 
 // A caption as drawn: "&&" is one '&', and the '&' before a mnemonic is not drawn.
 std::wstring WithoutMnemonics(const std::wstring& text)

@@ -12,6 +12,7 @@
 
 #include "scan/run_texts.h"
 #include "tests/dialog_templates.h"
+#include "tests/wide_text.h"
 #include "tests/text_tables.h"
 #include "tests/ui/window_test.h"
 #include "ui/window_texts.h"
@@ -27,16 +28,6 @@ const wchar_t* const kOptions = L"Options";
 const wchar_t* const kChooser = L"Choose a folder";
 const wchar_t* const kOverwrite = L"Confirm file overwrite";
 }  // namespace english
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr,
-                                                             nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
-    utf8.pop_back();
-    return utf8;
-}
 
 // The words of a text as shown: a caption's '&' marks its mnemonic.
 std::set<std::string> WordsShown(const std::wstring& text)
