@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # versaro-cli --ultrastar on generated songs: a song folder with its .txt and
-# .ogg for each song with a melody, distinct names for two songs of one title,
-# a notice for a song without a melody; a second run skips the complete
-# folders and --overwrite=all redoes them; one worker or two write the same
-# .txt; Ctrl-C during a run leaves only whole song folders, each listed, and
-# no temporary folder.
+# .ogg for each song with a melody, the .ogg read by ffprobe as long as the
+# song; distinct names for two songs of one title; a notice for a song without
+# a melody; a second run skips the complete folders and --overwrite=all redoes
+# them; one worker or two write the same .txt; Ctrl-C during a run leaves only
+# whole song folders, each listed, and no temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -97,6 +97,19 @@ check "run: two songs of one title, two folders" 1 "$(entries "$work/out" | grep
 check "run: the audio named in the .txt" 5 "$(cat "$work/out"/*/*.txt | grep -c '^#AUDIO:.*\.ogg$')"
 check "run: the folders named after artist and title" 5 \
       "$(entries "$work/out" | grep -c '^Versaro - \(Same\|Title\)')"
+
+# The audio as another program reads it: ffprobe finds Ogg Vorbis as long as
+# the song (every song here is as long as the first), from its time 0 to its end.
+length=$(/usr/bin/python3 -c 'import mido, sys; print(mido.MidiFile(sys.argv[1]).length)' "$work/songs/Song 00.kar")
+for ogg in "$work/out"/*/*.ogg; do
+    who="${ogg##*/}: "
+    check "ffprobe reads Vorbis" vorbis \
+          "$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 "$ogg")"
+    duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$ogg")
+    check "as long as the song ($length s) within 0.2 s: $duration s" yes \
+          "$(awk -v a="$duration" -v b="$length" 'BEGIN { d = a - b; if (d < 0) d = -d; print d <= 0.2 ? "yes" : "no" }')"
+done
+who=
 
 # A second run: nothing to do, the folders stay as they were.
 stamps() { find "$work/out" -type f -printf '%p %T@\n' | sort; }
