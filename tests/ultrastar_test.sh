@@ -2,9 +2,10 @@
 # versaro-cli --ultrastar on generated songs: a song folder with its .txt and
 # .ogg for each song with a melody, the .ogg read by ffprobe as long as the
 # song; distinct names for two songs of one title; a notice for a song without
-# a melody; a second run skips the complete folders and --overwrite=all redoes
-# them; one worker or two write the same .txt; Ctrl-C during a run leaves only
-# whole song folders, each listed, and no temporary folder.
+# a melody, and for a FIFO and a cut song; a second run skips the complete
+# folders and --overwrite=all redoes them; one worker or two write the same
+# .txt; Ctrl-C during a run leaves only whole song folders, each listed, and
+# no temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -121,6 +122,19 @@ check "second run: the folders untouched" "$before" "$(stamps)"
 ultrastar --ultrastar="$work/out" --overwrite=all "$work/songs" >"$work/list3.txt" 2>/dev/null
 check "--overwrite=all: every folder again" "$(sort "$work/list.txt")" "$(sort "$work/list3.txt")"
 check "--overwrite=all: still whole" "$(entries "$work/out" | sort)" "$(whole "$work/out" | sort)"
+
+# Files that are no songs: a FIFO is not waited on but named as unreadable, a
+# song cut after its header has no words; neither gets a folder.
+mkdir "$work/odd"
+mkfifo "$work/odd/pipe.kar"
+printf 'MThd\0\0\0\6\0\1\0\1\1\340' >"$work/odd/cut.kar"
+timeout 60 "$cli" --soundfont="$font" --ultrastar="$work/odd-out" "$work/odd" >"$work/list5.txt" 2>"$work/err5.txt"
+check "odd files: exit status 1" 1 $?
+check "odd files: the FIFO cannot be read" "ERROR: cannot read the file $work/odd/pipe.kar" \
+      "$(grep -F pipe "$work/err5.txt")"
+check "odd files: the cut song has no words" "NOTICE: no words in the file $work/odd/cut.kar, so no song folder" \
+      "$(grep -F cut "$work/err5.txt")"
+check "odd files: no folder" "" "$(cat "$work/list5.txt"; ls -A "$work/odd-out" 2>/dev/null)"
 
 # One worker or two: the same songs.
 ultrastar --ultrastar="$work/one" --jobs=1 "$work/songs" >/dev/null 2>&1
