@@ -24,6 +24,7 @@ enum CliText {
     kCliNeedsUltraStar,     // %s an option that only --ultrastar takes
     kCliBadJobs,            // %s the number
     kCliBadMelodyVolume,    // %s the percent
+    kCliNoSynthesizer,      // %s why FluidSynth or libsndfile did not load
     kCliNoSoundFont,        // %s the file
     kCliCannotMakeFolder,   // %s the folder DIR
     kCliUnknownArtist,      // the artist of a song that names none

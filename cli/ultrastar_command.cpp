@@ -26,6 +26,7 @@
 #include "extract/ultrastar_song.h"
 #include "platform/console.h"
 #include "platform/fs.h"
+#include "render/backing_track.h"
 #include "render/song_folder.h"
 #include "scan/run_texts.h"
 
@@ -420,6 +421,10 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
                  const SongOptions& options)
 {
     CatchInterrupt();
+    if (const char* missing = SynthesizerMissing()) {
+        std::fprintf(stderr, CliTextOf(kCliNoSynthesizer), missing);
+        return 2;
+    }
     if (!IsSoundFont(request.strSoundFont.c_str())) {
         std::fprintf(stderr, CliTextOf(kCliNoSoundFont), request.strSoundFont.c_str());
         return 2;

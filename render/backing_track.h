@@ -32,6 +32,10 @@ struct BackingTrackOptions {
     const std::atomic<bool>* pStop = nullptr;  // checked between blocks
 };
 
+// Why the synthesizer cannot play: FluidSynth or libsndfile, loaded on the
+// first call, is missing or lacks a function. nullptr when both are ready.
+const char* SynthesizerMissing();
+
 // TRUE when the file is a SoundFont, as FluidSynth tells from its header.
 bool IsSoundFont(const char* path);
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# versaro-cli --ultrastar on generated songs: a song folder with its .txt and
-# .ogg for each song with a melody, the .ogg read by ffprobe as long as the
-# song; distinct names for two songs of one title; a notice for a song without
-# a melody, and for a FIFO and a cut song; a second run skips the complete
-# folders and --overwrite=all redoes them; one worker or two write the same
-# .txt; Ctrl-C during a run leaves only whole song folders, each listed, and
-# no temporary folder.
+# versaro-cli --ultrastar on generated songs: the synthesizer loaded only for
+# a run that renders; a song folder with its .txt and .ogg for each song with
+# a melody, the .ogg read by ffprobe as long as the song; distinct names for
+# two songs of one title; a notice for a song without a melody, and for a FIFO
+# and a cut song; a second run skips the complete folders and --overwrite=all
+# redoes them; one worker or two write the same .txt; Ctrl-C during a run
+# leaves only whole song folders, each listed, and no temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -84,6 +84,18 @@ PY
 }
 mkdir "$work/songs" "$work/many"
 songs "$work/songs" 5 2
+
+# The synthesizer is loaded when a run renders: a run of texts alone does not
+# load its sixty libraries, and a run that cannot load it says so.
+check "the program does not link FluidSynth or libsndfile" "" \
+      "$(readelf -d "$cli" | grep -E 'NEEDED.*(fluidsynth|sndfile)')"
+mkdir "$work/broken"
+: >"$work/broken/libfluidsynth.so.3"
+LD_LIBRARY_PATH="$work/broken" ultrastar --ultrastar="$work/none" "$work/songs" >/dev/null 2>"$work/err0.txt"
+check "without the synthesizer: exit status 2" 2 $?
+check "without the synthesizer: said" "versaro-cli: cannot load the synthesizer: " \
+      "$(grep -o '^versaro-cli: cannot load the synthesizer: ' "$work/err0.txt")"
+check "without the synthesizer: no folder" no "$([ -e "$work/none" ] && echo yes || echo no)"
 
 ultrastar --ultrastar="$work/out" --jobs=2 "$work/songs" >"$work/list.txt" 2>"$work/err.txt"
 check "run: exit status 0" 0 $?
