@@ -133,9 +133,10 @@ inline BOOL SkipChannelData(size_t& pos, size_t end, int status)
 
 // The head of a meta event (its FF read: the type, then the length) or of a
 // sysex (the length; its type is -1), leaving `pos` at the body. FALSE for
-// any other status, or when the body runs past the track.
-inline BOOL ReadMetaOrSysexHead(const unsigned char* data, size_t& pos, size_t end, int status, int& type,
-                                uint32_t& len)
+// any other status, or when the body runs past the track. Always inlined:
+// as a call it cost half a percent of a run of every form.
+__attribute__((always_inline)) inline BOOL ReadMetaOrSysexHead(const unsigned char* data, size_t& pos, size_t end,
+                                                               int status, int& type, uint32_t& len)
 {
     type = -1;
     if (status == 0xFF) {
