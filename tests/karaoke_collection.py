@@ -5,7 +5,8 @@ melisma and accented words, as .kar files carry them.
   karaoke_collection.py DIR
 Prints a line for each song: its title, a tab, and the words as its notes
 should sing them, each note's syllable followed by "|" (nothing before it for
-a melisma's further notes) and each line's end by "/"."""
+a melisma's further notes) and each line's end by "/".
+scripts/screenshot-performous writes its own song with song()."""
 import sys
 
 import mido
@@ -76,4 +77,5 @@ def main():
         print("%s\t%s" % (title, sung(notes)))
 
 
-main()
+if __name__ == "__main__":
+    main()
