@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# A singing game loads the UltraStar song folders Versaro writes: Performous,
-# on a virtual display with software rendering, scans a collection made by
-# ultrastar_collection (a steady song, one that changes tempo, one with a
-# melisma and accented words), lists every song, finds its audio and logs no
-# warning or error for it.
-#   tests/performous_test.sh ULTRASTAR_COLLECTION SOUNDFONT
+# A singing game loads the UltraStar song folders versaro-cli writes from a
+# karaoke collection: karaoke_collection.py writes the .kar files (a steady
+# song, one that changes tempo, one with a melisma and accented words in
+# Windows-1252), versaro-cli --ultrastar turns them into song folders, each
+# .txt singing the songs' own words in UTF-8; then Performous, on a virtual
+# display with software rendering, scans them, lists every song, finds its
+# audio and logs no warning or error for it.
+#   tests/performous_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where Performous, Xvfb or the SoundFont is missing, or
 # where Performous cannot start.
 set -u
-collection=$1
+cli=$1
 font=$2
 game=/usr/games/performous
 for need in "$game" /usr/bin/xvfb-run "$font"; do
@@ -33,9 +35,28 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir "$work/songs" "$work/home"
-"$collection" "$work/songs" "$font" >"$work/names" || { echo "FAIL: the collection was not written"; exit 1; }
-mapfile -t names <"$work/names"
+mkdir "$work/karaoke" "$work/home"
+/usr/bin/python3 "$(dirname "$0")/karaoke_collection.py" "$work/karaoke" >"$work/words" ||
+    { echo "FAIL: the karaoke collection was not written"; exit 1; }
+"$cli" --soundfont="$font" --ultrastar="$work/songs" "$work/karaoke" >"$work/list" 2>"$work/err"
+check "versaro-cli: exit status 0" 0 $?
+check "versaro-cli: a song folder listed for each song" 3 "$(wc -l <"$work/list")"
+mapfile -t names < <(sed "s|^$work/songs/||" "$work/list")
+
+# Each song sings its own words: the .txt whose title is the song's (in
+# UTF-8) has its syllables on its notes, "~" for a melisma's further notes,
+# and ends its lines where the song does.
+sung() {
+    LC_ALL=C awk '/^: /{ t = $0; sub(/^: [0-9]+ [0-9]+ -?[0-9]+ /, "", t); if (t == "~") t = ""; printf "%s|", t }
+                  /^(- |E)/{ printf "/" }' "$1"
+}
+while IFS=$'\t' read -r title words; do
+    who="$title: "
+    txt=$(grep -lxF "#TITLE:$title" "$work/songs"/*/*.txt)
+    check "the .txt of that title" 1 "$(printf '%s' "$txt" | grep -c .)"
+    check "its words" "$words" "$(sung "$txt")"
+done <"$work/words"
+who=
 
 # Performous scans the folders named on its command line as it starts, logs
 # what it found, and waits in its menu: it is stopped once the scan is done.
@@ -69,6 +90,9 @@ who=
 # Performous's logger checks the lines its threads print, and reports lines of
 # its own that came out interleaved ("logger/error: Invalid log prefix"): those
 # are the game's, not about any song, and are left out.
+# The game looks in the folder for the files a .txt does not name, or names
+# wrongly, and says which it took: the audio is to be found by its name.
+check "no file guessed or missing" "" "$(grep -E '^ *(Autodetected|Not found):' "$work/log")"
 check "no parser errors at all" "" "$(grep -v '^logger/' "$work/log" | grep -iE 'songparser/(warning|error)|PARSERERROR|Required|Invalid')"
 
 [ "$failures" -eq 0 ] || exit 1
