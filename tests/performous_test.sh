@@ -87,12 +87,12 @@ for s in json.load(open(sys.argv[1])):
         print(s["Artist"], s["SongFile"])' "$cache" "$dir/$name.txt")"
 done
 who=
-# Performous's logger checks the lines its threads print, and reports lines of
-# its own that came out interleaved ("logger/error: Invalid log prefix"): those
-# are the game's, not about any song, and are left out.
 # The game looks in the folder for the files a .txt does not name, or names
 # wrongly, and says which it took: the audio is to be found by its name.
 check "no file guessed or missing" "" "$(grep -E '^ *(Autodetected|Not found):' "$work/log")"
+# Performous's logger checks the lines its threads print, and reports lines of
+# its own that came out interleaved ("logger/error: Invalid log prefix"): those
+# are the game's, not about any song, and are left out.
 check "no parser errors at all" "" "$(grep -v '^logger/' "$work/log" | grep -iE 'songparser/(warning|error)|PARSERERROR|Required|Invalid')"
 
 [ "$failures" -eq 0 ] || exit 1
