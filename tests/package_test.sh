@@ -117,8 +117,16 @@ check "installer: the entry starts it in the user's folder" yes \
       "$(strings -a -el "$shortcut" 2>/dev/null | grep -q -x '%USERPROFILE%' && echo yes)"
 check "installer: listed in Programs and Features" yes \
       "$($wine reg query "$key" /v UninstallString 2>/dev/null | grep -q -i 'uninstall.exe' && echo yes)"
-check "installer: versaro-cli.exe --version" "versaro-cli $version" \
-      "$($wine 'C:\Program Files\Versaro\versaro-cli.exe' --version 2>/dev/null | tr -d '\r')"
+# Under a loaded machine, Wine once started the installed program and gave
+# back nothing at all; what it said then is shown, and the program run again.
+installed_version() { $wine 'C:\Program Files\Versaro\versaro-cli.exe' --version 2>"$work/wine.txt" | tr -d '\r'; }
+said=$(installed_version)
+if [ -z "$said" ]; then
+    echo "versaro-cli.exe --version printed nothing; Wine said:"
+    cat "$work/wine.txt"
+    said=$(installed_version)
+fi
+check "installer: versaro-cli.exe --version" "versaro-cli $version" "$said"
 # The installed program shows its window, driven as the window tests drive it,
 # in Italian as they expect (see make-locales).
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
