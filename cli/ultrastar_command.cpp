@@ -35,17 +35,20 @@ namespace {
 const int kMaxJobs = 64;
 const std::chrono::milliseconds kPollTime(200);
 
-// A song read and named, waiting for its render.
+// A song read and named, waiting for its render. Its bytes are read again by
+// the worker that renders it, so that a run holds one song's bytes a worker
+// however large the collection.
 struct SongJob {
+    CString path;
     std::string strFolder;
     UltraStarSong song;
-    std::vector<unsigned char> bytes;
     int nMelodyChannel;
 };
 
 struct SongDone {
     size_t nJob;
     SongFolderResult result;
+    bool bUnreadable;   // the song could not be read again
 };
 
 BOOL IsSongName(const char* name)
@@ -83,17 +86,24 @@ BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::vector<CString>&
     return TRUE;
 }
 
-// The song's bytes, at most one more than kMaxHeldSong; FALSE when it cannot be read.
+// The song's bytes, at most one more than kMaxHeldSong; FALSE when it cannot
+// be read. The buffer grows as the song needs it: made the largest size at
+// once, it would fill 64 MB for every song.
 BOOL ReadSong(const char* path, std::vector<unsigned char>& bytes)
 {
     FILE* in = fs::OpenForReading(path);
     if (!in)
         return FALSE;
-    bytes.resize(kMaxHeldSong + 1);
+    const size_t kFirstRoom = size_t(64) << 10;
     size_t n = 0;
-    long long got;
-    while (n < bytes.size() && (got = fs::ReadInput(in, bytes.data() + n, bytes.size() - n)) > 0)
-        n += static_cast<size_t>(got);
+    long long got = 1;
+    while (got > 0 && n <= kMaxHeldSong) {
+        if (n == bytes.size())
+            bytes.resize(std::min(std::max(2 * n, kFirstRoom), kMaxHeldSong + 1));
+        got = fs::ReadInput(in, bytes.data() + n, bytes.size() - n);
+        if (got > 0)
+            n += static_cast<size_t>(got);
+    }
     const BOOL bError = std::ferror(in);
     std::fclose(in);
     bytes.resize(n);
@@ -153,6 +163,7 @@ private:
     OverwritePolicy m_policy;
     CSongPipeline m_pipeline;
     SongOutputs m_outputs;
+    std::vector<unsigned char> m_bytes;   // the song being prepared
     CFolderNames m_names;
     CSongFolders m_folders;
     std::string m_strDir;
@@ -203,17 +214,18 @@ BOOL CUltraStarRun::Prepare(const std::vector<CString>& songs)
 void CUltraStarRun::PrepareSong(const char* path)
 {
     SongJob job;
-    if (!ReadSong(path, job.bytes)) {
+    if (!ReadSong(path, m_bytes)) {
         ShowLine(FormatRunText(kTextCannotRead, path));
         m_bError = TRUE;
         return;
     }
-    m_pipeline.Run(job.bytes.data(), job.bytes.size(), path, m_outputs);
+    m_pipeline.Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
     const TimedLyrics& timed = m_pipeline.Timed();
     if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
         ShowLine(CliFormat(kCliNoWords, path).c_str());
         return;
     }
+    job.path = path;
     job.nMelodyChannel = timed.nMelodyChannel;
     if (!MakeUltraStarNotes(timed, job.song)) {
         ShowLine(CliFormat(kCliNoMelody, path).c_str());
@@ -289,16 +301,17 @@ void CUltraStarRun::Work()
     options.strSoundFont = m_request.strSoundFont;
     options.track.nMelodyPercent = m_request.nMelodyPercent;
     options.track.pStop = &m_stop;
+    std::vector<unsigned char> bytes;
     size_t n;
     while (!m_stop && (n = m_nNext++) < m_jobs.size()) {
         SongJob& job = m_jobs[n];
         options.track.nMelodyChannel = job.nMelodyChannel;
         options.bReplace = m_replace[n];
-        const SongFolderResult result =
-            m_folders.Write(job.strFolder, std::move(job.song), job.bytes.data(), job.bytes.size(), options);
-        std::vector<unsigned char>().swap(job.bytes);
+        SongDone done = {n, {kSongStopped, 0}, !ReadSong(job.path, bytes)};
+        if (!done.bUnreadable)
+            done.result = m_folders.Write(job.strFolder, std::move(job.song), bytes.data(), bytes.size(), options);
         std::lock_guard<std::mutex> lock(m_doneLock);
-        m_done.push_back({n, result});
+        m_done.push_back(done);
         m_doneReady.notify_one();
     }
     std::lock_guard<std::mutex> lock(m_doneLock);
@@ -310,6 +323,12 @@ void CUltraStarRun::Work()
 void CUltraStarRun::Finish(const SongDone& done)
 {
     const SongJob& job = m_jobs[done.nJob];
+    if (done.bUnreadable) {
+        ShowLine(FormatRunText(kTextCannotRead, job.path));
+        m_nFinished++;
+        m_bError = TRUE;
+        return;
+    }
     const CString path = fs::JoinPath(m_strDir.c_str(), job.strFolder.c_str());
     switch (done.result.outcome) {
     case kSongWritten:

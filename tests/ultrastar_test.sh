@@ -4,8 +4,9 @@
 # a melody, the .ogg read by ffprobe as long as the song; distinct names for
 # two songs of one title; a notice for a song without a melody, and for a FIFO
 # and a cut song; a second run skips the complete folders and --overwrite=all
-# redoes them; one worker or two write the same .txt; Ctrl-C during a run
-# leaves only whole song folders, each listed, and no temporary folder.
+# redoes them; one worker or two write the same .txt; a run's memory does not
+# grow with the collection; Ctrl-C during a run leaves only whole song
+# folders, each listed, and no temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -156,6 +157,13 @@ check "--jobs=1 and --jobs=2: the same .txt" "" \
 # Ctrl-C as the first song is listed: the run stops as any run does, its list
 # names only whole folders, and no temporary folder is left.
 songs "$work/many" 12 0
+
+# A run holds the bytes of one song a worker, not the collection's: twelve
+# songs in 400 MB of address space (read into room for the largest song at
+# once, each song took 64 MB, and the run ran out).
+(ulimit -v 400000 && ultrastar --ultrastar="$work/held" --jobs=2 "$work/many" >/dev/null 2>"$work/err-held.txt")
+check "twelve songs in 400 MB: exit status 0" 0 $?
+check "twelve songs in 400 MB: every folder whole" 12 "$(whole "$work/held" | wc -l)"
 "$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
 run_pid=$!
 while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list4.txt" ]; do sleep 0.1; done
