@@ -35,20 +35,20 @@ namespace {
 const int kMaxJobs = 64;
 const std::chrono::milliseconds kPollTime(200);
 
-// A song read and named, waiting for its render. Its bytes are read again by
-// the worker that renders it, so that a run holds one song's bytes a worker
-// however large the collection.
+// A song read and named, waiting for its render. The worker that renders it
+// reads it again and makes its notes anew, so that what a run holds while it
+// renders does not grow with the songs' size.
 struct SongJob {
     CString path;
     std::string strFolder;
-    UltraStarSong song;
-    int nMelodyChannel;
+    std::string strTitle;
+    std::string strArtist;
 };
 
 struct SongDone {
     size_t nJob;
     SongFolderResult result;
-    bool bUnreadable;   // the song could not be read again
+    bool bUnreadable;   // the song could not be read again, or has changed
 };
 
 BOOL IsSongName(const char* name)
@@ -161,9 +161,11 @@ private:
 
     const UltraStarRequest& m_request;
     OverwritePolicy m_policy;
+    const SongOptions m_songOptions;
     CSongPipeline m_pipeline;
     SongOutputs m_outputs;
     std::vector<unsigned char> m_bytes;   // the song being prepared
+    UltraStarSong m_song;
     CFolderNames m_names;
     CSongFolders m_folders;
     std::string m_strDir;
@@ -196,7 +198,8 @@ SongOptions PipelineOptions(const SongOptions& options)
 }
 
 CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
-    : m_request(request), m_policy(policy), m_pipeline(PipelineOptions(options)), m_folders(request.dir),
+    : m_request(request), m_policy(policy), m_songOptions(PipelineOptions(options)), m_pipeline(m_songOptions),
+      m_folders(request.dir),
       m_strDir(request.dir)
 {
 }
@@ -226,16 +229,15 @@ void CUltraStarRun::PrepareSong(const char* path)
         return;
     }
     job.path = path;
-    job.nMelodyChannel = timed.nMelodyChannel;
-    if (!MakeUltraStarNotes(timed, job.song)) {
+    if (!MakeUltraStarNotes(timed, m_song)) {
         ShowLine(CliFormat(kCliNoMelody, path).c_str());
         return;
     }
     const UltraStarNames names =
         MakeUltraStarNames(timed.strTitle, timed.strArtist, BaseName(path), CliTextOf(kCliUnknownArtist));
     job.strFolder = m_names.Claim(names.strFolder);
-    job.song.strTitle = names.strTitle;
-    job.song.strArtist = names.strArtist;
+    job.strTitle = names.strTitle;
+    job.strArtist = names.strArtist;
     bool bReplace = false;
     if (m_folders.IsComplete(job.strFolder)) {
         OverwriteAnswer answer = m_policy == kPolicyReplaceAll ? kAnswerYes
@@ -301,15 +303,25 @@ void CUltraStarRun::Work()
     options.strSoundFont = m_request.strSoundFont;
     options.track.nMelodyPercent = m_request.nMelodyPercent;
     options.track.pStop = &m_stop;
+    CSongPipeline pipeline(m_songOptions);
+    SongOutputs outputs;
     std::vector<unsigned char> bytes;
     size_t n;
     while (!m_stop && (n = m_nNext++) < m_jobs.size()) {
-        SongJob& job = m_jobs[n];
-        options.track.nMelodyChannel = job.nMelodyChannel;
-        options.bReplace = m_replace[n];
-        SongDone done = {n, {kSongStopped, 0}, !ReadSong(job.path, bytes)};
-        if (!done.bUnreadable)
-            done.result = m_folders.Write(job.strFolder, std::move(job.song), bytes.data(), bytes.size(), options);
+        const SongJob& job = m_jobs[n];
+        SongDone done = {n, {kSongStopped, 0}, true};
+        UltraStarSong song;
+        if (ReadSong(job.path, bytes)) {
+            pipeline.Run(bytes.data(), bytes.size(), job.path, outputs);
+            done.bUnreadable = !MakeUltraStarNotes(pipeline.Timed(), song);
+        }
+        if (!done.bUnreadable) {
+            song.strTitle = job.strTitle;
+            song.strArtist = job.strArtist;
+            options.track.nMelodyChannel = pipeline.Timed().nMelodyChannel;
+            options.bReplace = m_replace[n];
+            done.result = m_folders.Write(job.strFolder, std::move(song), bytes.data(), bytes.size(), options);
+        }
         std::lock_guard<std::mutex> lock(m_doneLock);
         m_done.push_back(done);
         m_doneReady.notify_one();
