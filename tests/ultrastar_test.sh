@@ -3,7 +3,7 @@
 # a run that renders; a song folder with its .txt and .ogg for each song with
 # a melody, the .ogg read by ffprobe as long as the song; distinct names for
 # two songs of one title; a notice for a song without a melody, and for a FIFO
-# and a cut song; a second run skips the complete folders and --overwrite=all
+# and a cut song, and for a song gone before its render; a second run skips the complete folders and --overwrite=all
 # redoes them; one worker or two write the same .txt; a run's memory does not
 # grow with the collection; Ctrl-C during a run leaves only whole song
 # folders, each listed, and no temporary folder.
@@ -148,6 +148,34 @@ check "odd files: the FIFO cannot be read" "ERROR: cannot read the file $work/od
 check "odd files: the cut song has no words" "NOTICE: no words in the file $work/odd/cut.kar, so no song folder" \
       "$(grep -F cut "$work/err5.txt")"
 check "odd files: no folder" "" "$(cat "$work/list5.txt"; ls -A "$work/odd-out" 2>/dev/null)"
+
+# A song read, then gone before its render: while the run asks about a later
+# song's folder, the earlier song is deleted; its worker reads it again, names
+# it as unreadable, and makes no folder for it.
+mkdir "$work/again"
+songs "$work/again" 2 0
+mv "$work/again/Song 00.kar" "$work/Song 00.kar"
+ultrastar --ultrastar="$work/again-out" "$work/again" >/dev/null 2>&1
+mv "$work/Song 00.kar" "$work/again/Song 00.kar"
+mkfifo "$work/answers"
+ultrastar --ultrastar="$work/again-out" --overwrite=ask "$work/again" <"$work/answers" >"$work/list6.txt" \
+    2>"$work/err6.txt" &
+run_pid=$!
+exec 7>"$work/answers"
+for _ in $(seq 300); do
+    grep -qF '[y/a/n/s]' "$work/err6.txt" && break
+    sleep 0.1
+done
+rm "$work/again/Song 00.kar"
+echo n >&7
+exec 7>&-
+wait "$run_pid"
+check "gone before its render: exit status 1" 1 $?
+run_pid=
+check "gone before its render: named" "ERROR: cannot read the file $work/again/Song 00.kar" \
+      "$(grep -o 'ERROR: .*Song 00.kar' "$work/err6.txt")"
+check "gone before its render: no folder, nothing listed" "Versaro - Title 01 " \
+      "$(entries "$work/again-out" | tr '\n' ' '; cat "$work/list6.txt")"
 
 # One worker or two: the same songs.
 ultrastar --ultrastar="$work/one" --jobs=1 "$work/songs" >/dev/null 2>&1
