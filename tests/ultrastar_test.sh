@@ -3,10 +3,11 @@
 # a run that renders; a song folder with its .txt and .ogg for each song with
 # a melody, the .ogg read by ffprobe as long as the song; distinct names for
 # two songs of one title; a notice for a song without a melody, and for a FIFO
-# and a cut song, and for a song gone before its render; a second run skips the complete folders and --overwrite=all
-# redoes them; one worker or two write the same .txt; a run's memory does not
-# grow with the collection; Ctrl-C during a run leaves only whole song
-# folders, each listed, and no temporary folder.
+# and a cut song; a song gone before its render named as unreadable; a second
+# run skips the complete folders and --overwrite=all redoes them; one worker
+# or two write the same .txt; a run's memory does not grow with the
+# collection; Ctrl-C during a run leaves only whole song folders, each listed,
+# and no temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
