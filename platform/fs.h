@@ -115,4 +115,10 @@ struct FolderId {
 };
 BOOL GetFolderId(const char* path, FolderId* id);
 
+// An order of folder ids, for the sets of folders a walk has reached.
+inline bool operator<(const FolderId& a, const FolderId& b)
+{
+    return a.volume != b.volume ? a.volume < b.volume : a.index < b.index;
+}
+
 }  // namespace fs

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "base/cstring.h"
@@ -58,7 +57,7 @@ private:
     void ProgressChanged() override;
 
     // Folders by identity (volume, index), each collected at most once per run.
-    typedef std::set<std::pair<unsigned long long, unsigned long long>> FolderSet;
+    typedef std::set<fs::FolderId> FolderSet;
 
     void ExamineEntry();
     void ReportResult(const ExtractResult& result) override;

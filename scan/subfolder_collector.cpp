@@ -2,21 +2,12 @@
 // folder listed before the folders below it, siblings in the file system's order.
 #include "scan/lyrics_run.h"
 
-namespace {
-
-std::pair<unsigned long long, unsigned long long> KeyOf(const fs::FolderId& id)
-{
-    return std::make_pair(id.volume, id.index);
-}
-
-}  // namespace
-
 void CLyricsRun::CollectSubfolders(CString path)
 {
     FolderSet seen;
     fs::FolderId id;
     if (fs::GetFolderId(path, &id))
-        seen.insert(KeyOf(id));
+        seen.insert(id);
     CollectBelow(path, seen);
 }
 
@@ -51,7 +42,7 @@ void CLyricsRun::CollectBelow(const CString& path, FolderSet& seen)
         if (StopRequested())
             return;
         fs::FolderId id;
-        if (fs::GetFolderId(child, &id) && !seen.insert(KeyOf(id)).second)
+        if (fs::GetFolderId(child, &id) && !seen.insert(id).second)
             continue;
         m_subfolders.Add(child);
         CollectBelow(child, seen);
