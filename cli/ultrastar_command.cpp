@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -58,8 +59,11 @@ BOOL IsSongName(const char* name)
 }
 
 // The songs of `folder`, in the order of their names, then those of its
-// subfolders when asked; FALSE when `folder` cannot be listed.
-BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::vector<CString>& songs)
+// subfolders when asked; FALSE when `folder` cannot be listed. Folder links
+// are followed, but a folder reached again through any path is not walked
+// again, as in the run of texts: a link back up would list its songs over
+// and over, each into a folder of its own.
+BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::set<fs::FolderId>& seen, std::vector<CString>& songs)
 {
     fs::FindData data;
     BOOL bFailed = FALSE;
@@ -80,7 +84,10 @@ BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::vector<CString>&
         songs.push_back(fs::JoinPath(folder, name.c_str()));
     for (const std::string& name : folders) {
         const CString path = fs::JoinPath(folder, name.c_str());
-        if (bSubfolders && !CollectSongs(path, TRUE, songs))
+        fs::FolderId id;
+        if (!bSubfolders || (fs::GetFolderId(path, &id) && !seen.insert(id).second))
+            continue;
+        if (!CollectSongs(path, TRUE, seen, songs))
             std::fprintf(stderr, "%s\n", static_cast<const char*>(FormatRunText(kTextBadSubfolder, path)));
     }
     return TRUE;
@@ -466,7 +473,11 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
     }
     const CString start = folder ? CString(folder) : fs::GetCurrentDir();
     std::vector<CString> songs;
-    if (!CollectSongs(start, bSubfolders, songs)) {
+    std::set<fs::FolderId> seen;
+    fs::FolderId id;
+    if (fs::GetFolderId(start, &id))
+        seen.insert(id);
+    if (!CollectSongs(start, bSubfolders, seen, songs)) {
         std::fprintf(stderr, "%s\n", static_cast<const char*>(FormatRunText(kTextBadPath, start)));
         return 2;
     }

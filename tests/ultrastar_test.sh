@@ -3,11 +3,11 @@
 # a run that renders; a song folder with its .txt and .ogg for each song with
 # a melody, the .ogg read by ffprobe as long as the song; distinct names for
 # two songs of one title; a notice for a song without a melody, and for a FIFO
-# and a cut song; a song gone before its render named as unreadable; a second
-# run skips the complete folders and --overwrite=all redoes them; one worker
-# or two write the same .txt; a run's memory does not grow with the
-# collection; Ctrl-C during a run leaves only whole song folders, each listed,
-# and no temporary folder.
+# and a cut song; a song gone before its render named as unreadable; a folder
+# link back up walked once; a second run skips the complete folders and
+# --overwrite=all redoes them; one worker or two write the same .txt; a run's
+# memory does not grow with the collection; Ctrl-C during a run leaves only
+# whole song folders, each listed, and no temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -149,6 +149,15 @@ check "odd files: the FIFO cannot be read" "ERROR: cannot read the file $work/od
 check "odd files: the cut song has no words" "NOTICE: no words in the file $work/odd/cut.kar, so no song folder" \
       "$(grep -F cut "$work/err5.txt")"
 check "odd files: no folder" "" "$(cat "$work/list5.txt"; ls -A "$work/odd-out" 2>/dev/null)"
+
+# A folder link back up: its songs are walked once, as the run of texts walks
+# them, not once for each way round the loop.
+mkdir -p "$work/loop/below"
+songs "$work/loop/below" 1 0
+ln -s .. "$work/loop/below/up"
+ultrastar --ultrastar="$work/loop-out" -r "$work/loop" >"$work/list7.txt" 2>/dev/null
+check "a link back up: exit status 0" 0 $?
+check "a link back up: one folder for its one song" "Versaro - Title 00" "$(entries "$work/loop-out")"
 
 # A song read, then gone before its render: while the run asks about a later
 # song's folder, the earlier song is deleted; its worker reads it again, names
