@@ -4,10 +4,11 @@
 # a melody, the .ogg read by ffprobe as long as the song; distinct names for
 # two songs of one title; a notice for a song without a melody, and for a FIFO
 # and a cut song; a song gone before its render named as unreadable; a folder
-# link back up walked once; a second run skips the complete folders and
-# --overwrite=all redoes them; one worker or two write the same .txt; a run's
-# memory does not grow with the collection; Ctrl-C during a run leaves only
-# whole song folders, each listed, and no temporary folder.
+# link back up walked once; the status line on a terminal; a second run skips
+# the complete folders and --overwrite=all redoes them; one worker or two
+# write the same .txt; a run's memory does not grow with the collection;
+# Ctrl-C during a run leaves only whole song folders, each listed, and no
+# temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -195,6 +196,17 @@ check "--jobs=1 and --jobs=2: the same .txt" "" \
 # Ctrl-C as the first song is listed: the run stops as any run does, its list
 # names only whole folders, and no temporary folder is left.
 songs "$work/many" 12 0
+
+# On a terminal the status line counts the songs done of the total and the
+# time left, and is cleared before each folder is listed.
+script -qec "'$cli' --soundfont='$font' --ultrastar='$work/shown' --jobs=2 '$work/many'" /dev/null </dev/null \
+    | tr '\r' '\n' >"$work/terminal.txt"
+check "status line: from none done" yes "$(grep -q '^songs: 0 of 12  time left: ?$' "$work/terminal.txt" && echo yes)"
+check "status line: to all done" yes "$(grep -q '^songs: 12 of 12  time left: 0:00$' "$work/terminal.txt" && echo yes)"
+check "status line: the time left, once a song is done" yes \
+      "$(grep -Eq '^songs: [1-9][0-9]* of 12  time left: [0-9]+:[0-5][0-9]$' "$work/terminal.txt" && echo yes)"
+check "status line: every folder listed on a line of its own" 12 \
+      "$(grep -c "^$work/shown/Versaro - Title [0-9]*\$" "$work/terminal.txt")"
 
 # A run holds the bytes of one song a worker, not the collection's: twelve
 # songs in 400 MB of address space (read into room for the largest song at
