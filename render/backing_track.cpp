@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "render/synth_library.h"
@@ -13,17 +12,6 @@ namespace {
 const int kSampleRate = 44100;
 // Frames written at a time: the stop flag is looked at between blocks.
 const int kBlockFrames = 1024;
-
-// FluidSynth prints its warnings on the standard error by default; this
-// program learns of failures from return values, and says what it will.
-void SilenceFluidSynth(const SynthLibrary& lib)
-{
-    static std::once_flag once;
-    std::call_once(once, [&lib] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            lib.fluid_set_log_function(level, nullptr, nullptr);
-    });
-}
 
 struct SettingsDeleter {
     void operator()(fluid_settings_t* p) const { LoadSynthLibrary()->delete_fluid_settings(p); }
@@ -109,7 +97,6 @@ BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned cha
     if (!pLib)
         return kTrackNoSoundFont;
     const SynthLibrary& lib = *pLib;
-    SilenceFluidSynth(lib);
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(lib.new_fluid_settings());
     if (!settings)
         return kTrackNoSoundFont;

@@ -3,7 +3,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
 
 namespace {
@@ -13,58 +12,72 @@ namespace {
 const char* const kFluidSynth = "libfluidsynth.so.3";
 const char* const kSndFile = "libsndfile.so.1";
 
-SynthLibrary g_library;
-const SynthLibrary* g_pLoaded = nullptr;
-std::string g_error;
+// The libraries as the process loaded them; they stay loaded until it ends.
+struct Loaded {
+    SynthLibrary library = {};
+    bool bReady = false;
+    std::string strError;   // why they are not ready
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function)
-        g_error = std::string(name) + ": " + dlerror();
-    return function != nullptr;
-}
+    template <typename Function>
+    bool Bind(void* handle, const char* name, Function& function)
+    {
+        function = reinterpret_cast<Function>(dlsym(handle, name));
+        if (!function)
+            strError = std::string(name) + ": " + dlerror();
+        return function != nullptr;
+    }
+};
 
-// The libraries stay loaded for the rest of the run.
-bool Load()
+Loaded Load()
 {
+    Loaded loaded;
     void* fluid = dlopen(kFluidSynth, RTLD_NOW | RTLD_LOCAL);
     void* sndfile = fluid ? dlopen(kSndFile, RTLD_NOW | RTLD_LOCAL) : nullptr;
     if (!fluid || !sndfile) {
         const char* error = dlerror();
-        g_error = error ? error : fluid ? kSndFile : kFluidSynth;
-        return false;
+        loaded.strError = error ? error : fluid ? kSndFile : kFluidSynth;
+        return loaded;
     }
-    SynthLibrary& l = g_library;
-#define BIND(library, name) Bind(library, #name, l.name)
-    return BIND(fluid, fluid_set_log_function) && BIND(fluid, fluid_is_soundfont)
-           && BIND(fluid, new_fluid_settings) && BIND(fluid, delete_fluid_settings)
-           && BIND(fluid, fluid_settings_setnum) && BIND(fluid, fluid_settings_setint)
-           && BIND(fluid, fluid_settings_setstr) && BIND(fluid, new_fluid_synth) && BIND(fluid, delete_fluid_synth)
-           && BIND(fluid, fluid_synth_sfload) && BIND(fluid, fluid_synth_set_gen)
-           && BIND(fluid, fluid_synth_handle_midi_event) && BIND(fluid, fluid_synth_write_float)
-           && BIND(fluid, fluid_midi_event_get_type) && BIND(fluid, fluid_midi_event_get_channel)
-           && BIND(fluid, fluid_midi_event_get_velocity) && BIND(fluid, new_fluid_player)
-           && BIND(fluid, delete_fluid_player) && BIND(fluid, fluid_player_set_playback_callback)
-           && BIND(fluid, fluid_player_add_mem) && BIND(fluid, fluid_player_play)
-           && BIND(fluid, fluid_player_get_status) && BIND(fluid, fluid_player_get_current_tick)
-           && BIND(fluid, fluid_player_get_total_ticks) && BIND(sndfile, sf_open) && BIND(sndfile, sf_writef_float)
-           && BIND(sndfile, sf_close);
+    SynthLibrary& l = loaded.library;
+#define BIND(handle, name) loaded.Bind(handle, #name, l.name)
+    loaded.bReady = BIND(fluid, fluid_set_log_function) && BIND(fluid, fluid_is_soundfont)
+                    && BIND(fluid, new_fluid_settings) && BIND(fluid, delete_fluid_settings)
+                    && BIND(fluid, fluid_settings_setnum) && BIND(fluid, fluid_settings_setint)
+                    && BIND(fluid, fluid_settings_setstr) && BIND(fluid, new_fluid_synth)
+                    && BIND(fluid, delete_fluid_synth) && BIND(fluid, fluid_synth_sfload)
+                    && BIND(fluid, fluid_synth_set_gen) && BIND(fluid, fluid_synth_handle_midi_event)
+                    && BIND(fluid, fluid_synth_write_float) && BIND(fluid, fluid_midi_event_get_type)
+                    && BIND(fluid, fluid_midi_event_get_channel) && BIND(fluid, fluid_midi_event_get_velocity)
+                    && BIND(fluid, new_fluid_player) && BIND(fluid, delete_fluid_player)
+                    && BIND(fluid, fluid_player_set_playback_callback) && BIND(fluid, fluid_player_add_mem)
+                    && BIND(fluid, fluid_player_play) && BIND(fluid, fluid_player_get_status)
+                    && BIND(fluid, fluid_player_get_current_tick) && BIND(fluid, fluid_player_get_total_ticks)
+                    && BIND(sndfile, sf_open) && BIND(sndfile, sf_writef_float) && BIND(sndfile, sf_close);
 #undef BIND
+    // FluidSynth prints its warnings on the standard error by default; this
+    // program learns of failures from return values, and says what it will.
+    if (loaded.bReady) {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            l.fluid_set_log_function(level, nullptr, nullptr);
+    }
+    return loaded;
+}
+
+// Loaded on the first call, once, whichever thread makes it.
+const Loaded& Libraries()
+{
+    static const Loaded s_loaded = Load();
+    return s_loaded;
 }
 
 }  // namespace
 
 const SynthLibrary* LoadSynthLibrary()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { g_pLoaded = Load() ? &g_library : nullptr; });
-    return g_pLoaded;
+    return Libraries().bReady ? &Libraries().library : nullptr;
 }
 
 const char* SynthLibraryError()
 {
-    LoadSynthLibrary();
-    return g_error.c_str();
+    return Libraries().strError.c_str();
 }
