@@ -82,7 +82,17 @@ CCommitter& CExtractionJob::Committer()
 
 void CExtractionJob::SetSongOptions(const SongOptions& options)
 {
+    // The workers make songs with the options they were started with.
+    FinishPending();
+    m_pWorkers.reset();
     m_pPipeline.reset(new CSongPipeline(options));
+}
+
+CSongWorkers& CExtractionJob::Workers()
+{
+    if (!m_pWorkers)
+        m_pWorkers.reset(new CSongWorkers(m_pPipeline->Options(), m_nSongWorkers));
+    return *m_pWorkers;
 }
 
 void CExtractionJob::ShowCurrentFile(const char* name)
@@ -156,6 +166,11 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
         m_strCommitFolder = m_strCurFolder;
         committer.EnterFolder(m_strCurFolder.IsEmpty() ? "." : static_cast<const char*>(m_strCurFolder));
     }
+    // Timed forms take the song's own work, which the workers share out; a
+    // long scan is made in turn, so that it can be stopped.
+    if (m_bKeepInBackground && m_nSongWorkers > 0 && m_pPipeline->Options().WantsTimes() && nSize >= 0
+        && nSize <= kLongScan && HandToWorkers(r, in, name, nSize, bReplace))
+        return r;
     CTextOutput out;
     if (out.Open(committer, r.names[kFileText], bReplace) != kTextOpened) {
         std::fclose(in);
@@ -263,6 +278,73 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
     return TRUE;
 }
 
+BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText)
+{
+    // As for a song kept in the background: a form under a name taken already
+    // is asked about once the text is listed, so the song is made in turn.
+    const SongOptions& options = m_pPipeline->Options();
+    CString formNames[kSongFiles];
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        SongFile file = static_cast<SongFile>(i);
+        if (!options.Wants(file))
+            continue;
+        formNames[i] = SongFileName(name, file);
+        if (MayBePending(formNames[i]))
+            FinishPending();
+        if (m_policy == kPolicyAsk && fs::Exists(formNames[i]))
+            return FALSE;
+    }
+    CSongWorkers& workers = Workers();
+    if (!workers.Works())
+        return FALSE;
+    while (!workers.HasRoom())
+        FinishFirstPending();
+    SongTask& task = workers.NextTask();
+    CCommitter& committer = Committer();
+    if (task.outs[kFileText].Open(committer, r.names[kFileText], bReplaceText) != kTextOpened) {
+        std::fclose(in);
+        r.outcomes[kFileText] = kOutcomeCannotWrite;
+        return TRUE;
+    }
+    // Read as a scan in turn reads it; a stop or a failure there is met again in turn.
+    ScanResult read = {0, FALSE, FALSE, FALSE, FALSE};
+    BOOL bTooBig = FALSE;
+    task.nSong = ReadWholeSong(in, m_pfnStopRequested, nSize, task.song, read, bTooBig);
+    if (read.bStopped || read.bReadError || bTooBig) {
+        task.outs[kFileText].Discard();
+        std::rewind(in);
+        return FALSE;
+    }
+    std::fclose(in);
+    task.strName = name;
+
+    PendingSong song;
+    song.strFolder = m_strCurFolder;
+    song.bOnWorkers = TRUE;
+    song.bHanded[kFileText] = TRUE;
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        task.bOpened[i] = FALSE;
+        task.refused[i] = kOutcomeNotAsked;
+        if (formNames[i].IsEmpty())
+            continue;
+        BOOL bReplace = FALSE;
+        if (!MayWrite(formNames[i], &bReplace))
+            task.refused[i] = kOutcomeSkipped;
+        else if (task.outs[i].Open(committer, formNames[i], bReplace) != kTextOpened)
+            task.refused[i] = kOutcomeCannotWrite;
+        else
+            task.bOpened[i] = TRUE;
+        // A later song's files may meet these names before they bear them.
+        song.bHanded[i] = task.bOpened[i];
+        r.names[i] = formNames[i];
+    }
+    workers.Hand();
+    r.outcomes[kFileText] = kOutcomePending;
+    song.result = r;
+    m_pending.push_back(song);
+    return TRUE;
+}
+
 void CExtractionJob::FinishPending()
 {
     while (!m_pending.empty())
@@ -272,11 +354,17 @@ void CExtractionJob::FinishPending()
 void CExtractionJob::FinishKeptPending()
 {
     while (!m_pending.empty()) {
-        int nHanded = 0;
-        for (BOOL bHanded : m_pending.front().bHanded)
-            nHanded += bHanded ? 1 : 0;
-        if (Committer().KeptReady() < nHanded)
-            break;
+        const PendingSong& first = m_pending.front();
+        if (first.bOnWorkers) {
+            if (!m_pWorkers->FirstReady())
+                break;
+        } else {
+            int nHanded = 0;
+            for (BOOL bHanded : first.bHanded)
+                nHanded += bHanded ? 1 : 0;
+            if (Committer().KeptReady() < nHanded)
+                break;
+        }
         FinishFirstPending();
     }
 }
@@ -286,12 +374,23 @@ void CExtractionJob::FinishFirstPending()
     PendingSong song = m_pending.front();
     m_pending.pop_front();
     ExtractResult& done = song.result;
-    for (int i = 0; i < kSongFiles; i++) {
-        if (!song.bHanded[i])
-            continue;
-        done.outcomes[i] = OutcomeOfKeep(Committer().TakeResult(), m_policy);
-        if (done.outcomes[i] == kOutcomeKept)
-            ReportKeptFile(song.strFolder, done.names[i]);
+    if (song.bOnWorkers) {
+        const SongTask& task = m_pWorkers->TakeResult();
+        for (int i = 0; i < kSongFiles; i++) {
+            done.outcomes[i] = task.bKeepTried[i] ? OutcomeOfKeep(task.kept[i], m_policy) : task.outcomes[i];
+            if (i != kFileText)
+                done.names[i] = task.names[i];
+            if (done.outcomes[i] == kOutcomeKept)
+                ReportKeptFile(song.strFolder, done.names[i]);
+        }
+    } else {
+        for (int i = 0; i < kSongFiles; i++) {
+            if (!song.bHanded[i])
+                continue;
+            done.outcomes[i] = OutcomeOfKeep(Committer().TakeResult(), m_policy);
+            if (done.outcomes[i] == kOutcomeKept)
+                ReportKeptFile(song.strFolder, done.names[i]);
+        }
     }
     // Without its text a song has no other file, and nothing to say of them.
     if (!done.IsKept()) {

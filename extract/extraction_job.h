@@ -9,6 +9,7 @@
 #include "extract/lyric_scanner.h"
 #include "extract/extract_result.h"
 #include "extract/song_pipeline.h"
+#include "extract/song_workers.h"
 #include "platform/committer.h"
 
 class CTextOutput;
@@ -72,6 +73,9 @@ public:
     // before anything of a later file is kept or reported. Set before the
     // first file.
     BOOL m_bKeepInBackground = FALSE;
+    // In the background, songs with timed forms are made and kept on this
+    // many threads while the next songs are read; none makes them in turn.
+    int m_nSongWorkers = CSongWorkers::ThreadsForMachine();
 
     // What gives the job's files their names, made with the first of them.
     CCommitter& Committer();
@@ -111,6 +115,12 @@ private:
     // Hands the song's text, and its timed forms, over to be kept in the
     // background; FALSE when they are to be kept in turn, and `out` is then as it was.
     BOOL HandSong(ExtractResult& r, CTextOutput& out, const char* name);
+    // Reads a song of timed forms whole and hands it to the workers, which
+    // make and keep its files; TRUE when the song is dealt with (`in` is then
+    // closed), FALSE when it is to be made in turn from the start of `in`.
+    BOOL HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText);
+    // The songs' workers, started with the first song they take.
+    CSongWorkers& Workers();
     // Waits for the first song's files kept in the background, then lists and reports it.
     void FinishFirstPending();
 
@@ -119,10 +129,13 @@ private:
         ExtractResult result;
         CString strFolder;          // the folder it is listed from
         BOOL bHanded[kSongFiles] = {};   // the files handed over, in order
+        BOOL bOnWorkers = FALSE;    // the song is made and kept by the workers
     };
     std::unique_ptr<CSongPipeline> m_pPipeline;
     SongOutputs m_outputs;   // of the song examined last
     std::deque<PendingSong> m_pending;
     std::unique_ptr<CCommitter> m_pCommitter;
+    // Destroyed before the committer, once they have kept what they were handed.
+    std::unique_ptr<CSongWorkers> m_pWorkers;
     CString m_strCommitFolder;   // the folder the committer was last told
 };

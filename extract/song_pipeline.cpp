@@ -106,7 +106,7 @@ void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineS
             if (src.nSize > static_cast<long long>(kMaxHeldSong))
                 bTooBig = TRUE;
             else
-                nHeld = ReadWhole(src.in, src.pfnStop, src.nSize, r, bTooBig);
+                nHeld = ReadWholeSong(src.in, src.pfnStop, src.nSize, m_file, r, bTooBig);
             if (bTooBig) {
                 std::rewind(src.in);
             } else {
@@ -245,11 +245,9 @@ void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTo
     }
 }
 
-// Read as the scanner reads: straight from the file, with the stop request
-// asked between blocks. A file of known size is read up to that size, which
-// spares the read that finds the end.
-// A file that proves larger than kMaxHeldSong is not held.
-size_t CSongPipeline::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r, BOOL& bTooBig)
+// A file of known size is read up to that size, which spares the read that finds the end.
+size_t ReadWholeSong(FILE* in, StopRequest pfnStop, long long nSize, std::vector<unsigned char>& room, ScanResult& r,
+                     BOOL& bTooBig)
 {
     const BOOL bSized = nSize > 0 && static_cast<unsigned long long>(nSize) < SIZE_MAX / 2;
     size_t nRead = 0;
@@ -258,18 +256,18 @@ size_t CSongPipeline::ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, 
             r.bStopped = TRUE;
             return nRead;
         }
-        size_t room;
+        size_t want;
         if (bSized) {
             // The room grows with what is read, not with what the size promises.
-            room = std::min(static_cast<size_t>(nSize) - nRead, kSizedBlock);
-            if (m_file.size() < nRead + room)
-                m_file.resize(nRead + room);
+            want = std::min(static_cast<size_t>(nSize) - nRead, kSizedBlock);
+            if (room.size() < nRead + want)
+                room.resize(nRead + want);
         } else {
-            if (m_file.size() - nRead < kReadRoom)
-                m_file.resize(nRead + kReadRoom * 2);
-            room = m_file.size() - nRead;
+            if (room.size() - nRead < kReadRoom)
+                room.resize(nRead + kReadRoom * 2);
+            want = room.size() - nRead;
         }
-        long long n = fs::ReadInput(in, m_file.data() + nRead, room);
+        long long n = fs::ReadInput(in, room.data() + nRead, want);
         if (n < 0) {
             r.bReadError = TRUE;
             return nRead;

@@ -44,6 +44,13 @@ struct SongOutputs {
     int nScans = 0;
 };
 
+// Reads the song in `in` whole into `room`, as the scanner reads it, with the
+// stop request asked between blocks; the bytes read. A stop or a read error
+// shows in `r`; a song larger than kMaxHeldSong sets bTooBig, and is not
+// read whole.
+size_t ReadWholeSong(FILE* in, StopRequest pfnStop, long long nSize, std::vector<unsigned char>& room, ScanResult& r,
+                     BOOL& bTooBig);
+
 class CSongPipeline {
 public:
     // The options hold for every song the pipeline reads.
@@ -90,8 +97,6 @@ private:
     // of `first` stay.
     ScanResult TakeWholeCode(const ScanResult* whole, const ScanResult& first);
     void MakeTimedForms(const Source& src, const char* name, BOOL bTooBig, SongOutputs& out);
-    // Holds the song in m_file; the bytes held.
-    size_t ReadWhole(FILE* in, StopRequest pfnStop, long long nSize, ScanResult& r, BOOL& bTooBig);
 
     const SongOptions m_options;
     CSongDecoder m_decoder;

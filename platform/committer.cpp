@@ -1,36 +1,11 @@
 // The committer (see committer.h): its thread, and the order of its results.
 #include "platform/committer.h"
 
-#include <system_error>
-
-#if !defined(_WIN32)
-#include <signal.h>
-#endif
+#include "platform/quiet_thread.h"
 
 namespace {
 
 const size_t kHeldMore = 65536;
-
-// Starts the thread with every signal blocked: the signals that stop a run
-// are its owner's to take.
-std::thread StartQuietThread(CCommitter* pCommitter, void (CCommitter::*pfn)())
-{
-#if defined(_WIN32)
-    return std::thread(pfn, pCommitter);
-#else
-    sigset_t all;
-    sigset_t old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    std::thread thread;
-    try {
-        thread = std::thread(pfn, pCommitter);
-    } catch (const std::system_error&) {
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return thread;
-#endif
-}
 
 }  // namespace
 
@@ -123,7 +98,7 @@ BOOL CCommitter::Hand(CTextOutput& out, const char* more, size_t nMore, BOOL bWi
     if (m_nHanded - m_nTaken == static_cast<unsigned>(kSlots))
         return FALSE;
     if (!m_thread.joinable()) {
-        m_thread = StartQuietThread(this, &CCommitter::KeepInTurn);
+        m_thread = StartQuietThread([this] { KeepInTurn(); });
         if (!m_thread.joinable())
             return FALSE;
     }

@@ -3,6 +3,7 @@
 // stopped run lists every text that got its name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -199,6 +200,8 @@ RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground, SongForms kind)
     EXPECT_TRUE(options.SetFromCode("auto"));
     CLoggedRun run;
     run.m_bKeepInBackground = bBackground;
+    // Whatever the machine's processors, songs with timed forms go to workers.
+    run.m_nSongWorkers = 3;
     run.SetSongOptions(options);
     run.answers = {kAnswerYes, kAnswerNo, kAnswerYes, kAnswerNo};
 #if !defined(_WIN32)
@@ -232,8 +235,11 @@ TEST(BackgroundKeep, GivesWhatARunKeepingEachTextInTurnGives)
         {"ask", kPolicyAsk, kPlainText},
         {"UTF-8, replace all", kPolicyReplaceAll, kUtf8Text},
         {"UTF-8, ask", kPolicyAsk, kUtf8Text},
-        // Kept in turn: the same run twice.
+        // Made and kept by the song workers, but for a form whose name the
+        // question must wait for.
         {"timed forms, replace all", kPolicyReplaceAll, kTimedForms},
+        {"timed forms, skip all", kPolicySkipAll, kTimedForms},
+        {"timed forms, ask", kPolicyAsk, kTimedForms},
 #endif
     };
     for (const auto& c : cases) {
@@ -250,22 +256,68 @@ TEST(BackgroundKeep, GivesWhatARunKeepingEachTextInTurnGives)
 
 TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
 {
-    for (int ticks : {3, 10, 25}) {
-        TempTree tree;
-        for (int i = 0; i < 40; i++)
-            tree.File("s" + std::to_string(i) + ".mid", songs::Kept());
-        CFakeRun run;
-        run.m_bKeepInBackground = TRUE;
-        ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
-        for (int i = 0; i < ticks; i++)
-            run.ScanTick();
-        run.StopRun();
-        std::vector<std::string> onDisk;
-        for (const auto& text : Texts(tree))
-            onDisk.push_back(text.first);
-        EXPECT_EQ(run.list, onDisk) << ticks;
-        EXPECT_EQ(run.LyricsFound(), ticks) << ticks;
+    // Plain texts go to the committer's thread, songs with timed lyrics to the workers.
+    for (BOOL bTimed : {FALSE, TRUE}) {
+        for (int ticks : {3, 10, 25}) {
+            TempTree tree;
+            for (int i = 0; i < 40; i++)
+                tree.File("s" + std::to_string(i) + ".mid", bTimed ? TimedSong(8, 'a') : songs::Kept());
+            CFakeRun run;
+            run.m_bKeepInBackground = TRUE;
+            run.m_nSongWorkers = 3;
+            SongOptions options;
+            options.bLrc = bTimed;
+            run.SetSongOptions(options);
+            ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
+            for (int i = 0; i < ticks; i++)
+                run.ScanTick();
+            run.StopRun();
+            std::vector<std::string> onDisk;
+            for (const auto& text : Texts(tree))
+                onDisk.push_back(text.first);
+            std::sort(onDisk.begin(), onDisk.end());
+            std::vector<std::string> listed = run.list;
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, onDisk) << ticks;
+            EXPECT_EQ(run.LyricsFound(), bTimed ? 2 * ticks : ticks) << ticks;
+        }
     }
+}
+
+TEST(BackgroundKeep, RunDroppedWhileItsSongsAreMadeKeepsThemWhole)
+{
+    TempTree tree;
+    for (int i = 0; i < 12; i++)
+        tree.File("s" + std::to_string(i) + ".kar", TimedSong(60, 'a'));
+    int examined = 0;
+    {
+        CFakeRun dropped;
+        dropped.m_bKeepInBackground = TRUE;
+        dropped.m_nSongWorkers = 3;
+        SongOptions options;
+        options.bLrc = options.bAss = TRUE;
+        dropped.SetSongOptions(options);
+        ASSERT_TRUE(dropped.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
+        for (int i = 0; i < 6; i++)
+            dropped.ScanTick();
+        examined = dropped.FilesExamined();
+    }
+    // Each song examined has its three files, each as a run in turn makes it.
+    TempTree inTurn;
+    for (int i = 0; i < 12; i++)
+        inTurn.File("s" + std::to_string(i) + ".kar", TimedSong(60, 'a'));
+    CFakeRun run;
+    SongOptions options;
+    options.bLrc = options.bAss = TRUE;
+    run.SetSongOptions(options);
+    ASSERT_TRUE(run.StartRun(inTurn.Root().c_str(), FALSE, kPolicyReplaceAll));
+    run.RunToEnd();
+    std::map<std::string, std::string> made = Texts(tree);
+    std::map<std::string, std::string> whole = Texts(inTurn);
+    EXPECT_GE(examined, 3);
+    EXPECT_EQ(made.size(), 3u * static_cast<unsigned>(examined));
+    for (const auto& file : made)
+        EXPECT_EQ(file.second, whole[file.first]) << file.first;
 }
 
 #if !defined(_WIN32)
