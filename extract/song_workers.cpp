@@ -11,6 +11,10 @@
 
 namespace {
 
+// Room for a song that a slot keeps for the next; most songs are far smaller,
+// and what a big one took is let go, so that the slots hold little.
+const size_t kSongRoomKept = 256 << 10;
+
 void Keep(SongTask& task, int i, const std::string& bytes)
 {
     task.outs[i].Write(bytes.data(), bytes.size());
@@ -45,6 +49,8 @@ void MakeSong(CSongPipeline& pipeline, SongOutputs& made, SongTask& task)
     }
     for (CTextOutput& out : task.outs)
         out.Discard();
+    if (task.song.capacity() > kSongRoomKept)
+        std::vector<unsigned char>().swap(task.song);
 }
 
 }  // namespace
