@@ -27,6 +27,7 @@
 #include "extract/ultrastar_song.h"
 #include "platform/console.h"
 #include "platform/fs.h"
+#include "platform/processors.h"
 #include "render/backing_track.h"
 #include "render/song_folder.h"
 #include "scan/run_texts.h"
@@ -274,7 +275,7 @@ BOOL CUltraStarRun::Render()
 {
     if (m_jobs.empty())
         return !m_stop;
-    int nWorkers = m_request.nJobs > 0 ? m_request.nJobs : static_cast<int>(std::thread::hardware_concurrency());
+    int nWorkers = m_request.nJobs > 0 ? m_request.nJobs : UsableProcessors();
     nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "extract/song_pipeline.h"
+#include "platform/processors.h"
 #include "platform/quiet_thread.h"
 
 namespace {
@@ -81,7 +82,7 @@ int CSongWorkers::ThreadsForMachine()
     // With two processors the run's thread and the committer's keep both
     // busy already. The run's thread takes a processor of its own; past six,
     // the workers mostly wait on each other in the file system's locks.
-    int n = static_cast<int>(std::thread::hardware_concurrency());
+    int n = UsableProcessors();
     return n < 3 ? 0 : std::min(n - 1, 6);
 }
 

@@ -61,8 +61,8 @@ public:
     SongTask& TakeResult();
 
     static constexpr int kSlots = 16;
-    // The workers a run takes on this machine: none on fewer than three
-    // processors, else one a processor but the run's own, at most six.
+    // The workers a run takes: none on fewer than three usable processors,
+    // else one a processor but the run's own, at most six.
     static int ThreadsForMachine();
 
 private:
