@@ -64,19 +64,27 @@ who=
 HOME="$work/home" LIBGL_ALWAYS_SOFTWARE=1 setsid xvfb-run -a -s "-screen 0 1024x768x24" \
     "$game" --log debug "$work/songs" >"$work/log" 2>&1 &
 game_pid=$!
+# The game's threads print into one log, and their lines may come out
+# interleaved, even within a line: what is awaited and counted is read from
+# the song cache it writes once the songs are loaded.
+cache="$work/home/.cache/performous/Songs-Metadata.json"
+cached() {
+    python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' "$cache" 2>/dev/null
+}
 for _ in $(seq 600); do
-    grep -q 'Done Loading' "$work/log" && break
+    n=$(cached)
+    [ -n "$n" ] && { [ "$n" -ge "${#names[@]}" ] || grep -q 'Done Caching' "$work/log"; } && break
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
 done
 grep -q 'Scanning' "$work/log" || { echo "SKIP: Performous did not start:"; tail -5 "$work/log"; exit 77; }
 
-check "every song loaded" "Loaded ${#names[@]} Songs." "$(grep -o 'Loaded [0-9]* Songs\.' "$work/log")"
-cache="$work/home/.cache/performous/Songs-Metadata.json"
+check "every song loaded" "${#names[@]}" "$(cached)"
 for name in "${names[@]}"; do
     who="$name: "
     dir="$work/songs/$name"
-    check "found" 1 "$(grep -cF "Found song not which was not in the cache: $dir/$name.txt" "$work/log")"
+    # Its scan may come upon a folder twice, and then says so twice.
+    check "found" yes "$(grep -F "$dir/$name.txt" "$work/log" | grep -qF 'Found song not which was not in the cache' && echo yes)"
     check "no warning or error" "" "$(grep -F "$dir" "$work/log" | grep -E '/(warning|error)')"
     # The song list as Performous keeps it: the title and artist read, the
     # audio found and measured.
