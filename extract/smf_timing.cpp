@@ -212,7 +212,8 @@ inline const unsigned char* ReadCommonEvents(const unsigned char* p, const unsig
             const size_t len = q[2];
             const unsigned char* body = q + 3;
             if (len >= 0x80 || type == kMetaTempo || type == kMetaEndOfTrack || len > static_cast<size_t>(pEnd - body)
-                || (type == kMetaText && bTitlesWanted && len >= 2 && body[0] == '@' && body[1] == 'T'))
+                || (type == kMetaText && bTitlesWanted && len >= 2
+                    && ((body[0] == '@' && body[1] == 'T') || (body[0] == 'X' && body[1] == 'F'))))
                 break;
             p = body + len;
             tick += delta;
@@ -231,6 +232,19 @@ inline const unsigned char* ReadCommonEvents(const unsigned char* p, const unsig
 
 }  // namespace
 
+SmfTextSpan XfField(const unsigned char* data, const SmfTextSpan& line, int n)
+{
+    size_t start = line.nStart;
+    const size_t end = line.nStart + line.nLen;
+    for (int i = 0; i < n && start < end; i++) {
+        const void* colon = std::memchr(data + start, ':', end - start);
+        start = colon ? static_cast<size_t>(static_cast<const unsigned char*>(colon) - data) + 1 : end;
+    }
+    const void* colon = start < end ? std::memchr(data + start, ':', end - start) : nullptr;
+    size_t stop = colon ? static_cast<size_t>(static_cast<const unsigned char*>(colon) - data) : end;
+    return {start, stop - start};
+}
+
 uint64_t CSmfTiming::NextOffset() const
 {
     return m_nNext < m_nOffsets ? m_pOffsets[m_nNext] : UINT64_MAX;
@@ -243,7 +257,7 @@ void CSmfTiming::AssignUpTo(uint64_t offset, EventTime at)
 }
 
 // A track needs reading when it holds an offset still to time, or the bytes of
-// a tempo event, or of an "@T" text event while titles are wanted.
+// a tempo event, or of an "@T" or XF text event while titles are wanted.
 BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) const
 {
     if (m_nNext < m_nOffsets && m_pOffsets[m_nNext] < end)
@@ -256,7 +270,8 @@ BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) c
             return FALSE;
         if (p[1] == kMetaTempo)
             return TRUE;
-        if (p[1] == kMetaText && m_nTitles < 2 && stop - p >= 5 && p[3] == '@' && p[4] == 'T')
+        if (p[1] == kMetaText && m_nTitles < 2 && stop - p >= 5
+            && ((p[3] == '@' && p[4] == 'T') || (p[3] == 'X' && p[4] == 'F')))
             return TRUE;
         p++;
     }
@@ -264,7 +279,7 @@ BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) c
 }
 
 // A meta event (FF, type, length) or a sysex (F0 or F7, length): notes a tempo
-// change or an "@T" line, and sets bEndOfTrack at FF 2F. FALSE for any other
+// change, an "@T" line or an XF song line, and sets bEndOfTrack at FF 2F. FALSE for any other
 // status, or when the event runs past the track.
 inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, size_t end, int status, int nTrack,
                                         uint64_t tick, BOOL& bEndOfTrack)
@@ -279,6 +294,8 @@ inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, 
         m_tempos.push_back({m_bFormat2 ? nTrack : 0, tick, static_cast<uint32_t>(m_tempos.size()), tempo, 0});
     } else if (type == kMetaText && len >= 2 && body[0] == '@' && body[1] == 'T' && m_nTitles < 2) {
         m_titles[m_nTitles++] = {pos + 2, len - 2};
+    } else if (type == kMetaText && len >= 5 && m_xfLine.nLen == 0 && std::memcmp(body, "XFln:", 5) == 0) {
+        m_xfLine = {pos + 5, len - 5};
     }
     pos += len;
     bEndOfTrack = type == kMetaEndOfTrack;
@@ -378,6 +395,7 @@ BOOL CSmfTiming::TimeOffsets(const unsigned char* data, size_t size, const uint6
     m_nEvents = 0;
     m_nTitles = 0;
     m_titles[0] = m_titles[1] = {0, 0};
+    m_xfLine = {0, 0};
 
     size_t pos = FindHeader(data, size);
     if (pos == SIZE_MAX || size - pos < 14)

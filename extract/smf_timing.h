@@ -15,6 +15,16 @@ struct SmfTextSpan {
     size_t nLen;
 };
 
+// The fields of an XF song line, counted from its language.
+enum XfLineField {
+    kXfSongName = 1,
+    kXfPerformer = 5,
+};
+
+// The field `n` of the XF song line `line` of `data`, without its colon; an
+// empty span at the line's end when it has fewer fields.
+SmfTextSpan XfField(const unsigned char* data, const SmfTextSpan& line, int n);
+
 // A track chunk of the file: its index in file order and where its events lie.
 struct SmfTrackSpan {
     int nTrack;
@@ -55,6 +65,11 @@ public:
     // Empty spans when there are fewer.
     SmfTextSpan m_titles[2] = {};
     int m_nTitles = 0;
+    // The first Yamaha XF song line met ("XFln:" text), after its colon: its
+    // language, the song's name, composer, lyricist, arranger and performer,
+    // each ended by a colon. XF files name their song there, not in "@T"
+    // lines. nLen is 0 when there is none.
+    SmfTextSpan m_xfLine = {};
 
     // The tracks of the file timed last, up to where its structure broke.
     const std::vector<SmfTrackSpan>& Tracks() const { return m_tracks; }

@@ -223,9 +223,18 @@ void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& tim
     out.nMelodyTrack = m_melody.Track();
     out.nMelodyChannel = m_melody.Channel();
     std::string* const tags[2] = {&out.strTitle, &out.strArtist};
-    for (int i = 0; i < timing.m_nTitles; i++) {
-        const SmfTextSpan& span = timing.m_titles[i];
-        std::string value = LrcTagValue(reinterpret_cast<const char*>(file) + span.nStart, span.nLen);
+    SmfTextSpan spans[2] = {timing.m_titles[0], timing.m_titles[1]};
+    int nSpans = timing.m_nTitles;
+    if (nSpans == 0 && timing.m_xfLine.nLen > 0) {
+        spans[0] = XfField(file, timing.m_xfLine, kXfSongName);
+        spans[1] = XfField(file, timing.m_xfLine, kXfPerformer);
+        nSpans = 2;
+    }
+    for (int i = 0; i < nSpans; i++) {
+        std::string value = LrcTagValue(reinterpret_cast<const char*>(file) + spans[i].nStart, spans[i].nLen);
+        // XF writes a dash for a name it does not know.
+        if (value == "-")
+            value.clear();
         if (pDecoder)
             pDecoder->DecodeAside(value.data(), value.size(), *tags[i]);
         else

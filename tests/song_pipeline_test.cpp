@@ -342,6 +342,58 @@ TEST(SongPipeline, StopGivesNoFile)
     }
 }
 
+// A Yamaha XF song: its name and performer in its XF song line, no "@T" lines;
+// with bOwnTrack the texts are in a track of their own, which holds no tempo.
+std::string XfSong(const std::vector<std::string>& texts, bool bOwnTrack = false)
+{
+    smf::Track track;
+    smf::Track info;
+    track.Tempo(0, 500000);
+    for (const std::string& text : texts)
+        (bOwnTrack ? info : track).Text(0, text);
+    // Enough words for a text worth keeping.
+    for (int i = 0; i < 8; i++)
+        track.Lyric(480, "Tage ").Lyric(240, "wie ").Lyric(240, "die").Lyric(240, "se\r");
+    track.End();
+    if (!bOwnTrack)
+        return smf::File(smf::Header(0, 1, 480)).Add(track).Bytes();
+    return smf::File(smf::Header(1, 2, 480)).Add(track).Add(info.End()).Bytes();
+}
+
+TEST(SongPipeline, XfSongLineNamesASongWithoutTitleLines)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        const char* lrcTags;    // the .lrc's lines before its first stamp
+        const char* jsonNames;  // the JSON's title and artist
+        bool bOwnTrack;
+    } cases[] = {
+        {"XF", {"XFhd:::Rock:8 Beat:1:m1:-:-:-:-:DD", "XFln:L1:Tage wie diese:von Holst:von Holst:-:Toten Hosen:DD"},
+         "[ti:Tage wie diese]\n[ar:Toten Hosen]\n", "\"title\":\"Tage wie diese\",\"artist\":\"Toten Hosen\"", false},
+        {"XF in a track of its own", {"XFln:L1:Tage wie diese:von Holst:von Holst:-:Toten Hosen:DD"},
+         "[ti:Tage wie diese]\n[ar:Toten Hosen]\n", "\"title\":\"Tage wie diese\",\"artist\":\"Toten Hosen\"", true},
+        {"no performer", {"XFln:L1:Tage wie diese:von Holst:von Holst:-:-:DD"}, "[ti:Tage wie diese]\n",
+         "\"title\":\"Tage wie diese\",\"artist\":null", false},
+        {"fewer fields", {"XFln:L1: Tage wie diese "}, "[ti:Tage wie diese]\n",
+         "\"title\":\"Tage wie diese\",\"artist\":null", false},
+        {"title lines first", {"XFln:L1:Tage wie diese:a:b:c:Toten Hosen", "@TVolare", "@TModugno"},
+         "[ti:Volare]\n[ar:Modugno]\n", "\"title\":\"Volare\",\"artist\":\"Modugno\"", false},
+        {"XF header alone", {"XFhd:::Rock:8 Beat:1:m1:-:-:-:Toten Hosen:DD"}, "", "\"title\":null,\"artist\":null", false},
+    };
+    for (const auto& c : cases) {
+        SongOptions options = Options(false, "auto", true, false);
+        options.bJson = TRUE;
+        SongOutputs out;
+        const std::string song = XfSong(c.texts, c.bOwnTrack);
+        CSongPipeline(options).Run(reinterpret_cast<const unsigned char*>(song.data()), song.size(), "song.mid", out);
+        ASSERT_EQ(out.outcomes[kFileLrc], kOutcomeKept) << c.name;
+        const std::string& lrc = out.bytes[kFileLrc];
+        EXPECT_EQ(lrc.substr(0, lrc.find("[00:")), c.lrcTags) << c.name;
+        EXPECT_NE(out.bytes[kFileJson].find(c.jsonNames), std::string::npos) << c.name << ": " << out.bytes[kFileJson];
+    }
+}
+
 // The Shift-JIS song and a line of kana longer than the line capacity, with
 // no byte of a line mark in it: read as UTF-8, a full line meets a byte of a
 // character and keeps it whole, so the words are read again byte by byte.
