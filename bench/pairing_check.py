@@ -7,7 +7,7 @@ independent reading of the same songs by mido.
 Folders are searched below for .mid and .kar files. For every song it prints,
 and then over all of them:
 - whether a melody (track, channel) was found;
-- the syllables with letters that have a note; XF files also sing "----" for
+- the syllables that are not blank and have a note; XF files also sing "----" for
   their count-in, which no note carries, so the share is also given without;
 - first note: the syllable's first note is a note-on of that pitch on the
   melody's track and channel, starting within 30 ms of the note's start;
