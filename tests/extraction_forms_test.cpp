@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,8 +181,15 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
         {"no readable track",
          [](TempTree& tree) { tree.File("song.kar", "MTrx" + KaraokeSong().substr(4)); },
          kOutcomeNoTimes},
+        // Grown by a byte written past its end: the Windows runtime's
+        // resize_file first asks the volumes for their free space, and under
+        // Wine on a busy machine it once failed ("File too large").
         {"too big to be held",
-         [](TempTree&) { std::filesystem::resize_file("song.kar", kMaxHeldSong + 1); },
+         [](TempTree&) {
+             std::fstream song("song.kar", std::ios::in | std::ios::out | std::ios::binary);
+             song.seekp(static_cast<std::streamoff>(kMaxHeldSong));
+             song.put('\0');
+         },
          kOutcomeTooBigForTimes},
     };
     for (const NoTimesCase& c : cases) {
