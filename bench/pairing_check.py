@@ -25,6 +25,9 @@ import sys
 
 import mido
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from midi_seconds import seconds, tempo_map
+
 ON_WINDOW = 0.0305   # 30 ms, and the half millisecond of the JSON's rounding
 END_WINDOW = 0.001
 
@@ -42,25 +45,8 @@ def song_paths(args):
 
 def seconds_of(midi):
     """Tick to seconds through the tempo map of every track."""
-    changes = []
-    for track in midi.tracks:
-        tick = 0
-        for msg in track:
-            tick += msg.time
-            if msg.type == "set_tempo":
-                changes.append((tick, msg.tempo))
-    changes.sort(key=lambda c: c[0])
-
-    def seconds(tick):
-        us, at, tempo = 0.0, 0, 500000
-        for when, new in changes:
-            if when > tick:
-                break
-            us += (when - at) * tempo
-            at, tempo = when, new
-        return (us + (tick - at) * tempo) / midi.ticks_per_beat / 1e6
-
-    return seconds
+    changes = tempo_map(midi)
+    return lambda tick: seconds(tick, changes, midi.ticks_per_beat)
 
 
 def notes_of(track, channel, seconds):

@@ -221,26 +221,35 @@ ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outpu
     return outcome;
 }
 
+BOOL CExtractionJob::FormWaitsForItsText(const char* name, CString (&formNames)[kSongFiles])
+{
+    const SongOptions& options = m_pPipeline->Options();
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        SongFile file = static_cast<SongFile>(i);
+        formNames[i].Empty();
+        if (!options.WantsTimes() || !options.Wants(file))
+            continue;
+        formNames[i] = SongFileName(name, file);
+        if (MayBePending(formNames[i]))
+            FinishPending();
+        if (m_policy == kPolicyAsk && fs::Exists(formNames[i]))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* name)
 {
     CCommitter& committer = Committer();
-    const SongOptions& options = m_pPipeline->Options();
-    const BOOL bTimes = options.WantsTimes();
+    CString formNames[kSongFiles];
+    if (FormWaitsForItsText(name, formNames))
+        return FALSE;
     SongFile files[kSongFiles];
     int nFiles = 0;
     files[nFiles++] = kFileText;
-    for (int i = kFileText + 1; bTimes && i < kSongFiles; i++) {
-        SongFile file = static_cast<SongFile>(i);
-        if (!options.Wants(file))
-            continue;
-        // A form under a name taken already waits for the text to be listed
-        // before it is asked about: the song is kept in turn.
-        CString formName = SongFileName(name, file);
-        if (MayBePending(formName))
-            FinishPending();
-        if (m_policy == kPolicyAsk && fs::Exists(formName))
-            return FALSE;
-        files[nFiles++] = file;
+    for (int i = kFileText + 1; i < kSongFiles; i++) {
+        if (!formNames[i].IsEmpty())
+            files[nFiles++] = static_cast<SongFile>(i);
     }
     while (committer.Room() < nFiles && !m_pending.empty())
         FinishFirstPending();
@@ -280,20 +289,9 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
 
 BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText)
 {
-    // As for a song kept in the background: a form under a name taken already
-    // is asked about once the text is listed, so the song is made in turn.
-    const SongOptions& options = m_pPipeline->Options();
     CString formNames[kSongFiles];
-    for (int i = kFileText + 1; i < kSongFiles; i++) {
-        SongFile file = static_cast<SongFile>(i);
-        if (!options.Wants(file))
-            continue;
-        formNames[i] = SongFileName(name, file);
-        if (MayBePending(formNames[i]))
-            FinishPending();
-        if (m_policy == kPolicyAsk && fs::Exists(formNames[i]))
-            return FALSE;
-    }
+    if (FormWaitsForItsText(name, formNames))
+        return FALSE;
     CSongWorkers& workers = Workers();
     if (!workers.Works())
         return FALSE;

@@ -112,6 +112,10 @@ private:
     BOOL MayBePending(const CString& outputName) const;
     // Writes and lists one timed form of the song just kept as text.
     ExtractOutcome WriteSongFile(const CString& outputName, SongFile file);
+    // The names of the timed forms the song `name` gives, in formNames (empty
+    // for a form not asked for); TRUE when one bears a name taken already, so
+    // that it is asked about once the text is listed and the song is kept in turn.
+    BOOL FormWaitsForItsText(const char* name, CString (&formNames)[kSongFiles]);
     // Hands the song's text, and its timed forms, over to be kept in the
     // background; FALSE when they are to be kept in turn, and `out` is then as it was.
     BOOL HandSong(ExtractResult& r, CTextOutput& out, const char* name);

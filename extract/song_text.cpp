@@ -225,7 +225,8 @@ void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& tim
     std::string* const tags[2] = {&out.strTitle, &out.strArtist};
     SmfTextSpan spans[2] = {timing.m_titles[0], timing.m_titles[1]};
     int nSpans = timing.m_nTitles;
-    if (nSpans == 0 && timing.m_xfLine.nLen > 0) {
+    const BOOL bXf = nSpans == 0 && timing.m_xfLine.nLen > 0;
+    if (bXf) {
         spans[0] = XfField(file, timing.m_xfLine, kXfSongName);
         spans[1] = XfField(file, timing.m_xfLine, kXfPerformer);
         nSpans = 2;
@@ -233,7 +234,7 @@ void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& tim
     for (int i = 0; i < nSpans; i++) {
         std::string value = LrcTagValue(reinterpret_cast<const char*>(file) + spans[i].nStart, spans[i].nLen);
         // XF writes a dash for a name it does not know.
-        if (value == "-")
+        if (bXf && value == "-")
             value.clear();
         if (pDecoder)
             pDecoder->DecodeAside(value.data(), value.size(), *tags[i]);

@@ -10,28 +10,9 @@ import sys
 import jsonschema
 import mido
 
+from midi_seconds import seconds, tempo_map
+
 WINDOW_MS = 1.5  # the JSON's milliseconds against mido's seconds
-
-
-def tempo_map(midi):
-    changes = []
-    for track in midi.tracks:
-        tick = 0
-        for msg in track:
-            tick += msg.time
-            if msg.type == "set_tempo":
-                changes.append((tick, msg.tempo))
-    return sorted(changes, key=lambda c: c[0])
-
-
-def seconds(tick, changes, ppq):
-    us, at, tempo = 0, 0, 500000
-    for t, new in changes:
-        if t > tick:
-            break
-        us += (t - at) * tempo
-        at, tempo = t, new
-    return (us + (tick - at) * tempo) // ppq / 1e6
 
 
 def melody_faults(song):
