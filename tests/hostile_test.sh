@@ -17,6 +17,18 @@ speak_italian
 
 yes_no() { if "$@"; then echo yes; else echo no; fi; }
 
+# reading PID FILE: waits (a minute at most) until process PID reads FILE, so
+# that a signal finds it at work however slowly a busy machine started it.
+reading() {
+    local file
+    file=$(realpath "$2")
+    for _ in $(seq 600); do
+        cat /proc/"$1"/maps 2>/dev/null | grep -qF -- "$file" && return
+        for fd in /proc/"$1"/fd/*; do [ "$(readlink "$fd" 2>/dev/null)" = "$file" ] && return; done
+        sleep 0.1
+    done
+}
+
 # Everything in a folder but the songs and their texts: what a run left behind.
 leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -type d ! -name '*.mid' ! -name '*.kar' ! -name '*.txt' -printf '%f\n'; }
 
@@ -111,7 +123,7 @@ checks() {
     for sig in KILL TERM; do
         "${as[@]}" "$cli" --overwrite=all big </dev/null >out.txt 2>err.txt &
         pid=$!
-        sleep 0.5
+        reading $pid big/grande.mid
         kill -$sig $pid
         { wait $pid; } 2>/dev/null
         check "kill -$sig: nothing left in the folder" "grande.mid" "$(ls -A big)"
@@ -170,18 +182,26 @@ checks() {
     # after them is scanned.
     as_user mkdir lista
     as_user sh -c "$(declare -f song); song >lista/a.mid; song >lista/b.mid; song >lista/grande.kar; truncate -s 40G lista/grande.kar"
+    # Once the big song is read, the texts before it bear their names.
     both_named() {
-        for _ in $(seq 100); do
-            [ -e lista/a.txt ] && [ -e lista/b.txt ] && break
+        reading "$1" lista/grande.kar
+        for _ in $(seq 600); do
+            [ -e lista/a.txt ] && [ -e lista/b.txt ] && return
             sleep 0.1
         done
-        sleep 0.3
+    }
+    # The list that a signal cannot flush goes out by itself (within a minute).
+    both_listed() {
+        for _ in $(seq 600); do
+            [ "$(sort out.txt | tr '\n' ' ')" = "a.txt b.txt " ] && return
+            sleep 0.1
+        done
     }
     for sig in INT TERM HUP KILL; do
         "${as[@]}" "$cli" --overwrite=all lista </dev/null >out.txt 2>err.txt &
         pid=$!
-        both_named
-        [ $sig = KILL ] && sleep 2.5
+        both_named $pid
+        [ $sig = KILL ] && both_listed
         kill -$sig $pid
         { wait $pid; } 2>/dev/null
         status=$?
@@ -194,7 +214,8 @@ checks() {
     reader=$!
     "${as[@]}" "$cli" --overwrite=all lista </dev/null >lista.pipe 2>err.txt &
     pid=$!
-    both_named
+    both_named $pid
+    both_listed
     kill -KILL $pid
     { wait $pid; } 2>/dev/null
     wait $reader
@@ -234,7 +255,7 @@ checks() {
         # shellcheck disable=SC2086
         "${as[@]}" "$cli" --overwrite=all $forms big </dev/null >out.txt 2>err.txt &
         pid=$!
-        sleep 0.5
+        reading $pid big/grande.mid
         kill -INT $pid
         timeout 10 tail --pid=$pid -f /dev/null
         check "$what: stops within seconds" yes "$(yes_no test ! -e /proc/$pid)"

@@ -133,16 +133,20 @@ check "installer: versaro-cli.exe --version" "versaro-cli $version" "$said"
 /usr/lib/wine/wineserver -w
 "$here/tests/make-locales" "$work/locales"
 VERSARO_EXE='C:\Program Files\Versaro\versaro.exe' LANG=it_IT.UTF-8 LC_ALL= LC_MESSAGES= LOCPATH="$work/locales" \
-    xvfb-run -a -s "-screen 0 1024x768x24" $wine "$ui_tests" --gtest_filter=MainWindow.StartsIdleInItsCurrentDirectory >"$work/ui.txt" 2>&1
+    "$here/tests/on-display" $wine "$ui_tests" --gtest_filter=MainWindow.StartsIdleInItsCurrentDirectory >"$work/ui.txt" 2>&1
 status=$?
 check "installer: versaro.exe shows its window" 0 $status
 [ $status -eq 0 ] || cat "$work/ui.txt"
 
-$wine 'C:\Program Files\Versaro\uninstall.exe' /S >/dev/null 2>&1
+# Run with /S alone, the uninstaller starts a copy of itself, so that it can
+# delete its own file, and returns before the copy has removed anything. Given
+# _?= it removes everything but its own file in place and returns when done,
+# as a script that then deletes the uninstaller would run it. NSIS takes the rest of the command
+# line after _?= as the folder, unquoted, and Wine quotes an argument that
+# holds a space: the folder is given in two arguments, which Wine joins by a space.
+$wine 'C:\Program Files\Versaro\uninstall.exe' /S '_?=C:\Program' 'Files\Versaro' >/dev/null 2>&1
 check "uninstaller /S: exit status" 0 $?
-# The uninstaller runs on as a copy of itself, so that it can delete its own file.
-/usr/lib/wine/wineserver -w
-check "uninstaller: Program Files\\Versaro gone" no "$([ -e "$installed" ] && echo yes || echo no)"
+check "uninstaller: in Program Files\\Versaro only itself left" uninstall.exe "$(ls -A "$installed" 2>/dev/null)"
 check "uninstaller: the Start-menu entry gone" no "$([ -e "$shortcut" ] && echo yes || echo no)"
 check "uninstaller: no longer listed" no "$($wine reg query "$key" >/dev/null 2>&1 && echo yes || echo no)"
 

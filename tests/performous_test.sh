@@ -13,14 +13,14 @@ set -u
 cli=$1
 font=$2
 game=/usr/games/performous
-for need in "$game" /usr/bin/xvfb-run "$font"; do
+for need in "$game" /usr/bin/Xvfb "$font"; do
     [ -e "$need" ] || { echo "SKIP: $need is missing (performous, xvfb, timgm6mb-soundfont)"; exit 77; }
 done
 . "$(dirname "$0")/check.sh"
 
 work=$(mktemp -d)
 game_pid=
-# Performous may outlive a polite request to stop (xvfb-run ends, the game
+# Performous may outlive a polite request to stop (its display ends, the game
 # stays), so what is left of its process group is killed after a moment.
 cleanup() {
     if [ -n "$game_pid" ]; then
@@ -61,7 +61,7 @@ who=
 # Performous scans the folders named on its command line as it starts, logs
 # what it found, and waits in its menu: it is stopped once the scan is done.
 # Its own home keeps its song cache and settings out of the user's.
-HOME="$work/home" LIBGL_ALWAYS_SOFTWARE=1 setsid xvfb-run -a -s "-screen 0 1024x768x24" \
+HOME="$work/home" LIBGL_ALWAYS_SOFTWARE=1 setsid "$(dirname "$0")/on-display" \
     "$game" --log debug "$work/songs" >"$work/log" 2>&1 &
 game_pid=$!
 # The game's threads print into one log, and their lines may come out

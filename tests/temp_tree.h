@@ -2,9 +2,11 @@
 // removed afterwards; the working directory is put back first.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/fs.h"
@@ -15,11 +17,18 @@ public:
     {
         namespace stdfs = std::filesystem;
         m_saved = stdfs::current_path();
-        for (int i = 0;; i++) {
-            m_root = stdfs::temp_directory_path() / ("versaro-test-" + std::to_string(i));
-            if (stdfs::create_directory(m_root))
-                break;
+        // A random name, made or refused at once by the system: test programs
+        // run side by side, and a killed run leaves its folders behind.
+        std::random_device random;
+        std::error_code ec;
+        for (int tries = 0; tries < 100; tries++) {
+            char name[40];
+            std::snprintf(name, sizeof name, "versaro-test-%u%u", random(), random());
+            m_root = stdfs::temp_directory_path() / name;
+            if (stdfs::create_directory(m_root, ec))
+                return;
         }
+        throw stdfs::filesystem_error("cannot make a test folder", m_root, ec);
     }
     ~TempTree()
     {
