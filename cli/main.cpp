@@ -19,6 +19,9 @@ namespace {
 const char kVersion[] = "versaro-cli " VERSARO_VERSION "\n";
 const char kFromOption[] = "--from=";
 const char kOffsetOption[] = "--offset=";
+#ifndef VERSARO_ULTRASTAR
+const char kUltraStarOption[] = "--ultrastar";
+#endif
 
 // The short usage, with --ultrastar's lines where the build offers it.
 void PutUsage(FILE* out)
@@ -119,6 +122,9 @@ int main(int argc, char** argv)
                     return BadUsage(bad, value);
                 if (ultraStar.dir && !runOption)
                     runOption = arg;
+#else
+            } else if (std::strncmp(arg, kUltraStarOption, std::strlen(kUltraStarOption)) == 0) {
+                return BadUsage(kCliNoUltraStar, kUltraStarOption);
 #endif
             } else {
                 return BadUsage(kCliUnknownOption, arg);
