@@ -279,7 +279,8 @@ TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
             std::vector<std::string> listed = run.list;
             std::sort(listed.begin(), listed.end());
             EXPECT_EQ(listed, onDisk) << ticks;
-            EXPECT_EQ(run.LyricsFound(), bTimed ? 2 * ticks : ticks) << ticks;
+            EXPECT_EQ(run.LyricsFound(), ticks) << ticks;
+            EXPECT_EQ(run.FilesWritten(), bTimed ? 2 * ticks : ticks) << ticks;
         }
     }
 }
