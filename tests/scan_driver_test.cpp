@@ -333,8 +333,9 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedWithTheReason)
         run.m_bNameAsTyped = row.bAsTyped;
         EXPECT_FALSE(run.StartRun(row.folder.c_str(), FALSE, kPolicyAsk));
         ASSERT_NE(run.StartError(), 0);
-        if (row.kind != fs::kErrorOther)
+        if (row.kind != fs::kErrorOther) {
             EXPECT_EQ(fs::KindOfError(run.StartError()), row.kind);
+        }
         std::string text = ProgramText(("Il percorso \"" + row.named + "\" non è valido!").c_str());
         text += " (" + std::string(ReasonOf(run.StartError())) + ")";
         EXPECT_EQ(run.messages, std::vector<std::string>{"Versaro: " + text});
