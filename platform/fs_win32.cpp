@@ -160,7 +160,19 @@ BOOL IsAbsolute(const char* path)
 
 BOOL SetCurrentDir(const char* path)
 {
-    return SetCurrentDirectoryA(path) != 0;
+    if (SetCurrentDirectoryA(path))
+        return TRUE;
+    // A file where a folder is wanted is ERROR_DIRECTORY on Windows, but
+    // ERROR_INVALID_NAME under Wine: told as Windows tells it.
+    DWORD error = GetLastError();
+    std::string name = path;
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/'))
+        name.pop_back();
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        error = ERROR_DIRECTORY;
+    SetLastError(error);
+    return FALSE;
 }
 
 CString GetCurrentDir()
