@@ -66,7 +66,8 @@ if [ "$wine" = --wine ]; then
     check "NUL is no terminal: exit status 0" 0 $?
     check "NUL is no terminal: the old text left alone, no question" "vecchio" "$(cat quiet/song.txt)$(grep -c Sovrascrive err.txt | grep -v '^0$')"
     check "NUL is no terminal: only the totals on standard error" \
-        "$(printf 'Totale file esaminati: 1\nTotale testi estratti: 0')" "$(normal <err.txt)"
+        "$(printf "Totale file esaminati: 1\nTotale testi estratti: 0\nFile lasciati com'erano: 1 (--overwrite=all li sostituisce)")" \
+        "$(normal <err.txt)"
 
     [ $failures -eq 0 ] && echo "all hostile-world checks passed"
     exit $failures
