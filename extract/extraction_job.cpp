@@ -192,7 +192,8 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
         std::setvbuf(in, nullptr, _IONBF, 0);
         m_pPipeline->Run(in, name, m_outputs, nullptr, m_pfnStopRequested, nSize);
         std::fclose(in);
-        r.outcomes[kFileText] = m_outputs.outcomes[kFileText] == kOutcomeCannotRead ? kOutcomeCannotRead : kOutcomeSkipped;
+        const BOOL bReadFailed = m_outputs.outcomes[kFileText] == kOutcomeCannotRead;
+        r.outcomes[kFileText] = bReadFailed ? kOutcomeCannotRead : kOutcomeSkipped;
         // The forms of a song with words that does not get its text again:
         // one that is not there yet replaces nothing, and is written.
         if (m_outputs.outcomes[kFileText] == kOutcomeKept)

@@ -137,7 +137,8 @@ TEST(RunTexts, AReasonForEveryKindOfError)
         EXPECT_EQ(std::string(ReasonOf(row.error)), ProgramText(row.reason)) << row.error;
     EXPECT_EQ(std::string(ReasonOf(kOther)), std::string(fs::SystemErrorText(kOther)));
     EXPECT_FALSE(fs::SystemErrorText(kOther).IsEmpty());
-    EXPECT_EQ(std::string(WithReason("Il percorso \"x\" non \xC3\xA8 valido!", 0)), "Il percorso \"x\" non \xC3\xA8 valido!");
+    const char* plain = "Il percorso \"x\" non \xC3\xA8 valido!";
+    EXPECT_EQ(std::string(WithReason(plain, 0)), plain) << "no reason where the system gave none";
 }
 
 }  // namespace
