@@ -20,7 +20,9 @@ const char kVersion[] = "versaro-cli " VERSARO_VERSION "\n";
 const char kFromOption[] = "--from=";
 const char kOffsetOption[] = "--offset=";
 #ifndef VERSARO_ULTRASTAR
+// Named by builds without it, to say why it is missing.
 const char kUltraStarOption[] = "--ultrastar";
+const size_t kUltraStarLength = sizeof kUltraStarOption - 1;
 #endif
 
 // The short usage, with --ultrastar's lines where the build offers it.
@@ -123,7 +125,8 @@ int main(int argc, char** argv)
                 if (ultraStar.dir && !runOption)
                     runOption = arg;
 #else
-            } else if (std::strncmp(arg, kUltraStarOption, std::strlen(kUltraStarOption)) == 0) {
+            } else if (std::strncmp(arg, kUltraStarOption, kUltraStarLength) == 0
+                       && (arg[kUltraStarLength] == '\0' || arg[kUltraStarLength] == '=')) {
                 return BadUsage(kCliNoUltraStar, kUltraStarOption);
 #endif
             } else {

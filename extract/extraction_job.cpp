@@ -188,8 +188,8 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
         committer.EnterFolder(m_strCurFolder.IsEmpty() ? "." : static_cast<const char*>(m_strCurFolder));
     }
     // The scanner reads in blocks of its own; a stream buffer would only copy them.
+    std::setvbuf(in, nullptr, _IONBF, 0);
     if (bTextLeft) {
-        std::setvbuf(in, nullptr, _IONBF, 0);
         m_pPipeline->Run(in, name, m_outputs, nullptr, m_pfnStopRequested, nSize);
         std::fclose(in);
         const BOOL bReadFailed = m_outputs.outcomes[kFileText] == kOutcomeCannotRead;
@@ -213,7 +213,6 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
         return r;
     }
 
-    std::setvbuf(in, nullptr, _IONBF, 0);
     // A text in the song's bytes is written as it is scanned; any other is made whole first.
     CTextOutputSink sink(out);
     m_pPipeline->Run(in, name, m_outputs, &sink, m_pfnStopRequested, nSize);
