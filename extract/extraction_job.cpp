@@ -48,6 +48,13 @@ ExtractOutcome OutcomeOfKeep(TextKeepResult kept, OverwritePolicy policy)
     }
 }
 
+// What became of a text that was there and was left as it is, from what the
+// song pipeline made of the song: a read error is told all the same.
+ExtractOutcome LeftTextOutcome(ExtractOutcome made)
+{
+    return made == kOutcomeCannotRead ? kOutcomeCannotRead : kOutcomeSkipped;
+}
+
 // Names that a file system blind to case may take for one: equal but for
 // the case of ASCII letters, or holding other letters, whose case is not told here.
 bool MaySameName(const char* a, const char* b)
@@ -189,22 +196,21 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
     }
     // The scanner reads in blocks of its own; a stream buffer would only copy them.
     std::setvbuf(in, nullptr, _IONBF, 0);
+    // Timed forms take the song's own work, which the workers share out; a
+    // long scan is made in turn, so that it can be stopped.
+    if (m_bKeepInBackground && m_nSongWorkers > 0 && options.WantsTimes() && nSize >= 0 && nSize <= kLongScan
+        && HandToWorkers(r, in, name, nSize, bReplace, bTextLeft))
+        return r;
     if (bTextLeft) {
         m_pPipeline->Run(in, name, m_outputs, nullptr, m_pfnStopRequested, nSize);
         std::fclose(in);
-        const BOOL bReadFailed = m_outputs.outcomes[kFileText] == kOutcomeCannotRead;
-        r.outcomes[kFileText] = bReadFailed ? kOutcomeCannotRead : kOutcomeSkipped;
+        r.outcomes[kFileText] = LeftTextOutcome(m_outputs.outcomes[kFileText]);
         // The forms of a song with words that does not get its text again:
         // one that is not there yet replaces nothing, and is written.
         if (m_outputs.outcomes[kFileText] == kOutcomeKept)
             WriteForms(r);
         return r;
     }
-    // Timed forms take the song's own work, which the workers share out; a
-    // long scan is made in turn, so that it can be stopped.
-    if (m_bKeepInBackground && m_nSongWorkers > 0 && options.WantsTimes() && nSize >= 0 && nSize <= kLongScan
-        && HandToWorkers(r, in, name, nSize, bReplace))
-        return r;
     CTextOutput out;
     if (out.Open(committer, r.names[kFileText], bReplace) != kTextOpened) {
         std::fclose(in);
@@ -326,7 +332,8 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
     return TRUE;
 }
 
-BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText)
+BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText,
+                                   BOOL bTextLeft)
 {
     CString formNames[kSongFiles];
     if (FormWaitsForItsText(name, formNames))
@@ -337,8 +344,9 @@ BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name,
     while (!workers.HasRoom())
         FinishFirstPending();
     SongTask& task = workers.NextTask();
+    task.bTextLeft = bTextLeft;
     CCommitter& committer = Committer();
-    if (task.outs[kFileText].Open(committer, r.names[kFileText], bReplaceText) != kTextOpened) {
+    if (!bTextLeft && task.outs[kFileText].Open(committer, r.names[kFileText], bReplaceText) != kTextOpened) {
         std::fclose(in);
         r.outcomes[kFileText] = kOutcomeCannotWrite;
         r.errors[kFileText] = task.outs[kFileText].Error();
@@ -359,7 +367,7 @@ BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name,
     PendingSong song;
     song.strFolder = m_strCurFolder;
     song.bOnWorkers = TRUE;
-    song.bHanded[kFileText] = TRUE;
+    song.bHanded[kFileText] = !bTextLeft;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         task.bOpened[i] = FALSE;
         task.refused[i] = kOutcomeNotAsked;
@@ -412,10 +420,14 @@ void CExtractionJob::FinishFirstPending()
     PendingSong song = m_pending.front();
     m_pending.pop_front();
     ExtractResult& done = song.result;
+    BOOL bTextLeft = FALSE;
     if (song.bOnWorkers) {
         const SongTask& task = m_pWorkers->TakeResult();
+        bTextLeft = task.bTextLeft;
         for (int i = 0; i < kSongFiles; i++) {
             done.outcomes[i] = task.bKeepTried[i] ? OutcomeOfKeep(task.kept[i], m_policy) : task.outcomes[i];
+            if (i == kFileText && bTextLeft)
+                done.outcomes[i] = LeftTextOutcome(task.outcomes[i]);
             done.errors[i] = done.outcomes[i] == kOutcomeCannotWrite ? task.outs[i].Error() : 0;
             if (i != kFileText)
                 done.names[i] = task.names[i];
@@ -431,8 +443,9 @@ void CExtractionJob::FinishFirstPending()
                 ReportKeptFile(song.strFolder, done.names[i]);
         }
     }
-    // Without its text a song has no other file, and nothing to say of them.
-    if (!done.IsKept()) {
+    // Without its text a song has no other file, and nothing to say of them;
+    // beside a text left, the workers kept what its words gave.
+    if (!done.IsKept() && !bTextLeft) {
         for (int i = kFileText + 1; i < kSongFiles; i++)
             done.outcomes[i] = kOutcomeNotAsked;
     }

@@ -138,7 +138,9 @@ private:
     // Reads a song of timed forms whole and hands it to the workers, which
     // make and keep its files; TRUE when the song is dealt with (`in` is then
     // closed), FALSE when it is to be made in turn from the start of `in`.
-    BOOL HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText);
+    // With bTextLeft the text is there and left as it is: the song's forms alone are written.
+    BOOL HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText,
+                       BOOL bTextLeft);
     // The songs' workers, started with the first song they take.
     CSongWorkers& Workers();
     // Waits for the first song's files kept in the background, then lists and reports it.
