@@ -81,7 +81,7 @@ const std::set<std::string>& ItalianWords()
         std::set<std::string> italian = VocabularyOf(kLanguageItalian, exe);
         FreeLibrary(exe);
         for (const char* shared : {"versaro", "utf", "windows", "mid", "kar", "txt", "lrc", "ass", "karaoke", "http",
-                                   "www", "example", "org", "file", "menu", "team", "in", "ok", "no"})
+                                   "www", "example", "org", "file", "system", "menu", "team", "in", "ok", "no"})
             italian.erase(shared);
         return italian;
     }();

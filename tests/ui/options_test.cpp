@@ -273,8 +273,8 @@ TEST_F(Options, NotDuringARun)
 }
 
 // Set before the program starts, as an administrator may: every song gets its
-// UTF-8 text and its timed lyrics, both listed and counted, and each existing
-// file is asked about on its own.
+// UTF-8 text and its timed lyrics, all listed and the song counted once, and
+// each existing file is asked about on its own.
 TEST_F(Options, RunWithOptionsSetBeforeTheStart)
 {
     Registry::SetNumber(L"TestoUTF8", 1);
@@ -294,7 +294,7 @@ TEST_F(Options, RunWithOptionsSetBeforeTheStart)
     }
     ASSERT_TRUE(WaitRunEnd(L"1")) << app.OpenBoxes();
     EXPECT_EQ(app.List(), (std::vector<std::wstring>{L"volare.ass", L"volare.lrc", L"volare.txt"}));
-    EXPECT_EQ(app.Text(ids::kFound), L"3");
+    EXPECT_EQ(app.Text(ids::kFound), L"1");
     EXPECT_EQ(Read(L"volare.txt"), SongText(true));
 
     // The same files as the command line writes with the same options.
