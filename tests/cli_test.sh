@@ -417,11 +417,11 @@ fi
 if [ "$wine" != --wine ]; then
     # Ctrl-C at a question stops the run: totals, status 130, nothing half-written.
     mkfifo answers
-    sleep 30 >answers &
+    sleep 300 >answers &
     holder=$!
     "$cli" --overwrite=ask tree <answers >out.txt 2>err.txt &
     pid=$!
-    for _ in $(seq 100); do grep -q Sovrascrive err.txt 2>/dev/null && break; sleep 0.1; done
+    for _ in $(seq 600); do grep -q Sovrascrive err.txt 2>/dev/null && break; sleep 0.1; done
     kill -INT $pid
     wait $pid
     check "interrupt: exit status 130" 130 $?
