@@ -524,16 +524,11 @@ FileNames ReadFileName(const std::string& fileName)
 }
 
 // Whether the first of a line's two names is its title: so unless the file's
-// name gives the other as the title, or the first as the artist.
+// name gives the other as its title. (Where it gives the first as its
+// artist, ReadSongNames turns the names round.)
 bool TitleComesFirst(const std::string& a, const std::string& b, const FileNames& file)
 {
-    const std::string& title = file.strTitle;
-    if (SameName(a, title) != SameName(b, title))
-        return SameName(a, title);
-    const std::string& artist = file.strArtist;
-    if (SameName(a, artist) != SameName(b, artist))
-        return SameName(b, artist);
-    return true;
+    return SameName(a, file.strTitle) || !SameName(b, file.strTitle);
 }
 
 // "Title by Artist" where the file's name confirms the title or the artist.
