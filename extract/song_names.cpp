@@ -15,6 +15,10 @@ struct NamePart {
     NameLabel label;
 };
 
+// The most bytes of a line, or of a file's name, that names are read from:
+// far more than any name, and few enough that no reading takes long.
+const size_t kMaxNameBytes = 256;
+
 // What a file's name says: an artist and a title, or only a title.
 struct FileNames {
     std::string strArtist;   // empty when the name gives no pair
@@ -24,7 +28,7 @@ struct FileNames {
 // Words that, before a "by", a "using" or a colon, credit a file's makers:
 // "kar by", "Lyrics added by", "converted using GNMIDI", "Words & music: ...".
 const char* const kCreditWords[] = {
-    "kar",        "karaoke",    "karaoked",   "karaoké",    "midi",       "mid",         "seq",
+    "kar",        "karaoke",    "karaoked",   "karaok\xC3\xA9", "midi",       "mid",         "seq",
     "sequence",   "sequenced",  "sequencing", "sequencer",  "lyrics",     "lyric",       "words",
     "music",      "text",       "arranged",   "arrangement", "arr",       "entered",     "added",
     "created",    "converted",  "transcribed", "programmed", "made",      "edited",      "typed",
@@ -57,11 +61,17 @@ bool IsDigit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
-// A byte of a word: an ASCII letter or digit, an apostrophe, or a byte of a
-// character beyond ASCII.
+// A byte of a word: an ASCII letter or digit, or a byte of a character
+// beyond ASCII.
 bool IsWordByte(unsigned char c)
 {
-    return IsAsciiLetter(c) || IsDigit(c) || c == '\'' || c >= 0x80;
+    return IsAsciiLetter(c) || IsDigit(c) || c >= 0x80;
+}
+
+// Whether `c` is one of the characters of `set` (never the NUL that ends it).
+bool IsAnyOf(char c, const char* set)
+{
+    return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
 std::string Lower(const std::string& text)
@@ -111,6 +121,17 @@ std::string Squeeze(const std::string& text)
     return out;
 }
 
+// The text's first kMaxNameBytes bytes, cut between UTF-8 characters.
+std::string Head(const std::string& text)
+{
+    if (text.size() <= kMaxNameBytes)
+        return text;
+    size_t n = kMaxNameBytes;
+    while (n > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[n])))
+        n--;
+    return text.substr(0, n);
+}
+
 // A text without the frames and trailing marks that karaoke files put around
 // names (">>> ... <<<", "*** ... ***", a trailing dash or comma), and without
 // quotes that enclose it whole.
@@ -121,9 +142,9 @@ std::string Unframe(const std::string& text)
     size_t begin = 0;
     size_t end = text.size();
     for (;;) {
-        while (begin < end && std::strchr(kLead, text[begin]))
+        while (begin < end && IsAnyOf(text[begin], kLead))
             begin++;
-        while (end > begin && std::strchr(kTrail, text[end - 1]))
+        while (end > begin && IsAnyOf(text[end - 1], kTrail))
             end--;
         if (end - begin >= 2 && text[begin] == '"' && text[end - 1] == '"'
             && text.find('"', begin + 1) == end - 1) {
@@ -141,10 +162,11 @@ std::vector<std::string> Words(const std::string& lower)
     std::vector<std::string> words;
     std::string word;
     for (unsigned char c : lower) {
-        if (IsWordByte(c) && c != '\'') {
+        if (IsWordByte(c)) {
             word += static_cast<char>(c);
             continue;
         }
+        // "Don't" is one word.
         if (c == '\'' && !word.empty())
             continue;
         if (!word.empty())
@@ -175,14 +197,6 @@ bool IsYear(const std::string& word)
 {
     return word.size() == 4 && IsDigit(word[0]) && IsDigit(word[1]) && IsDigit(word[2]) && IsDigit(word[3])
            && ((word[0] == '1' && word[1] >= '6') || (word[0] == '2' && word[1] == '0'));
-}
-
-bool HasYear(const std::string& lower)
-{
-    for (const std::string& w : Words(lower))
-        if (IsYear(w))
-            return true;
-    return false;
 }
 
 // An e-mail address ("name@host.com") or a web address anywhere in the text.
@@ -229,12 +243,12 @@ size_t CloseOf(const std::string& text, size_t open)
 
 bool IsCredit(const std::string& part);
 
-// A note in brackets that names no one: a credit, a date, a catalogue
-// number, or words such as "(Karaoke)" or "(lyrics)".
+// A note in brackets that names no one: a credit (a dated one too), a year,
+// a catalogue number, or words such as "(Karaoke)" or "(lyrics)".
 bool IsNoteInBrackets(const std::string& inside)
 {
     const std::string lower = Lower(inside);
-    if (IsCredit(inside) || HasYear(lower) || !HasLetter(lower))
+    if (IsCredit(inside) || !HasLetter(lower))
         return true;
     const std::vector<std::string> words = Words(lower);
     for (const std::string& w : words)
@@ -399,7 +413,7 @@ std::string UnderscoresAsSpaces(const std::string& text)
 // A part wholly in brackets is a note, not a name: "(Lennon/McCartney)".
 bool IsInBrackets(const std::string& part)
 {
-    return !part.empty() && std::strchr("([{", part[0]) && CloseOf(part, 0) == part.size();
+    return !part.empty() && IsAnyOf(part[0], "([{") && CloseOf(part, 0) == part.size();
 }
 
 // The names a line gives, its credits left out.
@@ -451,7 +465,7 @@ bool SameName(const std::string& a, const std::string& b)
 // The file's name without folder and extension, underscores read as spaces.
 std::string FileStem(const std::string& fileName)
 {
-    std::string stem = fileName.substr(fileName.find_last_of("/\\") + 1);
+    std::string stem = Head(fileName.substr(fileName.find_last_of("/\\") + 1));
     const size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0)
         stem.resize(dot);
@@ -561,12 +575,13 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
     bool bArtist = false;
     std::vector<std::vector<std::string>> unlabelled;
     for (size_t i = 0; i < nLines; i++) {
-        if (Squeeze(lines[i]).empty()) {
+        const std::string line = Head(lines[i]);
+        if (Squeeze(line).empty()) {
             unlabelled.push_back({std::string()});
             continue;
         }
         std::vector<std::string> texts;
-        for (const NamePart& part : ReadLine(lines[i])) {
+        for (const NamePart& part : ReadLine(line)) {
             if (part.label == kTitleLabel && !bTitle) {
                 names.strTitle = part.strText;
                 bTitle = true;

@@ -18,6 +18,14 @@ struct NamesCase {
     std::string expectedTitle, expectedArtist;
 };
 
+std::string Repeat(const std::string& text, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; i++)
+        out += text;
+    return out;
+}
+
 void PrintTo(const NamesCase& c, std::ostream* os)
 {
     *os << c.name << ":";
@@ -102,6 +110,10 @@ const NamesCase kNamesCases[] = {
     {"a year for a title", {"1999", "Prince"}, "x.kar", "1999", "Prince"},
     {"an empty line holds its place", {"", "Toten Hosen"}, "x.kar", "", "Toten Hosen"},
     {"a file's name that is no UTF-8", {}, "Citt\xE0 - Volare.kar", "", ""},
+    {"a line longer than any name, read to its 256th byte", {Repeat("a", 150) + " - " + Repeat("b", 150)}, "x.kar",
+     Repeat("a", 150), Repeat("b", 103)},
+    {"a long line cut between characters", {"a" + Repeat("\xC3\xA8", 200)}, "x.kar", "a" + Repeat("\xC3\xA8", 127),
+     ""},
 };
 
 class SongNamesTable : public ::testing::TestWithParam<NamesCase> {};
