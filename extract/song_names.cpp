@@ -8,10 +8,12 @@
 
 namespace {
 
-enum NameLabel { kNoLabel, kTitleLabel, kArtistLabel };
+// "by X" names the artist after a title, but begins titles too: "By the Way".
+enum NameLabel { kNoLabel, kTitleLabel, kArtistLabel, kByLabel };
 
 struct NamePart {
-    std::string strText;
+    std::string strText;   // without its label
+    std::string strPart;   // with it
     NameLabel label;
 };
 
@@ -49,7 +51,7 @@ const char* const kTitleLabels[] = {"title", "song title", "song", "titolo", "ti
 const char* const kArtistLabels[] = {"artist", "artista", "artiste", "interprete", "int\xC3\xA9rprete", "interpret",
                                      "performer", "singer", "cantante", "band"};
 // Labels that need no colon.
-const char* const kArtistPhrases[] = {"performed by ", "sung by ", "by "};
+const char* const kArtistPhrases[] = {"performed by ", "sung by "};
 
 bool IsAsciiLetter(unsigned char c)
 {
@@ -395,6 +397,10 @@ NameLabel ReadLabel(const std::string& part, std::string& value)
             return kArtistLabel;
         }
     }
+    if (lower.compare(0, 3, "by ") == 0) {
+        value = Squeeze(Unframe(part.substr(3)));
+        return kByLabel;
+    }
     return kNoLabel;
 }
 
@@ -431,10 +437,10 @@ std::vector<NamePart> ReadLine(const std::string& line)
             continue;
         std::string labelled;
         const NameLabel label = ReadLabel(value, labelled);
-        if (label != kNoLabel)
-            value = labelled;
-        if (!value.empty() && !IsCredit(value))
-            names.push_back({value, label});
+        if (label == kNoLabel)
+            names.push_back({value, value, label});
+        else if (!labelled.empty() && !IsCredit(labelled))
+            names.push_back({labelled, value, label});
     }
     return names;
 }
@@ -573,14 +579,16 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
     SongNames names;
     bool bTitle = false;
     bool bArtist = false;
-    std::vector<std::vector<std::string>> unlabelled;
+    // The labels first, wherever they stand; then the lines' other names in
+    // turn, each into the place still empty.
+    std::vector<std::vector<NamePart>> unlabelled;
     for (size_t i = 0; i < nLines; i++) {
         const std::string line = Head(lines[i]);
         if (Squeeze(line).empty()) {
-            unlabelled.push_back({std::string()});
+            unlabelled.push_back({{std::string(), std::string(), kNoLabel}});
             continue;
         }
-        std::vector<std::string> texts;
+        std::vector<NamePart> parts;
         for (const NamePart& part : ReadLine(line)) {
             if (part.label == kTitleLabel && !bTitle) {
                 names.strTitle = part.strText;
@@ -588,17 +596,28 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
             } else if (part.label == kArtistLabel && !bArtist) {
                 names.strArtist = part.strText;
                 bArtist = true;
-            } else if (part.label == kNoLabel) {
-                texts.push_back(part.strText);
+            } else if (part.label == kNoLabel || part.label == kByLabel) {
+                parts.push_back(part);
             }
         }
-        if (!texts.empty())
-            unlabelled.push_back(texts);
+        if (!parts.empty())
+            unlabelled.push_back(parts);
     }
     const bool bLabelled = bTitle || bArtist;
-    for (const std::vector<std::string>& texts : unlabelled) {
+    for (const std::vector<NamePart>& parts : unlabelled) {
         if (bTitle && bArtist)
             break;
+        std::vector<std::string> texts;
+        for (const NamePart& part : parts) {
+            if (part.label == kByLabel && !bArtist && (bTitle || !texts.empty())) {
+                names.strArtist = part.strText;
+                bArtist = true;
+            } else {
+                texts.push_back(part.strPart);
+            }
+        }
+        if (texts.empty())
+            continue;
         if (texts.size() >= 2 && !bTitle && !bArtist) {
             const bool bFirst = TitleComesFirst(texts[0], texts[1], file);
             names = {bFirst ? texts[0] : texts[1], bFirst ? texts[1] : texts[0]};
@@ -606,7 +625,7 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
         } else if (!bTitle) {
             names.strTitle = texts[0];
             bTitle = true;
-        } else {
+        } else if (!bArtist) {
             names.strArtist = texts[0];
             bArtist = true;
         }
