@@ -1,7 +1,9 @@
 // A song's title and artist from its title lines and its file's name (see song_names.h).
 #include "extract/song_names.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "extract/utf8.h"
@@ -29,14 +31,13 @@ struct FileNames {
 
 // Words that, before a "by", a "using" or a colon, credit a file's makers:
 // "kar by", "Lyrics added by", "converted using GNMIDI", "Words & music: ...".
-const char* const kCreditWords[] = {
-    "kar",        "karaoke",    "karaoked",   "karaok\xC3\xA9", "midi",       "mid",         "seq",
-    "sequence",   "sequenced",  "sequencing", "sequencer",  "lyrics",     "lyric",       "words",
-    "music",      "text",       "arranged",   "arrangement", "arr",       "entered",     "added",
-    "created",    "converted",  "transcribed", "programmed", "made",      "edited",      "typed",
-    "synced",     "synchronized", "synchronised", "timed",   "brought",   "written",     "composed",
-    "remixed",    "remix",      "prepared",   "produced",   "recorded",   "file",        "track",
-    "notes",      "version",    "karakan",    "winkaraoke", "easykar",    "gnmidi",      "karmaker",
+// In byte order, for a binary search.
+constexpr std::string_view kCreditWords[] = {
+    "added", "arr", "arranged", "arrangement", "brought", "composed", "converted", "created", "easykar", "edited",
+    "entered", "file", "gnmidi", "kar", "karakan", "karaoke", "karaoked", "karaok\xC3\xA9", "karmaker", "lyric",
+    "lyrics", "made", "mid", "midi", "music", "notes", "prepared", "produced", "programmed", "recorded", "remix",
+    "remixed", "seq", "sequence", "sequenced", "sequencer", "sequencing", "synced", "synchronised", "synchronized",
+    "text", "timed", "track", "transcribed", "typed", "version", "winkaraoke", "words", "written",
 };
 
 // Words that say what a file holds, not what the song is called: alone in
@@ -85,7 +86,7 @@ std::string Lower(const std::string& text)
     return out;
 }
 
-bool HasLetter(const std::string& text)
+bool HasLetter(std::string_view text)
 {
     for (unsigned char c : text)
         if (IsAsciiLetter(c) || c >= 0x80)
@@ -93,7 +94,7 @@ bool HasLetter(const std::string& text)
     return false;
 }
 
-bool HasLowerCase(const std::string& text)
+bool HasLowerCase(std::string_view text)
 {
     for (unsigned char c : text)
         if (c >= 'a' && c <= 'z')
@@ -112,6 +113,8 @@ size_t CountLetters(const std::string& text)
 // The text without spaces at its ends, its runs of spaces made one.
 std::string Squeeze(const std::string& text)
 {
+    if (text.find("  ") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+        return text;
     std::string out;
     for (char c : text) {
         if (c == ' ' && (out.empty() || out.back() == ' '))
@@ -158,30 +161,33 @@ std::string Unframe(const std::string& text)
     }
 }
 
-// The words of a lower-cased text, in order.
-std::vector<std::string> Words(const std::string& lower)
+// Calls f(word, end) for each word of a lower-cased text in turn, `end`
+// where the word stops in it; apostrophes stay inside words ("don't").
+template <typename F>
+void ForEachWord(const std::string& lower, F f)
 {
-    std::vector<std::string> words;
-    std::string word;
-    for (unsigned char c : lower) {
-        if (IsWordByte(c)) {
-            word += static_cast<char>(c);
+    size_t start = 0;
+    for (size_t i = 0; i <= lower.size(); i++) {
+        const unsigned char c = i < lower.size() ? static_cast<unsigned char>(lower[i]) : ' ';
+        if (IsWordByte(c) || (c == '\'' && i > start))
             continue;
-        }
-        // "Don't" is one word.
-        if (c == '\'' && !word.empty())
-            continue;
-        if (!word.empty())
-            words.push_back(word);
-        word.clear();
+        if (i > start)
+            f(std::string_view(lower).substr(start, i - start), i);
+        start = i + 1;
     }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
 }
 
+constexpr bool IsInByteOrder(const std::string_view* words, size_t n)
+{
+    for (size_t i = 1; i < n; i++)
+        if (!(words[i - 1] < words[i]))
+            return false;
+    return true;
+}
+static_assert(IsInByteOrder(kCreditWords, sizeof kCreditWords / sizeof *kCreditWords), "kCreditWords in byte order");
+
 template <size_t N>
-bool IsOneOf(const std::string& word, const char* const (&list)[N])
+bool IsOneOf(std::string_view word, const char* const (&list)[N])
 {
     for (const char* w : list)
         if (word == w)
@@ -189,13 +195,13 @@ bool IsOneOf(const std::string& word, const char* const (&list)[N])
     return false;
 }
 
-bool IsCreditWord(const std::string& word)
+bool IsCreditWord(std::string_view word)
 {
-    return IsOneOf(word, kCreditWords);
+    return std::binary_search(std::begin(kCreditWords), std::end(kCreditWords), word);
 }
 
 // A year a song or a file can be dated with.
-bool IsYear(const std::string& word)
+bool IsYear(std::string_view word)
 {
     return word.size() == 4 && IsDigit(word[0]) && IsDigit(word[1]) && IsDigit(word[2]) && IsDigit(word[3])
            && ((word[0] == '1' && word[1] >= '6') || (word[0] == '2' && word[1] == '0'));
@@ -204,6 +210,8 @@ bool IsYear(const std::string& word)
 // An e-mail address ("name@host.com") or a web address anywhere in the text.
 bool HasAddress(const std::string& lower)
 {
+    if (lower.find_first_of(".:@") == std::string::npos)
+        return false;
     if (lower.find("://") != std::string::npos || lower.find("www.") != std::string::npos)
         return true;
     for (size_t at = lower.find('@'); at != std::string::npos; at = lower.find('@', at + 1)) {
@@ -249,19 +257,18 @@ bool IsCredit(const std::string& part);
 // a catalogue number, or words such as "(Karaoke)" or "(lyrics)".
 bool IsNoteInBrackets(const std::string& inside)
 {
-    const std::string lower = Lower(inside);
-    if (IsCredit(inside) || !HasLetter(lower))
+    if (IsCredit(inside) || !HasLetter(inside))
         return true;
-    const std::vector<std::string> words = Words(lower);
-    for (const std::string& w : words)
-        if (!IsOneOf(w, kNoteWords))
-            return false;
-    return true;
+    bool bNote = true;
+    ForEachWord(Lower(inside), [&](std::string_view w, size_t) { bNote = bNote && IsOneOf(w, kNoteWords); });
+    return bNote;
 }
 
 // The text without its notes in brackets.
 std::string WithoutNotes(const std::string& text)
 {
+    if (text.find_first_of("([{") == std::string::npos)
+        return Squeeze(Unframe(text));
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
@@ -285,33 +292,42 @@ bool IsCredit(const std::string& part)
     const std::string lower = Lower(part);
     if (HasAddress(lower))
         return true;
-    static const char* const kMarks[] = {"(c)", "\xC2\xA9", "copyright", "(p)", "\xE2\x84\x97", "rights reserved",
-                                         "by:", "by :", "words & music", "words and music"};
-    for (const char* mark : kMarks)
-        if (lower.find(mark) != std::string::npos)
-            return true;
-    const std::vector<std::string> words = Words(lower);
-    if (words.empty())
+    // Copyrights: (c), (p), the signs of both.
+    if ((lower.find('(') != std::string::npos
+         && (lower.find("(c)") != std::string::npos || lower.find("(p)") != std::string::npos))
+        || lower.find("\xC2\xA9") != std::string::npos || lower.find("\xE2\x84\x97") != std::string::npos)
         return true;
-    // "Lyrics added by ...", "seq by ... - kar by ...", "converted using ...".
+    // "Lyrics added by ...", "seq by ... - kar by ...", "converted using
+    // ...", "Words & music: ...", "By: ...", "Copyright ...", "All rights
+    // reserved".
+    bool bCredit = false;
     bool bCreditWord = false;
-    for (const std::string& w : words) {
-        if ((w == "by" || w == "using") && bCreditWord)
-            return true;
-        bCreditWord = bCreditWord || IsCreditWord(w);
-    }
-    for (size_t colon = lower.find(':'); colon != std::string::npos; colon = lower.find(':', colon + 1)) {
-        const std::vector<std::string> before = Words(lower.substr(0, colon));
-        if (!before.empty() && IsCreditWord(before.back()))
-            return true;
-    }
-    if (words.front() == "album")
+    size_t nWords = 0;
+    std::string_view first;
+    std::string_view before;
+    std::string_view last;
+    ForEachWord(lower, [&](std::string_view w, size_t end) {
+        const size_t next = lower.find_first_not_of(' ', end);
+        const bool bColon = next != std::string::npos && lower[next] == ':';
+        if (((w == "by" || w == "using") && bCreditWord) || (w == "by" && bColon) || w == "copyright"
+            || (w == "reserved" && last == "rights") || (w == "music" && (last == "words" || before == "words")))
+            bCredit = true;
+        if (IsCreditWord(w)) {
+            bCreditWord = true;
+            bCredit = bCredit || bColon;
+        }
+        if (nWords++ == 0)
+            first = w;
+        before = last;
+        last = w;
+    });
+    if (bCredit || nWords == 0 || first == "album")
         return true;
     // A date ("29/01/2000", "15/05/96 00:06"), or a name dated at its end
     // ("ejes 1996", "T. Connor 1952"): a maker's or a writer's mark.
     if (!HasLetter(lower) && lower.find_first_of("/.:") != std::string::npos)
         return true;
-    if (words.size() >= 2 && IsYear(words.back()) && HasLetter(words[words.size() - 2]))
+    if (IsYear(last) && HasLetter(before))
         return true;
     return false;
 }
@@ -320,6 +336,8 @@ bool IsCredit(const std::string& part)
 // of three spaces or more. Gives the separator's length, 0 for none at `i`.
 size_t SeparatorAt(const std::string& text, size_t i)
 {
+    if (text[i] != ' ' && text[i] != '*')
+        return 0;
     if (text.compare(i, 2, "**") == 0) {
         size_t n = 2;
         while (i + n < text.size() && text[i + n] == '*')
@@ -354,18 +372,18 @@ size_t SeparatorAt(const std::string& text, size_t i)
 std::vector<std::string> SplitParts(const std::string& text)
 {
     std::vector<std::string> parts;
-    std::string part;
+    size_t start = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t n = SeparatorAt(text, i);
         if (n == 0) {
-            part += text[i++];
+            i++;
             continue;
         }
-        parts.push_back(part);
-        part.clear();
+        parts.push_back(text.substr(start, i - start));
         i += n;
+        start = i;
     }
-    parts.push_back(part);
+    parts.push_back(text.substr(start));
     return parts;
 }
 
@@ -374,9 +392,10 @@ std::vector<std::string> SplitParts(const std::string& text)
 NameLabel ReadLabel(const std::string& part, std::string& value)
 {
     const std::string lower = Lower(part);
+    const bool bColon = lower.find(':') != std::string::npos;
     const char* const* lists[2] = {kTitleLabels, kArtistLabels};
     const size_t sizes[2] = {sizeof kTitleLabels / sizeof *kTitleLabels, sizeof kArtistLabels / sizeof *kArtistLabels};
-    for (int l = 0; l < 2; l++) {
+    for (int l = 0; bColon && l < 2; l++) {
         for (size_t k = 0; k < sizes[l]; k++) {
             const size_t n = std::strlen(lists[l][k]);
             if (lower.compare(0, n, lists[l][k]) != 0)
