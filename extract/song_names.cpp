@@ -309,7 +309,8 @@ bool IsCredit(string_view part)
         before = last;
         last = w;
     });
-    if (bCredit || nWords == 0 || first == "album")
+    // "by" alone credits someone left unnamed.
+    if (bCredit || nWords == 0 || first == "album" || (nWords == 1 && first == "by"))
         return true;
     // A date ("29/01/2000", "15/05/96 00:06"), or a name dated at its end
     // ("ejes 1996", "T. Connor 1952"): a maker's or a writer's mark.
@@ -648,7 +649,8 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
             unlabelled.push_back(std::move(parts));
     }
     const bool bLabelled = bTitle || bArtist;
-    for (const std::vector<NamePart>& parts : unlabelled) {
+    for (size_t n = 0; n < unlabelled.size(); n++) {
+        const std::vector<NamePart>& parts = unlabelled[n];
         if (bTitle && bArtist)
             break;
         std::vector<const std::string*> texts;
@@ -662,10 +664,19 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
         }
         if (texts.empty())
             continue;
-        if (texts.size() >= 2 && !bTitle && !bArtist) {
+        // A line of two names gives both where no line after it names the
+        // artist, or where the file's name gives one of them as the artist;
+        // else it is a title with a dash in it: "Take On Me - Remastered".
+        const bool bPair = texts.size() >= 2 && !bTitle && !bArtist;
+        if (bPair && (n + 1 == unlabelled.size() || SameName(*texts[0], file.strArtist)
+                      || SameName(*texts[1], file.strArtist))) {
             const bool bFirst = TitleComesFirst(*texts[0], *texts[1], file);
             names = {*texts[bFirst ? 0 : 1], *texts[bFirst ? 1 : 0]};
             bTitle = bArtist = true;
+        } else if (bPair) {
+            for (const std::string* text : texts)
+                names.strTitle += (names.strTitle.empty() ? "" : " - ") + *text;
+            bTitle = true;
         } else if (!bTitle) {
             names.strTitle = *texts[0];
             bTitle = true;

@@ -20,9 +20,11 @@ struct SongNames {
 // artist; lines that credit the file's makers are skipped: a sequencer, a
 // "kar by", "lyrics entered by", copyrights, e-mail addresses, web
 // addresses, dates, "Words & music: ..." and notes in brackets. A line may
-// label its names ("Artist: ...", "Title: ...", "by ..." for the artist), or
-// hold both, parted by a dash, "**" or a wide gap: its title comes first
-// unless the file's name says otherwise. An empty line holds its place.
+// label its names ("Artist: ...", "Title: ...", "by ..." for the artist
+// after a title), or hold both, parted by a dash, "**" or a wide gap, where
+// no line after it names the artist or the file's name gives one of them as
+// the artist: its title comes first unless the file's name says otherwise.
+// An empty line holds its place.
 //
 // The file's name, underscores read as spaces, gives "Artist - Title" (or
 // "ARTIST Title", the artist in capitals and the title not) where the song
