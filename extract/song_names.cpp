@@ -616,6 +616,26 @@ bool IsUnknown(string_view name)
     return EqualsNoCase(name, "unknown") || EqualsNoCase(name, "unknown artist");
 }
 
+// The names that a file's name of two gives a song: those its lines leave
+// out, and the order of those its lines give the other way round.
+void TakeFileNames(SongNames& names, const FileNames& file)
+{
+    const std::string fileArtist = IsUnknown(file.strArtist) ? std::string() : file.strArtist;
+    if (names.strTitle.empty() && names.strArtist.empty()) {
+        names = {file.strTitle, fileArtist};
+    } else if (names.strTitle.empty()) {
+        names.strTitle = file.strTitle;
+    } else if (names.strArtist.empty()) {
+        // A song that names only its artist, where its title belongs.
+        if (SameName(names.strTitle, file.strArtist) && !SameName(names.strTitle, file.strTitle))
+            names.strTitle = file.strTitle;
+        names.strArtist = fileArtist;
+    } else if (SameName(names.strTitle, file.strArtist) && !SameName(names.strTitle, file.strTitle)
+               && !SameName(names.strArtist, file.strArtist)) {
+        std::swap(names.strTitle, names.strArtist);
+    }
+}
+
 }  // namespace
 
 SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::string& fileName)
@@ -689,22 +709,8 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
         SplitBy(names, file);
     if (IsUnknown(names.strArtist))
         names.strArtist.clear();
-    if (file.strArtist.empty())
-        return names;
-    const std::string fileArtist = IsUnknown(file.strArtist) ? std::string() : file.strArtist;
-    if (names.strTitle.empty() && names.strArtist.empty()) {
-        names = {file.strTitle, fileArtist};
-    } else if (names.strTitle.empty()) {
-        names.strTitle = file.strTitle;
-    } else if (names.strArtist.empty()) {
-        // A song that names only its artist, where its title belongs.
-        if (SameName(names.strTitle, file.strArtist) && !SameName(names.strTitle, file.strTitle))
-            names.strTitle = file.strTitle;
-        names.strArtist = fileArtist;
-    } else if (SameName(names.strTitle, file.strArtist) && !SameName(names.strTitle, file.strTitle)
-               && !SameName(names.strArtist, file.strArtist)) {
-        std::swap(names.strTitle, names.strArtist);
-    }
+    if (!file.strArtist.empty())
+        TakeFileNames(names, file);
     return names;
 }
 

@@ -103,6 +103,7 @@ const NamesCase kNamesCases[] = {
      "x.kar", "Last Christmas", "Wham"},
     {"the artist first, the file's name the other way", {"Westlife", "What Makes A Man", "Lyrics Added By Ann"},
      "Westlife - Girl You Gotta Let me Know.kar", "What Makes A Man", "Westlife"},
+    {"the artist alone where the title belongs", {"Enya"}, "Enya - May It Be.kar", "May It Be", "Enya"},
     {"the artist from the file's name", {"Breathe"}, "songs/Faith Hill - Breathe.kar", "Breathe", "Faith Hill"},
     {"an artist in capitals, a title not", {}, "CHICAGO.You're the inspiration.mid", "You're the inspiration",
      "CHICAGO"},
