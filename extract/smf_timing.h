@@ -15,6 +15,10 @@ struct SmfTextSpan {
     size_t nLen;
 };
 
+// The most "@T" lines kept of a file: past the title, the artist and a few
+// credits, karaoke files write no names there.
+const int kMaxTitleLines = 8;
+
 // The fields of an XF song line, counted from its language.
 enum XfLineField {
     kXfSongName = 1,
@@ -60,10 +64,9 @@ public:
     BOOL TimeOffsets(const unsigned char* data, size_t size, const uint64_t* offsets, size_t nOffsets,
                      int64_t* times);
 
-    // The first and second "@T" text events met while reading, in the
-    // file's own code: by karaoke convention the song's title and its artist.
-    // Empty spans when there are fewer.
-    SmfTextSpan m_titles[2] = {};
+    // The first "@T" text events met while reading, in the file's own code:
+    // by karaoke convention the song's title, its artist and credits.
+    SmfTextSpan m_titles[kMaxTitleLines] = {};
     int m_nTitles = 0;
     // The first Yamaha XF song line met ("XFln:" text), after its colon: its
     // language, the song's name, composer, lyricist, arranger and performer,

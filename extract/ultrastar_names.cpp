@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "extract/song_names.h"
+
 namespace {
 
 // The length of the well-formed UTF-8 character at p (1 to 4), or 0 for a
@@ -162,20 +164,8 @@ UltraStarNames MakeUltraStarNames(const std::string& title, const std::string& a
                                   const std::string& unknownArtist)
 {
     UltraStarNames names = {Trim(artist), Trim(title), ""};
-    if (names.strTitle.empty()) {
-        std::string stem = ValidUtf8(fileName.substr(fileName.find_last_of("/\\") + 1));
-        const size_t dot = stem.rfind('.');
-        if (dot != std::string::npos && dot > 0)
-            stem.resize(dot);
-        const size_t dash = stem.find(" - ");
-        if (dash != std::string::npos) {
-            if (names.strArtist.empty())
-                names.strArtist = Trim(stem.substr(0, dash));
-            names.strTitle = Trim(stem.substr(dash + 3));
-        }
-        if (names.strTitle.empty())
-            names.strTitle = Trim(stem);
-    }
+    if (names.strTitle.empty())
+        names.strTitle = Trim(ValidUtf8(FileNameTitle(fileName)));
     if (names.strArtist.empty())
         names.strArtist = unknownArtist;
     if (names.strTitle.empty())

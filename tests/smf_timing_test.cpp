@@ -289,25 +289,24 @@ TEST(SmfTiming, SeveralTempoChangesAcrossTwoTracks)
     }
 }
 
-TEST(SmfTiming, FirstTwoTitleLinesOfAKaraokeFile)
+TEST(SmfTiming, TitleLinesOfAKaraokeFile)
 {
+    Track words;
+    words.Text(0, "@KMIDI KARAOKE FILE").Text(0, "@TVolare").Text(0, "@TDomenico Modugno").Text(0, "@LITAL");
+    for (int i = 0; i < kMaxTitleLines; i++)
+        words.Text(0, "@TSequenced by " + std::to_string(i));
     File file(Header(1, 2, kPpqn));
-    file.Add(Track().Tempo(0, 500000).End())
-        .Add(Track()
-                 .Text(0, "@KMIDI KARAOKE FILE")
-                 .Text(0, "@TVolare")
-                 .Text(0, "@TDomenico Modugno")
-                 .Text(0, "@TSequenced by nobody")
-                 .Text(100, "\\Pen")
-                 .End());
+    file.Add(Track().Tempo(0, 500000).End()).Add(words.Text(100, "\\Pen").End());
     CSmfTiming timing;
     bool bTimed = false;
     Time(file, &bTimed, timing);
     ASSERT_TRUE(bTimed);
-    ASSERT_EQ(timing.m_nTitles, 2);
+    ASSERT_EQ(timing.m_nTitles, kMaxTitleLines);
     const std::string& bytes = file.Bytes();
     EXPECT_EQ(bytes.substr(timing.m_titles[0].nStart, timing.m_titles[0].nLen), "Volare");
     EXPECT_EQ(bytes.substr(timing.m_titles[1].nStart, timing.m_titles[1].nLen), "Domenico Modugno");
+    const SmfTextSpan& last = timing.m_titles[kMaxTitleLines - 1];
+    EXPECT_EQ(bytes.substr(last.nStart, last.nLen), "Sequenced by " + std::to_string(kMaxTitleLines - 3));
 }
 
 TEST(SmfTiming, OneObjectServesManyFiles)
