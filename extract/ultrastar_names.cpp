@@ -4,28 +4,9 @@
 #include <cstring>
 
 #include "extract/song_names.h"
+#include "extract/utf8.h"
 
 namespace {
-
-// The length of the well-formed UTF-8 character at p (1 to 4), or 0 for a
-// byte that begins none: overlong forms, surrogates and code points above
-// U+10FFFF are none.
-size_t CharLength(const unsigned char* p, size_t left)
-{
-    const unsigned c = p[0];
-    if (c < 0x80)
-        return 1;
-    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (n == 0 || n > left)
-        return 0;
-    for (size_t i = 1; i < n; i++)
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90)
-        || (c == 0xF4 && p[1] > 0x8F))
-        return 0;
-    return n;
-}
 
 bool IsBlank(char c)
 {
@@ -56,7 +37,7 @@ std::string ValidUtf8(const std::string& text)
     std::string out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0; i < text.size();) {
-        size_t n = CharLength(p + i, text.size() - i);
+        size_t n = Utf8CharLength(p + i, text.size() - i);
         out.append(n ? text.substr(i, n) : "_");
         i += n ? n : 1;
     }
@@ -90,7 +71,7 @@ void Cut(std::string& name, size_t maxUnits)
     size_t units = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
     for (size_t i = 0; i < name.size();) {
-        size_t n = CharLength(p + i, name.size() - i);
+        size_t n = Utf8CharLength(p + i, name.size() - i);
         size_t u = n == 4 ? 2 : 1;
         if (units + u > maxUnits) {
             name.resize(i);
