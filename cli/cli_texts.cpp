@@ -95,6 +95,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERROR: cannot write the song folder %s: %s",
         "songs: %d of %d  time left: %s",
         "Total song folders written: %d\n",
+        "ERROR: the backing track of the file %s ends at %s, before its last sung note at %s, so no song folder",
+        "NOTICE: no song folder for the songs without words: %d (%s)",
+        "NOTICE: no song folder for the songs without a melody: %d (%s)",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -180,6 +183,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERRORE: impossibile scrivere la cartella %s: %s",
         "canzoni: %d di %d  tempo restante: %s",
         "Totale cartelle scritte: %d\n",
+        "ERRORE: la base del file %s finisce a %s, prima dell'ultima nota cantata a %s, quindi nessuna cartella",
+        "AVVISO: nessuna cartella per le canzoni senza parole: %d (%s)",
+        "AVVISO: nessuna cartella per le canzoni senza melodia: %d (%s)",
     },
 };
 

@@ -22,9 +22,13 @@ enum BackingTrackOutcome {
 // the singer's voice carries the tune.
 const int kDefaultMelodyPercent = 50;
 
-// No song is longer; a file whose events reach further is cut there rather
-// than filling the disk.
+// No backing track is longer; a file whose notes reach further is cut there
+// rather than filling the disk.
 const int64_t kMaxTrackUs = 60LL * 60 * 1000000;
+
+// How long the notes sound on after the song's last note event at most,
+// for their release: the track ends once no voice sounds, or this after.
+const int64_t kMaxReleaseUs = 3 * 1000000;
 
 struct BackingTrackOptions {
     int nMelodyChannel = -1;                   // 0 to 15, or -1 for none
@@ -41,7 +45,13 @@ bool IsSoundFont(const char* path);
 
 // Renders the Standard MIDI File in `song` with the SoundFont at
 // `soundFont` to a new .ogg at `oggPath` (44.1 kHz stereo) and returns what
-// became of it; *pnUs, when given, the length rendered. The melody channel
+// became of it; *pnUs, when given, the length rendered. The track runs from
+// the song's time 0 to its last note event (SongMusicEnd), or to where the
+// synthesizer's player ends when that comes first, then for the notes'
+// release: a song whose tracks go on long after their notes does not end
+// in minutes of silence, and one that the player reads only in part is as
+// long as what it played, which the caller compares with the sung notes.
+// The melody channel
 // plays at its percent of the song's own volume: FluidSynth sends every
 // track's events on a channel to that one channel of the synthesizer, so a
 // MIDI channel is all it can tell apart, and other tracks on the melody's
@@ -52,6 +62,10 @@ bool IsSoundFont(const char* path);
 // earlier song would start it at another phase of its clock. The SoundFont
 // loads each time, its samples as the song's instruments ask for them.
 // Threads may render side by side.
+// The time of the song's last note event, drums included, on the clock of
+// its notes; 0 for bytes that hold no note.
+int64_t SongMusicEnd(const unsigned char* song, size_t size);
+
 BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned char* song, size_t size,
                                        const BackingTrackOptions& options, const char* oggPath,
                                        int64_t* pnUs = nullptr);
