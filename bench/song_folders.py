@@ -39,10 +39,10 @@ def end_silence(ogg, length):
     err = subprocess.run(["ffmpeg", "-nostats", "-i", ogg, "-af", "silencedetect=noise=-60dB:d=0.1", "-f", "null", "-"],
                          capture_output=True, text=True).stderr
     starts = [float(s) for s in re.findall(r"silence_start: (-?[0-9.]+)", err)]
-    ends = re.findall(r"silence_end: ([0-9.]+)", err)
-    # A silence still open at the end has no silence_end of its own.
-    if starts and len(starts) > len(ends):
-        return length - starts[-1]
+    ends = [float(s) for s in re.findall(r"silence_end: ([0-9.]+)", err)]
+    # A silence that lasts to the end ends at the file's length, or not at all.
+    if starts and (len(starts) > len(ends) or ends[-1] >= length - 0.05):
+        return length - max(starts[-1], 0.0)
     return 0.0
 
 

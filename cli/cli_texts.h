@@ -36,7 +36,7 @@ enum CliText {
     kCliSongCannotWrite,    // an error; %s the folder, %s the system's reason
     kCliSongStatus,         // the status line: %d songs done, %d of the total, %s the time left
     kCliTotalSongs,         // the total at the end; %d the song folders written
-    kCliSongCut,            // an error; %s the song, %s where its backing track ends, %s its last sung note
+    kCliSongCut,            // an error; %s the song, %s where its backing track ends, %s its last sung word
     kCliNoWordsSummary,     // the notices of a run on a terminal: %d the songs, %s the first names
     kCliNoMelodySummary,
     kCliTexts,

@@ -53,14 +53,24 @@ int OnMidiEvent(void* data, fluid_midi_event_t* event)
     return lib.fluid_synth_handle_midi_event(playback->pSynth, event);
 }
 
+// Below this amplitude (60 dB under full scale) a block is heard as silence.
+const float kQuiet = 0.001f;
+
+bool IsQuiet(const std::vector<float>& block)
+{
+    return std::all_of(block.begin(), block.end(), [](float f) { return std::fabs(f) < kQuiet; });
+}
+
 int64_t FramesOf(int64_t us)
 {
     return std::min(us, kMaxTrackUs + kMaxReleaseUs) / 1000 * kSampleRate / 1000;
 }
 
 // Plays the song into the open .ogg until its music ends at `musicEnd`
-// (frames) or its player ends, and then until no voice sounds, for
-// kMaxReleaseUs at most.
+// (frames) or its player ends, and then until a block is quiet, for
+// kMaxReleaseUs at most. The synthesizer's voices are no guide: a voice in
+// a long release, or a note never ended, counts as active long after it
+// is heard.
 BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_player_t* player, SNDFILE* out,
                          int64_t musicEnd, const std::atomic<bool>* pStop, int64_t* pnFrames)
 {
@@ -75,7 +85,7 @@ BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_pl
                                   || lib.fluid_player_get_current_tick(player) < lib.fluid_player_get_total_ticks(player));
         if (releaseEnd < 0 && (!bPlaying || *pnFrames >= musicEnd))
             releaseEnd = *pnFrames + FramesOf(kMaxReleaseUs);
-        if (releaseEnd >= 0 && (*pnFrames >= releaseEnd || lib.fluid_synth_get_active_voice_count(synth) == 0))
+        if (releaseEnd >= 0 && *pnFrames >= releaseEnd)
             break;
         if (pStop && pStop->load())
             return kTrackStopped;
@@ -83,6 +93,8 @@ BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_pl
         if (lib.sf_writef_float(out, block.data(), kBlockFrames) != kBlockFrames)
             return kTrackWriteFailed;
         *pnFrames += kBlockFrames;
+        if (releaseEnd >= 0 && IsQuiet(block))
+            break;
     }
     // The player reads the song as it starts to play: a song it could not
     // read has no ticks.

@@ -27,7 +27,7 @@ const int kDefaultMelodyPercent = 50;
 const int64_t kMaxTrackUs = 60LL * 60 * 1000000;
 
 // How long the notes sound on after the song's last note event at most,
-// for their release: the track ends once no voice sounds, or this after.
+// for their release: the track ends once it falls quiet, or this after.
 const int64_t kMaxReleaseUs = 3 * 1000000;
 
 struct BackingTrackOptions {

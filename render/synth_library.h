@@ -22,7 +22,6 @@ struct SynthLibrary {
     decltype(&::fluid_synth_set_gen) fluid_synth_set_gen;
     decltype(&::fluid_synth_handle_midi_event) fluid_synth_handle_midi_event;
     decltype(&::fluid_synth_write_float) fluid_synth_write_float;
-    decltype(&::fluid_synth_get_active_voice_count) fluid_synth_get_active_voice_count;
     decltype(&::fluid_midi_event_get_type) fluid_midi_event_get_type;
     decltype(&::fluid_midi_event_get_channel) fluid_midi_event_get_channel;
     decltype(&::fluid_midi_event_get_velocity) fluid_midi_event_get_velocity;
