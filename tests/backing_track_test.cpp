@@ -158,6 +158,18 @@ TEST_F(BackingTrack, SameSongGivesTheSameSamplesWhateverWasRenderedBefore)
     EXPECT_EQ(first.samples, again.samples);
 }
 
+// Files that lack their last byte, the length of their End of Track, are
+// common: FluidSynth reads none of such a song by itself.
+TEST_F(BackingTrack, SongWithoutItsLastByteSoundsAsTheWholeOne)
+{
+    const std::string song = Song(false);
+    ASSERT_EQ(song.substr(song.size() - 3), std::string("\xFF\x2F\x00", 3));
+    const Decoded whole = Render(song, 100);
+    const Decoded cut = Render(song.substr(0, song.size() - 1), 100);
+    EXPECT_GE(cut.Seconds(), kLastNote);
+    EXPECT_EQ(cut.samples, whole.samples);
+}
+
 TEST_F(BackingTrack, FailuresAreTold)
 {
     const std::string song = Song(true);
