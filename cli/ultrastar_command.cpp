@@ -150,10 +150,13 @@ const char* BaseName(const char* path)
 }
 
 // The time left by the seconds of song rendered and still to render: a song
-// of twenty minutes takes as long as six of three and a half.
-std::string TimeLeft(std::chrono::steady_clock::duration elapsed, int64_t nDoneUs, int64_t nTotalUs)
+// of twenty minutes takes as long as six of three and a half. "?" until each
+// worker could have finished a song: before, the songs under way are most
+// of what was done, and the time left would be many times the true one.
+std::string TimeLeft(std::chrono::steady_clock::duration elapsed, size_t nFinished, int nWorkers, int64_t nDoneUs,
+                     int64_t nTotalUs)
 {
-    if (nDoneUs <= 0)
+    if (nDoneUs <= 0 || nFinished < static_cast<size_t>(nWorkers))
         return "?";
     const double seconds = std::chrono::duration<double>(elapsed).count() * static_cast<double>(nTotalUs - nDoneUs)
                            / static_cast<double>(nDoneUs);
@@ -208,6 +211,7 @@ private:
     std::mutex m_doneLock;
     std::condition_variable m_doneReady;
     std::deque<SongDone> m_done;        // drained on the main thread
+    int m_nWorkers = 0;
     int m_nWorking = 0;                 // workers not yet ended; under m_doneLock
 
     size_t m_nFinished = 0;
@@ -333,7 +337,7 @@ BOOL CUltraStarRun::Render()
     nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
-    m_nWorking = nWorkers;
+    m_nWorkers = m_nWorking = nWorkers;
     for (int i = 0; i < nWorkers; i++)
         workers.emplace_back(&CUltraStarRun::Work, this);
     ShowStatus(std::chrono::steady_clock::duration::zero());
@@ -449,7 +453,8 @@ void CUltraStarRun::ShowStatus(std::chrono::steady_clock::duration elapsed)
         return;
     char line[160];
     std::snprintf(line, sizeof line, CliTextOf(kCliSongStatus), static_cast<int>(m_nFinished),
-                  static_cast<int>(m_jobs.size()), TimeLeft(elapsed, m_nDoneUs, m_nTotalUs).c_str());
+                  static_cast<int>(m_jobs.size()),
+                  TimeLeft(elapsed, m_nFinished, m_nWorkers, m_nDoneUs, m_nTotalUs).c_str());
     const size_t len = std::strlen(line);
     const int pad = m_nStatusLen > len ? static_cast<int>(m_nStatusLen - len) : 0;
     std::fprintf(stderr, "\r%s%*s", line, pad, "");
