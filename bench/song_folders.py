@@ -1,19 +1,34 @@
 #!/usr/bin/env python3
-# The song folders of a run of versaro-cli --ultrastar, measured: for each
-# folder its notes, the end of its last sung note (by the .txt's beats), its
-# .ogg's length (ffprobe) and the silence at the .ogg's end (ffmpeg's
-# silencedetect, below -60 dB); then the folders with fewer than 5 notes,
-# the tracks that end more than 5 s after their last sung note, those with
-# more than 20 s of silence at their end, and the longest track.
+# The song folders that versaro-cli --ultrastar makes of a collection, each
+# song measured on its own: every song is run alone (--jobs=1, JOBS songs at
+# a time), so that a folder is known by its song. For each folder: its
+# notes, the end of its last sung note (by the .txt's beats), its .ogg's
+# length (ffprobe), the silence at the .ogg's end (ffmpeg's silencedetect,
+# below -60 dB), the song's last note event and the end of its tracks (mido,
+# the file given the End of Track byte it may lack, as the renderer does),
+# and the characters of its text (--print, line ends left out). Then the
+# counts: folders, those from a text under 100 characters, those with fewer
+# than 5 notes, the tracks that end more than 5 s after the last note event
+# or before the last sung note, those with more than 20 s of silence at
+# their end, and the longest track; and the messages of the songs without a
+# folder, by kind.
 #
-#   /usr/bin/python3 bench/song_folders.py DIR      (DIR of --ultrastar=DIR)
+#   /usr/bin/python3 bench/song_folders.py CLI COLLECTION [JOBS]
 #
-# It prints a line of JSON for each folder, then the counts.
+# FONT names the SoundFont (default Debian's TimGM6mb.sf2); ROWS=1 prints a
+# line of JSON for each folder.
+import collections
+import concurrent.futures
 import json
 import os
 import re
 import subprocess
 import sys
+import tempfile
+
+import mido
+
+FONT = os.environ.get("FONT", "/usr/share/sounds/sf2/TimGM6mb.sf2")
 
 
 def notes_and_end(txt):
@@ -46,33 +61,83 @@ def end_silence(ogg, length):
     return 0.0
 
 
-def main():
-    root = sys.argv[1]
-    rows = []
-    for name in sorted(os.listdir(root)):
-        d = os.path.join(root, name)
-        txt, ogg = os.path.join(d, name + ".txt"), os.path.join(d, name + ".ogg")
-        if not os.path.isfile(txt):
-            continue
-        notes, last = notes_and_end(txt)
+def last_note(path, work):
+    """mido's time of the song's last note event and of its tracks' end; None
+    where mido cannot read it."""
+    data = open(path, "rb").read()
+    if data.endswith(b"\xff\x2f"):
+        data += b"\0"
+    mended = os.path.join(work, "mended.mid")
+    with open(mended, "wb") as f:
+        f.write(data)
+    try:
+        t = last = 0.0
+        for message in mido.MidiFile(mended, clip=True):
+            t += message.time
+            if message.type in ("note_on", "note_off"):
+                last = t
+        return last, t
+    except Exception:
+        return None, None
+
+
+def measure(cli, song):
+    with tempfile.TemporaryDirectory() as work:
+        os.mkdir(os.path.join(work, "in"))
+        os.symlink(song, os.path.join(work, "in", os.path.basename(song)))
+        out = os.path.join(work, "out")
+        run = subprocess.run([cli, "--jobs=1", "--soundfont=" + FONT, "--ultrastar=" + out, os.path.join(work, "in")],
+                             capture_output=True, text=True)
+        messages = [l for l in run.stderr.splitlines() if not l.startswith("Total")]
+        text = subprocess.run([cli, "--print", song], capture_output=True).stdout
+        chars = len(text.decode("utf-8", errors="replace").replace("\r", "").replace("\n", ""))
+        folders = sorted(os.listdir(out)) if os.path.isdir(out) else []
+        if not folders:
+            return {"song": song, "messages": messages, "chars": chars}
+        name = folders[0]
+        ogg = os.path.join(out, name, name + ".ogg")
+        notes, sung = notes_and_end(os.path.join(out, name, name + ".txt"))
         length = ogg_length(ogg)
-        rows.append({"folder": name, "notes": notes, "last_note": round(last, 3), "ogg": round(length, 3),
-                     "after_last_note": round(length - last, 3), "end_silence": round(end_silence(ogg, length), 3)})
-    for r in rows:
-        print(json.dumps(r, ensure_ascii=False))
-    n = len(rows)
-    print("folders", n)
-    print("fewer than 5 notes", sum(r["notes"] < 5 for r in rows))
-    print("track ends more than 5 s after its last note", sum(r["after_last_note"] > 5 for r in rows))
-    print("more than 20 s of silence at the end", sum(r["end_silence"] > 20 for r in rows))
-    print("track ends before its last note", sum(r["after_last_note"] < 0 for r in rows))
-    if rows:
-        longest = max(rows, key=lambda r: r["ogg"])
-        print("longest track", longest["ogg"], "s:", longest["folder"])
-        after = sorted(r["after_last_note"] for r in rows)
-        print("after the last note: min %.2f median %.2f max %.2f s" % (after[0], after[n // 2], after[-1]))
-        sil = sorted(r["end_silence"] for r in rows)
-        print("silence at the end: median %.2f max %.2f s" % (sil[n // 2], sil[-1]))
+        last, tracks = last_note(song, work)
+        return {"song": song, "folder": name, "chars": chars, "notes": notes, "last_sung": round(sung, 3),
+                "ogg": round(length, 3), "end_silence": round(end_silence(ogg, length), 3),
+                "last_note": None if last is None else round(last, 3),
+                "tracks_end": None if tracks is None else round(tracks, 3)}
+
+
+def main():
+    cli, collection = os.path.abspath(sys.argv[1]), sys.argv[2]
+    jobs = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count()
+    songs = sorted(os.path.join(d, f) for d, _, files in os.walk(collection, followlinks=True) for f in files
+                   if f.lower().endswith((".mid", ".kar")))
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        rows = list(pool.map(lambda s: measure(cli, s), songs))
+    made = [r for r in rows if "folder" in r]
+    if os.environ.get("ROWS") == "1":
+        for r in made:
+            print(json.dumps(r, ensure_ascii=False))
+    print("songs", len(rows), "folders", len(made))
+    print("  from a text under 100 characters", sum(r["chars"] < 100 for r in made))
+    print("  with fewer than 5 notes", sum(r["notes"] < 5 for r in made))
+    timed = [r for r in made if r["last_note"] is not None]
+    after = sorted(r["ogg"] - r["last_note"] for r in timed)
+    if after:
+        print("  track end after the last note event (%d read by mido): min %.2f median %.2f max %.2f s"
+              % (len(after), after[0], after[len(after) // 2], after[-1]))
+        print("  tracks ending more than 5 s after it", sum(a > 5 for a in after))
+    print("  tracks whose song's tracks go on more than 20 s after the last note",
+          sum(r["tracks_end"] - r["last_note"] > 20 for r in timed))
+    print("  tracks ending before the last sung note", sum(r["ogg"] < r["last_sung"] for r in made))
+    print("  more than 20 s of silence at the end", sum(r["end_silence"] > 20 for r in made),
+          "; the most %.2f s" % max((r["end_silence"] for r in made), default=0))
+    if made:
+        longest = max(made, key=lambda r: r["ogg"])
+        print("  longest track %.1f s: %s" % (longest["ogg"], longest["folder"]))
+        print("  seconds of song %.0f" % sum(r["ogg"] for r in made))
+    kinds = collections.Counter(re.sub(r" (in|of) the file .*", "", m) for r in rows if "folder" not in r
+                                for m in r["messages"])
+    for kind, n in sorted(kinds.items()):
+        print("no folder: %-60s %d" % (kind, n))
 
 
 main()
