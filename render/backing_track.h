@@ -43,6 +43,10 @@ const char* SynthesizerMissing();
 // TRUE when the file is a SoundFont, as FluidSynth tells from its header.
 bool IsSoundFont(const char* path);
 
+// The time of the song's last note event, drums included, on the clock of
+// its notes; 0 for bytes that hold no note.
+int64_t SongMusicEnd(const unsigned char* song, size_t size);
+
 // Renders the Standard MIDI File in `song` with the SoundFont at
 // `soundFont` to a new .ogg at `oggPath` (44.1 kHz stereo) and returns what
 // became of it; *pnUs, when given, the length rendered. The track runs from
@@ -51,21 +55,16 @@ bool IsSoundFont(const char* path);
 // release: a song whose tracks go on long after their notes does not end
 // in minutes of silence, and one that the player reads only in part is as
 // long as what it played, which the caller compares with the sung notes.
-// The melody channel
-// plays at its percent of the song's own volume: FluidSynth sends every
-// track's events on a channel to that one channel of the synthesizer, so a
-// MIDI channel is all it can tell apart, and other tracks on the melody's
-// channel follow it.
+// The melody channel plays at its percent of the song's own volume:
+// FluidSynth sends every track's events on a channel to that one channel of
+// the synthesizer, so a MIDI channel is all it can tell apart, and other
+// tracks on the melody's channel follow it.
 //
 // Each song gets a synthesizer of its own, so that a song always gives the
 // same samples whatever was rendered before: one that went on from an
 // earlier song would start it at another phase of its clock. The SoundFont
 // loads each time, its samples as the song's instruments ask for them.
 // Threads may render side by side.
-// The time of the song's last note event, drums included, on the clock of
-// its notes; 0 for bytes that hold no note.
-int64_t SongMusicEnd(const unsigned char* song, size_t size);
-
 BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned char* song, size_t size,
                                        const BackingTrackOptions& options, const char* oggPath,
                                        int64_t* pnUs = nullptr);
