@@ -4,7 +4,6 @@
 // the list and the status line.
 #include "cli/ultrastar_command.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -62,12 +61,6 @@ struct SongDone {
     bool bUnreadable;   // the song could not be read again, or has changed
 };
 
-BOOL IsSongName(const char* name)
-{
-    size_t len = std::strlen(name);
-    return len > 4 && (strcasecmp(name + len - 4, ".mid") == 0 || strcasecmp(name + len - 4, ".kar") == 0);
-}
-
 // The songs of `folder`, in the order of their names, then those of its
 // subfolders when asked; FALSE when `folder` cannot be listed. Folder links
 // are followed, but a folder reached again through any path is not walked
@@ -84,7 +77,7 @@ BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::set<fs::FolderId
     do {
         if (fs::IsSubfolder(data))
             folders.push_back(data.cFileName);
-        else if (!(data.dwFileAttributes & fs::kAttrDirectory) && IsSongName(data.cFileName))
+        else if (!(data.dwFileAttributes & fs::kAttrDirectory) && fs::IsSongName(data.cFileName))
             files.push_back(data.cFileName);
     } while (fs::FindNext(search, &data));
     fs::FindClose(search);
@@ -499,10 +492,15 @@ BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, c
 {
     *pBad = kCliTexts;
     const char* value = nullptr;
+    if (std::strcmp(arg, "--ultrastar") == 0) {
+        *pBad = kCliUltraStarNoDir;
+        *pValue = arg;
+        return TRUE;
+    }
     if (HasPrefix(arg, "--ultrastar=", &value)) {
         request.dir = value;
         if (*value == '\0')
-            *pBad = kCliCannotMakeFolder;
+            *pBad = kCliUltraStarEmptyDir;
         *pValue = value;
         return TRUE;
     }
@@ -535,7 +533,8 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
         return 2;
     }
     if (mkdir(request.dir, 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, CliTextOf(kCliCannotMakeFolder), request.dir);
+        const CString reason = ReasonOf(errno);
+        std::fprintf(stderr, CliTextOf(kCliCannotMakeFolder), request.dir, static_cast<const char*>(reason));
         return 2;
     }
     const CString start = folder ? CString(folder) : fs::GetCurrentDir();

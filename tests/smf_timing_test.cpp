@@ -134,6 +134,11 @@ std::vector<TimingCase> Cases()
         f.Add(first, static_cast<int64_t>(first.Body().size()) + 6).Add(Track().Lyric(300, "b").End());
         cases.push_back({"chunk length too long", f, {100 * kTickUs, 200 * kTickUs}, true});
     }
+    // A delta holds at most four bytes: a fifth means the track is not what it
+    // says, and nothing after it is read.
+    cases.push_back({"a delta of five bytes ends the track",
+                     File(Header(0, 1, kPpqn)).Add(Track().Lyric(100, "a").Lyric(0x10000000, "b").End()),
+                     {100 * kTickUs, 100 * kTickUs}, true});
     cases.push_back({"unknown chunks are passed over",
                      File(Header(1, 1, kPpqn)).Append("XFIH" + smf::Be(3, 4) + "abc").Add(Track().Lyric(100, "a").End()),
                      {100 * kTickUs}, true});

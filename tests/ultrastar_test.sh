@@ -124,6 +124,12 @@ check "without the synthesizer: said" "versaro-cli: cannot load the synthesizer:
       "$(grep -o '^versaro-cli: cannot load the synthesizer: ' "$work/err0.txt")"
 check "without the synthesizer: no folder" no "$([ -e "$work/none" ] && echo yes || echo no)"
 
+# A folder that cannot be made: why, from the system.
+ultrastar --ultrastar=/proc/nope "$work/songs" >/dev/null 2>"$work/err0.txt"
+check "folder not made: exit status 2" 2 $?
+check "folder not made: why" "versaro-cli: cannot create the folder /proc/nope (no such file or folder)" \
+      "$(cat "$work/err0.txt")"
+
 ultrastar --ultrastar="$work/out" --jobs=2 "$work/songs" >"$work/list.txt" 2>"$work/err.txt"
 check "run: exit status 0" 0 $?
 check "run: a notice for the song without a melody" \
