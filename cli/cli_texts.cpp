@@ -102,6 +102,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "versaro-cli: --ultrastar= names no folder (the name is empty)\n",
         "versaro-cli: %s is not in this build: it is built where FluidSynth and libsndfile are installed\n"
         "(libfluidsynth-dev and libsndfile1-dev on Debian)\n",
+        "ERROR: the backing track of the file %s ends at %s, before its last word at %s, so no song folder",
+        "NOTICE: no song folder for the songs without words: %d (%s)",
+        "NOTICE: no song folder for the songs without a melody: %d (%s)",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -194,6 +197,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "versaro-cli: --ultrastar= non nomina alcuna cartella (il nome \xC3\xA8 vuoto)\n",
         "versaro-cli: %s manca in questa compilazione: c'\xC3\xA8 dove si compila con FluidSynth e libsndfile\n"
         "(libfluidsynth-dev e libsndfile1-dev su Debian)\n",
+        "ERRORE: la base del file %s finisce a %s, prima dell'ultima parola a %s, quindi nessuna cartella",
+        "AVVISO: nessuna cartella per le canzoni senza parole: %d (%s)",
+        "AVVISO: nessuna cartella per le canzoni senza melodia: %d (%s)",
     },
 };
 

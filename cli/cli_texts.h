@@ -42,6 +42,9 @@ enum CliText {
     kCliUltraStarNoDir,     // --ultrastar without =DIR
     kCliUltraStarEmptyDir,  // --ultrastar= with an empty name
     kCliNoUltraStar,        // --ultrastar in a build without it; %s the option
+    kCliSongCut,            // an error; %s the song, %s where its backing track ends, %s its last sung word
+    kCliNoWordsSummary,     // the notices of a run on a terminal: %d the songs, %s the first names
+    kCliNoMelodySummary,
     kCliTexts,
 };
 

@@ -522,7 +522,7 @@ uint64_t CSmfTiming::FirstTickAfter(int key, int64_t us) const
 // anything else with every bound checked. Only the note events are timed,
 // each on the tempo in force at its tick, passed as the ticks grow.
 int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil,
-                              std::vector<SmfNote>& notes) const
+                              std::vector<SmfNote>& notes, BOOL bDrums) const
 {
     const int key = m_bFormat2 ? track.nTrack : 0;
     auto next = std::lower_bound(m_tempos.begin(), m_tempos.end(), key,
@@ -574,11 +574,24 @@ int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& tra
         p += kChannelDataBytes[status >> 4];
         if (ClampTick(tick) >= stopTick)
             return timeOf(ClampTick(tick));
-        if ((status & 0xE0) != 0x80 || (status & 0x0F) == kDrumChannel)
+        if ((status & 0xE0) != 0x80 || (!bDrums && (status & 0x0F) == kDrumChannel))
             continue;
         notes.push_back({timeOf(ClampTick(tick)), static_cast<uint8_t>(status & 0x0F),
                          static_cast<uint8_t>(event[0] & 0x7F),
                          static_cast<uint8_t>((status & 0xF0) == 0x90 ? event[1] & 0x7F : 0)});
     }
     return timeOf(ClampTick(tick));
+}
+
+int64_t CSmfTiming::LastNoteTime(const unsigned char* data, std::vector<SmfNote>& room) const
+{
+    int64_t last = 0;
+    for (const SmfTrackSpan& track : m_tracks) {
+        room.clear();
+        ReadNotes(data, track, INT64_MAX, room, TRUE);
+        // A track's notes come in its order, which is the order of their times.
+        if (!room.empty())
+            last = std::max(last, room.back().nTime);
+    }
+    return last;
 }

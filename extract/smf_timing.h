@@ -80,11 +80,16 @@ public:
     BOOL IsFormat2() const { return m_bFormat2; }
 
     // Appends the note events of a track of the file timed last (`data` as it
-    // was given), but drums, in the track's order and timed on its tempo map,
-    // up to the first that comes after `nUntil`. Gives the time where it
-    // stopped: with nUntil at INT64_MAX, that of the track's last event.
+    // was given), but drums unless bDrums, in the track's order and timed on
+    // its tempo map, up to the first that comes after `nUntil`. Gives the time
+    // where it stopped: with nUntil at INT64_MAX, that of the track's last event.
     int64_t ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil,
-                      std::vector<SmfNote>& notes) const;
+                      std::vector<SmfNote>& notes, BOOL bDrums = FALSE) const;
+    // The time of the last note event of the file timed last, drums
+    // included: where its music stops but for the notes' release, however
+    // long its tracks go on after it. 0 for a file without notes. `room`
+    // holds the notes of a track at a time.
+    int64_t LastNoteTime(const unsigned char* data, std::vector<SmfNote>& room) const;
 
 private:
     struct TempoChange {

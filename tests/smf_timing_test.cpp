@@ -309,6 +309,23 @@ TEST(SmfTiming, TitleLinesOfAKaraokeFile)
     EXPECT_EQ(bytes.substr(last.nStart, last.nLen), "Sequenced by " + std::to_string(kMaxTitleLines - 3));
 }
 
+// The music's end: the last note event of any track, drums included, on the
+// tempo map, however long a track goes on after it.
+TEST(SmfTiming, LastNoteTimeOfAnyTrackDrumsIncluded)
+{
+    const std::string on("\x90\x40\x64", 3), off("\x80\x40\x00", 3), drum("\x99\x24\x64", 3);
+    File file(Header(1, 3, kPpqn));
+    file.Add(Track().Tempo(0, 1000000).End(100000))
+        .Add(Track().Event(100, on).Event(100, off).End())
+        .Add(Track().Event(50, on).Event(50, off).Event(200, drum).End(5000));
+    CSmfTiming timing;
+    std::vector<SmfNote> room;
+    const std::string& bytes = file.Bytes();
+    ASSERT_TRUE(timing.TimeOffsets(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0,
+                                   nullptr));
+    EXPECT_EQ(timing.LastNoteTime(reinterpret_cast<const unsigned char*>(bytes.data()), room), 300 * 2 * kTickUs);
+}
+
 TEST(SmfTiming, OneObjectServesManyFiles)
 {
     CSmfTiming timing;
