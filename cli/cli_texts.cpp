@@ -105,6 +105,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERROR: the backing track of the file %s ends at %s, before its last word at %s, so no song folder",
         "NOTICE: no song folder for the songs without words: %d (%s)",
         "NOTICE: no song folder for the songs without a melody: %d (%s)",
+        "ERROR: the song folder %s is not written: its temporary folder was moved or replaced meanwhile",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -200,6 +201,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERRORE: la base del file %s finisce a %s, prima dell'ultima parola a %s, quindi nessuna cartella",
         "AVVISO: nessuna cartella per le canzoni senza parole: %d (%s)",
         "AVVISO: nessuna cartella per le canzoni senza melodia: %d (%s)",
+        "ERRORE: la cartella %s non \xC3\xA8 scritta: la sua cartella temporanea \xC3\xA8 stata spostata o sostituita"
+        " nel frattempo",
     },
 };
 

@@ -18,12 +18,12 @@ namespace {
 
 // Removes a temporary folder: the files in it, then the folder. This program
 // puts no folders in its own, so one that holds a folder is none of its and
-// stays. A temporary file of the same name goes too.
+// stays. A temporary file or link of the same name goes too.
 void RemoveTemp(int dir, const char* name)
 {
     int fd = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOTDIR)
+        if (errno == ENOTDIR || errno == ELOOP)
             unlinkat(dir, name, 0);
         return;
     }
@@ -129,7 +129,28 @@ SongFolderResult PlaceOver(int dir, const char* temp, const char* name, const st
 
 }  // namespace
 
-CSongFolders::CSongFolders(const std::string& dir) : m_strDir(dir)
+SongFolderResult CSongFolders::Render(int folder, const std::string& temp, const std::string& audio,
+                                      const unsigned char* bytes, size_t size, const SongFolderOptions& options,
+                                      int64_t sungEnd) const
+{
+    const int ogg = openat(folder, audio.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (ogg < 0)
+        return {kSongWriteFailed, errno};
+    // The renderer opens its file by a path: through /proc it leads to the
+    // file just made, wherever its folder is by now. Without /proc it can
+    // only be the folder's path, and the look that follows the render still
+    // tells a folder moved.
+    const std::string path = m_bProc ? "/proc/self/fd/" + std::to_string(ogg) : m_strDir + temp + "/" + audio;
+    int64_t trackUs = 0;
+    SongFolderResult result = FromTrack(
+        RenderBackingTrack(options.strSoundFont.c_str(), bytes, size, options.track, path.c_str(), &trackUs));
+    close(ogg);
+    if (result.outcome == kSongWritten && trackUs < sungEnd)
+        result = {kSongCut, 0, trackUs, sungEnd};
+    return result;
+}
+
+CSongFolders::CSongFolders(const std::string& dir) : m_strDir(dir), m_bProc(access("/proc/self/fd", X_OK) == 0)
 {
     if (m_strDir.empty() || m_strDir.back() != '/')
         m_strDir += '/';
@@ -187,16 +208,25 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
         return failed;
     }
     m_held.Hold(temp);
+    // The files are made through a descriptor of the folder made, never by
+    // its path: whoever may write in DIR could put a link to another folder
+    // under the temporary name meanwhile, and have the song written there.
+    const int folder = openat(dir, temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat made;
     SongFolderResult result = {kSongWritten, 0};
-    if (fstatat(dir, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+    if (folder < 0)
+        result = errno == ELOOP || errno == ENOTDIR || errno == ENOENT ? SongFolderResult{kSongFolderMoved, 0}
+                                                                       : SongFolderResult{kSongWriteFailed, errno};
+    else if (fstat(folder, &made) != 0)
         result = {kSongWriteFailed, errno};
+    const bool bMade = result.outcome == kSongWritten;
 
-    if (result.outcome == kSongWritten) {
-        song.strAudio = name + ".ogg";
+    const std::string txt = name + ".txt";
+    song.strAudio = name + ".ogg";
+    if (bMade) {
         std::string text;
         WriteUltraStar(song, text);
-        if (int error = WriteNewFile(dir, temp + "/" + name + ".txt", text))
+        if (int error = WriteNewFile(folder, txt, text))
             result = {kSongWriteFailed, error};
     }
     int64_t sungEnd = 0;
@@ -204,26 +234,32 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
         sungEnd = std::max(sungEnd, note.nEnd);
     if (result.outcome == kSongWritten && sungEnd > kMaxTrackUs)
         result = {kSongCut, 0, kMaxTrackUs, sungEnd};
-    if (result.outcome == kSongWritten) {
-        const std::string ogg = m_strDir + temp + "/" + song.strAudio;
-        int64_t trackUs = 0;
-        result = FromTrack(
-            RenderBackingTrack(options.strSoundFont.c_str(), bytes, size, options.track, ogg.c_str(), &trackUs));
-        if (result.outcome == kSongWritten && trackUs < sungEnd)
-            result = {kSongCut, 0, trackUs, sungEnd};
-    }
-    // Another run may have taken the folder for a left-over meanwhile, and
-    // something else may bear its name by now.
+    if (result.outcome == kSongWritten)
+        result = Render(folder, temp, song.strAudio, bytes, size, options, sungEnd);
+    // Another run may have taken the folder for a left-over meanwhile, or
+    // someone put something else under its name.
     struct stat now;
-    const bool bOurs = fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
-    if (result.outcome == kSongWritten && !bOurs)
-        result = {kSongWriteFailed, 0};
+    const bool bOurs = bMade && fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
+    if (bMade && !bOurs && (result.outcome == kSongWritten || result.outcome == kSongWriteFailed))
+        result = {kSongFolderMoved, 0};
     if (result.outcome == kSongWritten) {
         result = options.bReplace ? PlaceOver(dir, temp.c_str(), name.c_str(), MakeTempName("", MachineTag(), pid, m_nNext++))
                                   : PlaceNew(dir, temp.c_str(), name.c_str());
+        // What took the name must be the folder made: a link put in its
+        // place between the look above and the rename is not the song.
+        if (result.outcome == kSongWritten
+            && !(fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made)))
+            result = {kSongFolderMoved, 0};
     }
-    if (result.outcome != kSongWritten && bOurs)
+    if (result.outcome != kSongWritten && bOurs) {
         RemoveTemp(dir, temp.c_str());
+    } else if (result.outcome != kSongWritten && bMade) {
+        // The folder made is elsewhere now, and its files go through its descriptor.
+        unlinkat(folder, txt.c_str(), 0);
+        unlinkat(folder, song.strAudio.c_str(), 0);
+    }
+    if (folder >= 0)
+        close(folder);
     m_held.Release(temp);
     close(dir);
     return result;
