@@ -12,7 +12,8 @@
 # the complete folders and --overwrite=all redoes them; one worker or two
 # write the same .txt; a run's memory does not grow with the collection;
 # Ctrl-C during a run leaves only whole song folders, each listed, and no
-# temporary folder.
+# temporary folder; names too long for the disk cut to what it holds, and a
+# name cut to one of the program's own temporary folders kept from being one.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -303,6 +304,30 @@ check "Ctrl-C: the folders listed, no other entry" "$(sed "s|^$work/stopped/||" 
 check "Ctrl-C: every folder whole" "$(entries "$work/stopped" | sort)" "$(whole "$work/stopped" | sort)"
 check "Ctrl-C: stopped before the last song" yes \
       "$([ "$(wc -l <"$work/list4.txt")" -lt 12 ] && echo yes)"
+
+# Names: an artist of 45 katakana and a title of 40 hiragana, 258 bytes, cut
+# between characters so that the folder's files, with ".txt" and ".ogg", hold
+# the 255 bytes that Linux allows; an artist that, once cut to 100 units and
+# rid of its trailing dots and spaces (and of a DEL before it), is the name
+# of a temporary folder gets a '_' before it, so that a later run into DIR,
+# a day on, leaves it.
+mkdir "$work/names"
+ka=$(printf '\xE3\x82\xAB%.0s' $(seq 45))
+a=$(printf '\xE3\x81\x82%.0s' $(seq 40))
+/usr/bin/python3 "$here/named_songs.py" "$work/names" "$a" "$ka" \
+    Victim $'\x7F'".versaro-TAG-999999999-0.tmp$(printf ' .%.0s' $(seq 60))x"
+ultrastar --ultrastar="$work/names-out" "$work/names" >"$work/list9.txt" 2>"$work/err9.txt"
+check "long names: exit status 0, no error" "0 " "$? $(grep -v '^Total' "$work/err9.txt")"
+long="$ka - ${a%$(printf '\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82')}"
+check "long names: cut to 249 bytes between characters, listed" "$work/names-out/$long" \
+      "$(grep -F "$ka" "$work/list9.txt")"
+check "long names: the folder whole" "$long" "$(whole "$work/names-out" | grep -F "$ka")"
+check "a temporary folder's name: kept from being one" "_.versaro-TAG-999999999-0.tmp" \
+      "$(entries "$work/names-out" | grep -F versaro)"
+touch -d '2 days ago' "$work/names-out/_.versaro-TAG-999999999-0.tmp"
+ultrastar --ultrastar="$work/names-out" --overwrite=none "$work/songs" >/dev/null 2>&1
+check "a temporary folder's name: left by a later run" "_.versaro-TAG-999999999-0.tmp" \
+      "$(whole "$work/names-out" | grep -F versaro)"
 
 [ $failures -eq 0 ] && echo "all ultrastar checks passed"
 exit $failures
