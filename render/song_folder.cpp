@@ -1,7 +1,6 @@
 // UltraStar song folders on Linux (see song_folder.h).
 #include "render/song_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,33 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
+#include "platform/left_overs.h"
 #include "platform/machine_tag.h"
 
 namespace {
-
-// Removes a temporary folder: the files in it, then the folder. This program
-// puts no folders in its own, so one that holds a folder is none of its and
-// stays. A temporary file or link of the same name goes too.
-void RemoveTemp(int dir, const char* name)
-{
-    int fd = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOTDIR || errno == ELOOP)
-            unlinkat(dir, name, 0);
-        return;
-    }
-    if (DIR* folder = fdopendir(fd)) {
-        while (const dirent* entry = readdir(folder))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                unlinkat(dirfd(folder), entry->d_name, 0);
-        closedir(folder);
-    } else {
-        close(fd);
-    }
-    unlinkat(dir, name, AT_REMOVEDIR);
-}
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
@@ -173,24 +150,7 @@ bool CSongFolders::IsComplete(const std::string& name) const
 
 void CSongFolders::RemoveLeftOvers()
 {
-    DIR* folder = opendir(m_strDir.c_str());
-    if (!folder)
-        return;
-    const unsigned long pid = static_cast<unsigned long>(getpid());
-    const time_t now = std::time(nullptr);
-    while (const dirent* entry = readdir(folder)) {
-        const char* name = entry->d_name;
-        auto ageSeconds = [&] {
-            struct stat st;
-            if (fstatat(dirfd(folder), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return 0LL;
-            return static_cast<long long>(now - st.st_mtime);
-        };
-        auto isHeld = [this](const char* bare) { return m_held.IsHeld(bare); };
-        if (name[0] == '.' && IsLeftOverTemp(name, MachineTag(), pid, isHeld, ProcessGone, ageSeconds))
-            RemoveTemp(dirfd(folder), name);
-    }
-    closedir(folder);
+    SweepLeftOverTemps(AT_FDCWD, m_strDir.c_str(), MachineTag(), static_cast<unsigned long>(getpid()), m_held);
 }
 
 SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song, const unsigned char* bytes,
