@@ -199,7 +199,7 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
     // Another run may have taken the folder for a left-over meanwhile, or
     // someone put something else under its name.
     struct stat now;
-    const bool bOurs = bMade && fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
+    bool bOurs = bMade && fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
     if (bMade && !bOurs && (result.outcome == kSongWritten || result.outcome == kSongWriteFailed))
         result = {kSongFolderMoved, 0};
     if (result.outcome == kSongWritten) {
@@ -208,8 +208,10 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
         // What took the name must be the folder made: a link put in its
         // place between the look above and the rename is not the song.
         if (result.outcome == kSongWritten
-            && !(fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made)))
+            && !(fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))) {
             result = {kSongFolderMoved, 0};
+            bOurs = false;
+        }
     }
     if (result.outcome != kSongWritten && bOurs) {
         RemoveTemp(dir, temp.c_str());
