@@ -333,11 +333,12 @@ check "a temporary folder's name: left by a later run" "_.versaro-TAG-999999999-
 
 # Someone who may write in DIR moves the temporary folder away as soon as it
 # is made (inotify tells when) and puts a link to another folder, which holds
-# a song folder's audio, under its name.
+# a song folder's audio, under its name. The watcher gives up after a minute,
+# so that a run that makes no folder leaves none waiting.
 mkdir "$work/swap" "$work/swap-out" "$work/outside"
 /usr/bin/python3 "$here/named_songs.py" "$work/swap" Victim Band
 printf victim >"$work/outside/Band - Victim.ogg"
-exec {watcher}< <(/usr/bin/python3 - "$work/swap-out" "$work/outside" "$work/moved" <<'PY'
+exec {watcher}< <(timeout 60 /usr/bin/python3 - "$work/swap-out" "$work/outside" "$work/moved" <<'PY'
 import ctypes, os, struct, sys
 IN_CREATE, IN_ISDIR = 0x100, 0x40000000
 folder, outside, moved = sys.argv[1:4]
