@@ -1,20 +1,29 @@
-// The melody of a timed song, looked for in two steps. Each track is first
-// read only until the window of the song's 16th syllable: a line that does
-// not meet half of those is left there, as it would be left for not meeting
-// half of all of them; a sung line seldom misses so many at the start, and
-// reading every accompaniment to its end would cost more than all the song's
-// other forms. The tracks left are read whole and their lines scored against
-// every syllable.
+// The melody of a timed song: the line that ChooseMelody chooses among every
+// channel of every track, each read whole, but for tracks that are shown not
+// to hold it before they end. Reading every accompaniment to its end would
+// cost more than all the song's other forms, so each track is read a piece at
+// a time, up to the window of one syllable in sixteen or so, and left where
+// none of its lines can be chosen any more: where it has missed so many
+// syllables that it cannot reach half of them, or nearly as many as a line
+// read before. The tracks are read in the order of how well they meet the
+// first syllables (each read up to there first), so that the melody, read
+// early, soon leaves the accompaniment behind; the first syllables only
+// order them, since they are often the song's title and credits, set at its
+// start, which no note carries.
 //
 // In a format 2 file each track is a song of its own: its words are sung on
 // its own notes, so only the tracks holding syllables are looked at.
 #include "extract/song_melody.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
-const size_t kProbeSyllables = 16;
+// Syllables between two looks at whether a track may still hold the melody:
+// at least this many, and a 32nd of the song's.
+const size_t kMinPieceSyllables = 16;
+const size_t kPiecesPerSong = 32;
 // Note events that one song leaves to the next (a megabyte); what a bigger
 // song took is let go.
 const size_t kKeptEvents = size_t(1) << 16;
@@ -27,36 +36,105 @@ void CSongMelody::Pair(const unsigned char* file, const CSmfTiming& timing, cons
     m_nTrack = m_nChannel = -1;
     m_notes.clear();
     m_syllables.clear();
+    if (nSyllables == 0)
+        return;
+    // Words that come again are sung again at their times: all of them are
+    // taken in the order of their times.
+    const BOOL bInOrder = std::is_sorted(syllables, syllables + nSyllables);
+    const int64_t* times = syllables;
+    const int64_t* bounds = limits;
+    if (!bInOrder) {
+        m_order.resize(nSyllables);
+        std::iota(m_order.begin(), m_order.end(), size_t(0));
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [syllables](size_t a, size_t b) { return syllables[a] < syllables[b]; });
+        m_times.resize(nSyllables);
+        m_limits.resize(nSyllables);
+        for (size_t i = 0; i < nSyllables; i++) {
+            m_times[i] = syllables[m_order[i]];
+            m_limits[i] = limits[m_order[i]];
+        }
+        times = m_times.data();
+        bounds = m_limits.data();
+    }
+    // The words end with the line that ends last.
+    int64_t wordsEnd = times[nSyllables - 1];
+    for (size_t i = 0; i < nSyllables; i++) {
+        if (limits[i] != INT64_MAX)
+            wordsEnd = std::max(wordsEnd, limits[i]);
+    }
+    Find(file, timing, times, nSyllables, wordsEnd);
+    if (m_nTrack < 0)
+        return;
+    if (bInOrder) {
+        PairNotes(m_notes, times, bounds, nSyllables, m_syllables);
+        return;
+    }
+    PairNotes(m_notes, times, bounds, nSyllables, m_paired);
+    m_syllables.resize(nSyllables);
+    for (size_t i = 0; i < nSyllables; i++)
+        m_syllables[m_order[i]] = m_paired[i];
+}
+
+void CSongMelody::Find(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables,
+                       size_t nSyllables, int64_t nWordsEnd)
+{
     if (m_events.capacity() > kKeptEvents)
         std::vector<SmfNote>().swap(m_events);
     m_events.clear();
     m_read.clear();
+    m_probed.clear();
     m_lines.clear();
-    if (nSyllables == 0)
-        return;
-    const size_t nProbe = std::min(nSyllables, kProbeSyllables);
-    const int64_t probeEnd = syllables[nProbe - 1] + kNoteWindow;
-    const int64_t wordsEnd = limits[nSyllables - 1];
+    const size_t piece = std::max(kMinPieceSyllables, (nSyllables + kPiecesPerSong - 1) / kPiecesPerSong);
     const std::vector<SmfTrackSpan>& tracks = timing.Tracks();
     for (size_t t = 0; t < tracks.size(); t++) {
         if (timing.IsFormat2() && !tracks[t].bOffsets)
             continue;
-        const size_t first = m_events.size();
-        timing.ReadNotes(file, tracks[t], probeEnd, m_events);
-        m_probe.clear();
-        ScoreLines(m_events.data() + first, m_events.size() - first, tracks[t].nTrack, syllables, nProbe, probeEnd,
-                   m_probe);
-        m_events.resize(first);
-        BOOL bCandidate = FALSE;
-        for (const MelodyLine& line : m_probe)
-            bCandidate = bCandidate || line.nMatched * 100 >= nProbe * kMinMelodyPercent;
-        if (!bCandidate)
-            continue;
-        const int64_t end = timing.ReadNotes(file, tracks[t], INT64_MAX, m_events);
-        m_read.push_back({t, first, m_events.size() - first, end});
-        ScoreLines(m_events.data() + first, m_events.size() - first, tracks[t].nTrack, syllables, nSyllables,
-                   wordsEnd, m_lines);
+        SmfNoteCursor at;
+        m_events.clear();
+        timing.ReadNotes(file, tracks[t], syllables[std::min(nSyllables, piece) - 1] + kNoteWindow, at, m_events);
+        m_score.Begin(tracks[t].nTrack, syllables, nSyllables, nWordsEnd);
+        m_score.Add(m_events.data(), m_events.size());
+        m_probed.push_back({m_score.MostMet(), t});
     }
+    m_events.clear();
+    std::stable_sort(m_probed.begin(), m_probed.end(),
+                     [](const Probed& a, const Probed& b) { return a.nMet > b.nMet; });
+    size_t best = 0;
+    for (const Probed& probed : m_probed) {
+        const SmfTrackSpan& track = tracks[probed.nTrack];
+        const size_t first = m_events.size();
+        SmfNoteCursor at;
+        m_score.Begin(track.nTrack, syllables, nSyllables, nWordsEnd);
+        size_t nPassed = 0;
+        int64_t end = 0;
+        BOOL bLeft = FALSE;
+        for (size_t upTo = std::min(nSyllables, piece);; upTo = std::min(nSyllables, upTo + piece)) {
+            // A note after the window of syllable upTo - 1 meets none up to it.
+            const BOOL bLast = upTo == nSyllables;
+            const size_t scored = m_events.size();
+            end = timing.ReadNotes(file, track, bLast ? INT64_MAX : syllables[upTo - 1] + kNoteWindow, at, m_events);
+            m_score.Add(m_events.data() + scored, m_events.size() - scored);
+            if (at.bEnd)
+                break;
+            while (nPassed < nSyllables && syllables[nPassed] <= syllables[upTo - 1])
+                nPassed++;
+            if (!MayBeChosen(m_score.MostReachable(nPassed), best, nSyllables)) {
+                bLeft = TRUE;
+                break;
+            }
+        }
+        if (bLeft) {
+            m_events.resize(first);
+            continue;
+        }
+        m_read.push_back({probed.nTrack, first, m_events.size() - first, end});
+        m_score.AppendLines(m_lines);
+        best = std::max(best, m_score.MostMet());
+    }
+    // ChooseMelody takes the first of lines alike: the first in the file.
+    std::stable_sort(m_lines.begin(), m_lines.end(),
+                     [](const MelodyLine& a, const MelodyLine& b) { return a.nTrack < b.nTrack; });
     const int chosen = ChooseMelody(m_lines, nSyllables);
     if (chosen < 0)
         return;
@@ -67,5 +145,4 @@ void CSongMelody::Pair(const unsigned char* file, const CSmfTiming& timing, cons
         if (tracks[read.nTrack].nTrack == m_nTrack)
             MakeNotes(m_events.data() + read.nFirst, read.nCount, m_nChannel, read.nEnd, m_notes);
     }
-    PairNotes(m_notes, syllables, limits, nSyllables, m_syllables);
 }

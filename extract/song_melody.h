@@ -14,16 +14,19 @@
 class CSongMelody {
 public:
     // Finds the melody of the file that `timing` timed last (`file` as it was
-    // given) for the syllables' times (ascending), and pairs it with them;
-    // `limits` as PairNotes takes them. One object serves many songs; its
-    // arrays keep their room.
+    // given) for the syllables' times, and pairs it with them; `limits` as
+    // PairNotes takes them. The times are those of the words in the order
+    // they came, which go back when the words come again (as lyrics and as
+    // text, or on a second track). One object serves many songs; its arrays
+    // keep their room.
     void Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables, const int64_t* limits,
               size_t nSyllables);
 
     int Track() const { return m_nTrack; }       // -1 when no melody was found
     int Channel() const { return m_nChannel; }
     const std::vector<TimedNote>& Notes() const { return m_notes; }
-    // One per syllable given, when a melody was found; none else.
+    // One per syllable given, in the order given, when a melody was found;
+    // none else.
     const std::vector<SyllableNotes>& Syllables() const { return m_syllables; }
 
 private:
@@ -33,13 +36,27 @@ private:
         size_t nCount;
         int64_t nEnd;
     };
+    struct Probed {
+        size_t nMet;     // the most syllables a line of the track meets in the probe
+        size_t nTrack;   // in timing.Tracks()
+    };
+
+    // Sets m_nTrack, m_nChannel and m_notes for the syllables' times
+    // (ascending).
+    void Find(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables, size_t nSyllables,
+              int64_t nWordsEnd);
 
     int m_nTrack = -1;
     int m_nChannel = -1;
     std::vector<SmfNote> m_events;
     std::vector<ReadTrack> m_read;
+    std::vector<Probed> m_probed;
     std::vector<MelodyLine> m_lines;
-    std::vector<MelodyLine> m_probe;
+    CLineScore m_score;
+    std::vector<size_t> m_order;     // the syllables given, by time
+    std::vector<int64_t> m_times;    // their times and limits in that order
+    std::vector<int64_t> m_limits;
+    std::vector<SyllableNotes> m_paired;
     std::vector<TimedNote> m_notes;
     std::vector<SyllableNotes> m_syllables;
 };

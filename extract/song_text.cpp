@@ -206,12 +206,16 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
     }
 }
 
-// The notes of syllables in turn follow one another.
+// The notes of syllables in turn follow one another, or are the same notes
+// for syllables sung at one time.
 void CSongText::JoinSyllable(TimedSyllable& into, const Syllable& s)
 {
-    if (into.nNotes == 0)
+    if (into.nNotes == 0) {
         into.nFirstNote = s.nFirstNote;
-    into.nNotes += s.nNotes;
+        into.nNotes = s.nNotes;
+    } else if (s.nNotes > 0) {
+        into.nNotes = std::max(into.nFirstNote + into.nNotes, s.nFirstNote + s.nNotes) - into.nFirstNote;
+    }
     into.nEnd = std::max(into.nEnd, s.nEnd);
 }
 
