@@ -1,15 +1,14 @@
 // The melody of a timed song: the line that ChooseMelody chooses among every
-// channel of every track, each read whole, but for tracks that are shown not
-// to hold it before they end. Reading every accompaniment to its end would
-// cost more than all the song's other forms, so each track is read a piece at
-// a time, up to the window of one syllable in sixteen or so, and left where
-// none of its lines can be chosen any more: where it has missed so many
-// syllables that it cannot reach half of them, or nearly as many as a line
-// read before. The tracks are read in the order of how well they meet the
-// first syllables (each read up to there first), so that the melody, read
-// early, soon leaves the accompaniment behind; the first syllables only
-// order them, since they are often the song's title and credits, set at its
-// start, which no note carries.
+// channel of every track, as if each were read whole. Reading every
+// accompaniment to its end would cost more than all the song's other forms,
+// so each track is read a piece at a time, up to the window of one syllable
+// in 32 (and at least 16), and left where none of its lines can be chosen any
+// more: where it has missed so many syllables that it cannot reach half of
+// them, or nearly as many as a line read before it. No look at the first
+// syllables alone leaves a track: they are often the song's title and
+// credits, set at its start, which no note carries. The tracks that hold the
+// words are read first, since many a song keeps its lyrics with the melody's
+// notes, and a melody read early soon leaves the accompaniment behind.
 //
 // In a format 2 file each track is a song of its own: its words are sung on
 // its own notes, so only the tracks holding syllables are looked at.
@@ -83,52 +82,45 @@ void CSongMelody::Find(const unsigned char* file, const CSmfTiming& timing, cons
         std::vector<SmfNote>().swap(m_events);
     m_events.clear();
     m_read.clear();
-    m_probed.clear();
+    m_tracks.clear();
     m_lines.clear();
     const size_t piece = std::max(kMinPieceSyllables, (nSyllables + kPiecesPerSong - 1) / kPiecesPerSong);
     const std::vector<SmfTrackSpan>& tracks = timing.Tracks();
-    for (size_t t = 0; t < tracks.size(); t++) {
-        if (timing.IsFormat2() && !tracks[t].bOffsets)
-            continue;
-        SmfNoteCursor at;
-        m_events.clear();
-        timing.ReadNotes(file, tracks[t], syllables[std::min(nSyllables, piece) - 1] + kNoteWindow, at, m_events);
-        m_score.Begin(tracks[t].nTrack, syllables, nSyllables, nWordsEnd);
-        m_score.Add(m_events.data(), m_events.size());
-        m_probed.push_back({m_score.MostMet(), t});
+    for (BOOL bWords : {TRUE, FALSE}) {
+        for (size_t t = 0; t < tracks.size(); t++) {
+            if (tracks[t].bOffsets == bWords && (bWords || !timing.IsFormat2()))
+                m_tracks.push_back(t);
+        }
     }
-    m_events.clear();
-    std::stable_sort(m_probed.begin(), m_probed.end(),
-                     [](const Probed& a, const Probed& b) { return a.nMet > b.nMet; });
     size_t best = 0;
-    for (const Probed& probed : m_probed) {
-        const SmfTrackSpan& track = tracks[probed.nTrack];
+    for (size_t t : m_tracks) {
+        const SmfTrackSpan& track = tracks[t];
         const size_t first = m_events.size();
         SmfNoteCursor at;
         m_score.Begin(track.nTrack, syllables, nSyllables, nWordsEnd);
         size_t nPassed = 0;
-        int64_t end = 0;
         BOOL bLeft = FALSE;
-        for (size_t upTo = std::min(nSyllables, piece);; upTo = std::min(nSyllables, upTo + piece)) {
-            // A note after the window of syllable upTo - 1 meets none up to it.
-            const BOOL bLast = upTo == nSyllables;
+        for (size_t upTo = std::min(nSyllables, piece); !at.bEnd && !bLeft;
+             upTo = std::min(nSyllables, upTo + piece)) {
+            // A note after the window of syllable upTo - 1 meets none up to
+            // it; one after the words, none at all, and counts for nothing.
+            const int64_t until = syllables[upTo - 1] + kNoteWindow;
             const size_t scored = m_events.size();
-            end = timing.ReadNotes(file, track, bLast ? INT64_MAX : syllables[upTo - 1] + kNoteWindow, at, m_events);
+            timing.ReadNotes(file, track, upTo == nSyllables ? std::max(until, nWordsEnd) : until, at, m_events);
             m_score.Add(m_events.data() + scored, m_events.size() - scored);
-            if (at.bEnd)
-                break;
             while (nPassed < nSyllables && syllables[nPassed] <= syllables[upTo - 1])
                 nPassed++;
-            if (!MayBeChosen(m_score.MostReachable(nPassed), best, nSyllables)) {
-                bLeft = TRUE;
+            bLeft = !MayBeChosen(m_score.MostReachable(nPassed), best, nSyllables);
+            if (upTo == nSyllables)
                 break;
-            }
         }
         if (bLeft) {
             m_events.resize(first);
             continue;
         }
-        m_read.push_back({probed.nTrack, first, m_events.size() - first, end});
+        // The rest of the track for the melody's notes.
+        const int64_t end = timing.ReadNotes(file, track, INT64_MAX, at, m_events);
+        m_read.push_back({t, first, m_events.size() - first, end});
         m_score.AppendLines(m_lines);
         best = std::max(best, m_score.MostMet());
     }

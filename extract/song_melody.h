@@ -36,10 +36,6 @@ private:
         size_t nCount;
         int64_t nEnd;
     };
-    struct Probed {
-        size_t nMet;     // the most syllables a line of the track meets in the probe
-        size_t nTrack;   // in timing.Tracks()
-    };
 
     // Sets m_nTrack, m_nChannel and m_notes for the syllables' times
     // (ascending).
@@ -50,7 +46,7 @@ private:
     int m_nChannel = -1;
     std::vector<SmfNote> m_events;
     std::vector<ReadTrack> m_read;
-    std::vector<Probed> m_probed;
+    std::vector<size_t> m_tracks;    // in timing.Tracks(), in the order they are read
     std::vector<MelodyLine> m_lines;
     CLineScore m_score;
     std::vector<size_t> m_order;     // the syllables given, by time
