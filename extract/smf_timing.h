@@ -73,6 +73,11 @@ public:
     // take the time of the last event read.
     BOOL TimeOffsets(const unsigned char* data, size_t size, const uint64_t* offsets, size_t nOffsets,
                      int64_t* times);
+    // The time of the event that holds offset `i` of those timed last, as it
+    // was before the times were kept from going back: earlier than the time
+    // given where words come again after others (as lyrics after the same
+    // words as text, or on a later track).
+    int64_t OwnTime(size_t i) const { return TickTime(m_eventTimes[i]); }
 
     // The first and second "@T" text events met while reading, in the
     // file's own code: by karaoke convention the song's title and its artist.

@@ -15,7 +15,6 @@
 #include "extract/song_melody.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -37,42 +36,9 @@ void CSongMelody::Pair(const unsigned char* file, const CSmfTiming& timing, cons
     m_syllables.clear();
     if (nSyllables == 0)
         return;
-    // Words that come again are sung again at their times: all of them are
-    // taken in the order of their times.
-    const BOOL bInOrder = std::is_sorted(syllables, syllables + nSyllables);
-    const int64_t* times = syllables;
-    const int64_t* bounds = limits;
-    if (!bInOrder) {
-        m_order.resize(nSyllables);
-        std::iota(m_order.begin(), m_order.end(), size_t(0));
-        std::stable_sort(m_order.begin(), m_order.end(),
-                         [syllables](size_t a, size_t b) { return syllables[a] < syllables[b]; });
-        m_times.resize(nSyllables);
-        m_limits.resize(nSyllables);
-        for (size_t i = 0; i < nSyllables; i++) {
-            m_times[i] = syllables[m_order[i]];
-            m_limits[i] = limits[m_order[i]];
-        }
-        times = m_times.data();
-        bounds = m_limits.data();
-    }
-    // The words end with the line that ends last.
-    int64_t wordsEnd = times[nSyllables - 1];
-    for (size_t i = 0; i < nSyllables; i++) {
-        if (limits[i] != INT64_MAX)
-            wordsEnd = std::max(wordsEnd, limits[i]);
-    }
-    Find(file, timing, times, nSyllables, wordsEnd);
-    if (m_nTrack < 0)
-        return;
-    if (bInOrder) {
-        PairNotes(m_notes, times, bounds, nSyllables, m_syllables);
-        return;
-    }
-    PairNotes(m_notes, times, bounds, nSyllables, m_paired);
-    m_syllables.resize(nSyllables);
-    for (size_t i = 0; i < nSyllables; i++)
-        m_syllables[m_order[i]] = m_paired[i];
+    Find(file, timing, syllables, nSyllables, limits[nSyllables - 1]);
+    if (m_nTrack >= 0)
+        PairNotes(m_notes, syllables, limits, nSyllables, m_syllables);
 }
 
 void CSongMelody::Find(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables,

@@ -14,19 +14,16 @@
 class CSongMelody {
 public:
     // Finds the melody of the file that `timing` timed last (`file` as it was
-    // given) for the syllables' times, and pairs it with them; `limits` as
-    // PairNotes takes them. The times are those of the words in the order
-    // they came, which go back when the words come again (as lyrics and as
-    // text, or on a second track). One object serves many songs; its arrays
-    // keep their room.
+    // given) for the syllables' times (ascending), and pairs it with them;
+    // `limits` as PairNotes takes them. One object serves many songs; its
+    // arrays keep their room.
     void Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables, const int64_t* limits,
               size_t nSyllables);
 
     int Track() const { return m_nTrack; }       // -1 when no melody was found
     int Channel() const { return m_nChannel; }
     const std::vector<TimedNote>& Notes() const { return m_notes; }
-    // One per syllable given, in the order given, when a melody was found;
-    // none else.
+    // One per syllable given, when a melody was found; none else.
     const std::vector<SyllableNotes>& Syllables() const { return m_syllables; }
 
 private:
@@ -37,8 +34,7 @@ private:
         int64_t nEnd;
     };
 
-    // Sets m_nTrack, m_nChannel and m_notes for the syllables' times
-    // (ascending).
+    // Sets m_nTrack, m_nChannel and m_notes.
     void Find(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables, size_t nSyllables,
               int64_t nWordsEnd);
 
@@ -49,10 +45,6 @@ private:
     std::vector<size_t> m_tracks;    // in timing.Tracks(), in the order they are read
     std::vector<MelodyLine> m_lines;
     CLineScore m_score;
-    std::vector<size_t> m_order;     // the syllables given, by time
-    std::vector<int64_t> m_times;    // their times and limits in that order
-    std::vector<int64_t> m_limits;
-    std::vector<SyllableNotes> m_paired;
     std::vector<TimedNote> m_notes;
     std::vector<SyllableNotes> m_syllables;
 };

@@ -20,7 +20,7 @@ void CSongText::PutLine(const LyricLine& line)
                         m_syllables.size(), static_cast<size_t>(line.nSyllables)});
     for (int i = 0; i < line.nSyllables; i++)
         m_syllables.push_back({m_bytes.size() + static_cast<size_t>(line.pSyllables[i].nPos),
-                               line.pSyllables[i].nOffset, 0, 0, 0, 0});
+                               line.pSyllables[i].nOffset, 0, TRUE, 0, 0, 0});
     m_bytes.append(line.pText, static_cast<size_t>(line.nLen));
 }
 
@@ -87,8 +87,10 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
     for (LineTimes& line : m_lineTimes) {
         if (line.nCount == 0)
             line.nStart = m_times[k++];
-        for (size_t i = 0; i < line.nCount; i++)
-            m_syllables[line.nFirst + i].nTime = m_times[k++];
+        for (size_t i = 0; i < line.nCount; i++, k++) {
+            m_syllables[line.nFirst + i].nTime = m_times[k];
+            m_syllables[line.nFirst + i].bOwnTime = timing.OwnTime(k) == m_times[k];
+        }
         if (line.nCount > 0)
             line.nStart = m_syllables[line.nFirst].nTime;
         int64_t last = line.nCount > 0 ? m_syllables[line.nFirst + line.nCount - 1].nTime : line.nStart;
@@ -115,16 +117,25 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
 }
 
 // A line's last syllable takes further notes only up to the end that the
-// line would have without them.
+// line would have without them. Words that come again after others (the
+// same words as lyrics after text, or on a later track) are held back to the
+// time of the words before them, where no one sings them: they are left out
+// of the melody's search, so that the words sung at their times are paired
+// as if given once, and get no notes.
 void CSongText::PairWithMelody(const unsigned char* file, const CSmfTiming& timing)
 {
     m_sungTimes.clear();
     m_sungLimits.clear();
     for (const LineTimes& line : m_lineTimes) {
+        const size_t first = m_sungTimes.size();
         for (size_t i = 0; i < line.nCount; i++) {
-            m_sungTimes.push_back(m_syllables[line.nFirst + i].nTime);
-            m_sungLimits.push_back(i + 1 < line.nCount ? INT64_MAX : line.nEnd);
+            if (m_syllables[line.nFirst + i].bOwnTime) {
+                m_sungTimes.push_back(m_syllables[line.nFirst + i].nTime);
+                m_sungLimits.push_back(INT64_MAX);
+            }
         }
+        if (m_sungTimes.size() > first)
+            m_sungLimits.back() = line.nEnd;
     }
     m_melody.Pair(file, timing, m_sungTimes.data(), m_sungLimits.data(), m_sungTimes.size());
     const std::vector<SyllableNotes>& paired = m_melody.Syllables();
@@ -132,8 +143,8 @@ void CSongText::PairWithMelody(const unsigned char* file, const CSmfTiming& timi
     for (LineTimes& line : m_lineTimes) {
         for (size_t i = 0; i < line.nCount; i++) {
             Syllable& s = m_syllables[line.nFirst + i];
-            const SyllableNotes notes = paired.empty() ? SyllableNotes{0, 0, -1} : paired[k];
-            k++;
+            const SyllableNotes notes = paired.empty() || !s.bOwnTime ? SyllableNotes{0, 0, -1} : paired[k];
+            k += s.bOwnTime ? 1 : 0;
             s.nFirstNote = notes.nFirst;
             s.nNotes = notes.nCount;
             if (notes.nCount > 0 && i + 1 == line.nCount)

@@ -62,6 +62,7 @@ private:
         size_t nByte;      // in m_bytes
         uint64_t nOffset;  // in the song file
         int64_t nTime;
+        BOOL bOwnTime;     // nTime is its event's, not held back to the words before it
         int64_t nEnd;
         size_t nFirstNote;   // in m_melody.Notes()
         size_t nNotes;
@@ -93,7 +94,7 @@ private:
     std::vector<LineTimes> m_lineTimes;
     std::vector<uint64_t> m_offsets;
     std::vector<int64_t> m_times;
-    std::vector<int64_t> m_sungTimes;    // of the syllables of the lines that are sung, in turn
+    std::vector<int64_t> m_sungTimes;    // of the syllables of the lines that are sung at their own times, in turn
     std::vector<int64_t> m_sungLimits;
     CSongMelody m_melody;
     std::string m_scratch;
