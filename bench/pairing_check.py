@@ -18,8 +18,8 @@ and then over all of them:
   a note is that syllable's end, to the hundredth of a second;
 - the best line: the track and channel (not drums) with a note-on within 30 ms
   of the most syllables that are not blank, and whether the melody found meets
-  as many. Over all songs: how many have a line that meets half of them, and
-  in how many of those a melody was found.
+  as many. Over all songs: how many have a line that meets half of them, in
+  how many of those a melody was found, and their syllables with a note.
 
 The tracks are the file's MTrk chunks in turn, as versaro-cli counts them,
 each read by mido; one that mido cannot read to its end (a truncated last
@@ -153,7 +153,7 @@ def check(cli, path):
         "counts": sum(1 for s in sung if s["text"].strip() in counts),
         "counts_paired": sum(1 for s in sung if s["text"].strip() in counts and s["notes"]),
         "first": 0, "first_ok": 0, "end_ok": 0, "lrc": 0, "lrc_ok": 0,
-        "half": 0, "half_found": 0, "half_fewer": 0,
+        "half": 0, "half_found": 0, "half_fewer": 0, "half_sung": 0, "half_paired": 0,
     }
     try:
         midi, r["unread"] = read_midi(path)
@@ -167,6 +167,7 @@ def check(cli, path):
     r["chosen"] = met.get((melody["track"], melody["channel"]), 0) if melody else 0
     if sung and r["best"][1] * 2 >= len(sung):
         r["half"] = 1
+        r["half_sung"], r["half_paired"] = r["sung"], r["paired"]
         r["half_found"] = 1 if melody else 0
         r["half_fewer"] = 1 if melody and r["chosen"] < r["best"][1] else 0
     if melody is None:
@@ -224,6 +225,7 @@ def show(name, r, verbose):
     if "half" in r and "melody" not in r:
         print("  songs with a line that meets half the syllables: %d, a melody found in %d, meeting fewer than the best line in %d"
               % (r["half"], r["half_found"], r["half_fewer"]))
+        print("    their syllables with a note: %s" % share(r["half_paired"], r["half_sung"]))
     for failure in r["failures"][: None if verbose else 5]:
         print("    " + failure)
 
@@ -241,7 +243,8 @@ def main():
     for r in results:
         show(r["file"], r, verbose)
     total = {k: sum(r[k] for r in results) for k in ("sung", "paired", "counts", "counts_paired", "first", "first_ok",
-                                                     "end_ok", "lrc", "lrc_ok", "half", "half_found", "half_fewer")}
+                                                     "end_ok", "lrc", "lrc_ok", "half", "half_found", "half_fewer",
+                                                     "half_sung", "half_paired")}
     total["failures"] = []
     print()
     show("%d songs, a melody found in %d" % (len(results), sum(1 for r in results if r["melody"])), total, verbose)
