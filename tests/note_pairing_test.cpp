@@ -84,8 +84,9 @@ TEST_P(PairTable, GivesEachSyllableItsNotes)
     ASSERT_EQ(out.size(), c.expected.size());
     for (size_t i = 0; i < out.size(); i++) {
         EXPECT_EQ(out[i].nCount, c.expected[i].nCount) << "syllable " << i;
-        if (out[i].nCount > 0)
+        if (out[i].nCount > 0) {
             EXPECT_EQ(out[i].nFirst, c.expected[i].nFirst) << "syllable " << i;
+        }
         EXPECT_EQ(out[i].nEnd, c.expected[i].nEnd) << "syllable " << i;
     }
 }
