@@ -27,8 +27,8 @@ struct SyllableNotes {
 // first note is the next that starts within kNoteWindow of it; its further
 // notes are those that follow before the next syllable's window and before
 // its `limits` entry. It ends when its notes have ended, but never after the
-// next syllable starts nor before it starts itself. Syllables at one time are
-// sung together, on the same notes, up to the first of their limits: words
-// given twice, as lyrics and as text or on two tracks, are sung once.
+// next syllable starts nor before it starts itself. Syllables at one time
+// (a word and the space after it, each an event of its own) are sung
+// together, on the same notes, up to the first of their limits.
 void PairNotes(const std::vector<TimedNote>& notes, const int64_t* syllables, const int64_t* limits,
                size_t nSyllables, std::vector<SyllableNotes>& out);

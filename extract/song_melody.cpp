@@ -91,8 +91,9 @@ void CSongMelody::Find(const unsigned char* file, const CSmfTiming& timing, cons
         best = std::max(best, m_score.MostMet());
     }
     // ChooseMelody takes the first of lines alike: the first in the file.
-    std::stable_sort(m_lines.begin(), m_lines.end(),
-                     [](const MelodyLine& a, const MelodyLine& b) { return a.nTrack < b.nTrack; });
+    std::sort(m_lines.begin(), m_lines.end(), [](const MelodyLine& a, const MelodyLine& b) {
+        return a.nTrack != b.nTrack ? a.nTrack < b.nTrack : a.nChannel < b.nChannel;
+    });
     const int chosen = ChooseMelody(m_lines, nSyllables);
     if (chosen < 0)
         return;
