@@ -12,8 +12,8 @@ and then over all of them:
 - first note: the syllable's first note is a note-on of that pitch on the
   melody's track and channel, starting within 30 ms of the note's start;
 - end: the syllable ends where mido ends that note-on (its note-off, or a
-  note-on at velocity 0), or at the start of the next syllable that starts
-  later where that comes first, within 1 ms;
+  note-on at velocity 0), or at the next syllable's start where that comes
+  first, within 1 ms;
 - <end>: the closing stamp of each line of --lrc=words whose last syllable has
   a note is that syllable's end, to the hundredth of a second;
 - the best line: the track and channel (not drums) with a note-on within 30 ms
@@ -174,10 +174,7 @@ def check(cli, path):
         return r
     check_lrc_ends(cli, path, song, r)
     notes = notes_of(midi.tracks[melody["track"]], melody["channel"], seconds)
-    # Syllables at one time are sung together: each ends at the latest by the
-    # next time a syllable starts.
-    times = sorted(set(s["start"] for s in syllables))
-    for syl in syllables:
+    for i, syl in enumerate(syllables):
         if not syl["notes"]:
             continue
         r["first"] += 1
@@ -191,9 +188,8 @@ def check(cli, path):
             r["failures"].append("end: %r at %.3f s, no note-on ending for %r" % (syl["text"], syl["start"], last))
             continue
         end = min(near, key=lambda n: abs(n[1] - last["start"]))[2]
-        later = bisect.bisect_right(times, syl["start"])
-        if later < len(times):
-            end = min(end, times[later])
+        if i + 1 < len(syllables):
+            end = min(end, syllables[i + 1]["start"])
         if abs(syl["end"] - end) <= END_WINDOW:
             r["end_ok"] += 1
         else:

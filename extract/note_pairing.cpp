@@ -66,7 +66,11 @@ void PairNotes(const std::vector<TimedNote>& notes, const int64_t* syllables, co
                 end = std::min(end, syllables[group]);
             paired.nEnd = std::max(end, t);
         }
-        for (; i < group; i++)
+        // All but the last end where the next starts: as they begin.
+        for (; i < group; i++) {
             out.push_back(paired);
+            if (i + 1 < group && paired.nCount > 0)
+                out.back().nEnd = t;
+        }
     }
 }

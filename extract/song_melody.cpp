@@ -28,15 +28,15 @@ const size_t kKeptEvents = size_t(1) << 16;
 
 }  // namespace
 
-void CSongMelody::Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables,
-                       const int64_t* limits, size_t nSyllables)
+void CSongMelody::Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* found, size_t nFound,
+                       const int64_t* syllables, const int64_t* limits, size_t nSyllables)
 {
     m_nTrack = m_nChannel = -1;
     m_notes.clear();
     m_syllables.clear();
-    if (nSyllables == 0)
+    if (nFound == 0)
         return;
-    Find(file, timing, syllables, nSyllables, limits[nSyllables - 1]);
+    Find(file, timing, found, nFound, limits[nSyllables - 1]);
     if (m_nTrack >= 0)
         PairNotes(m_notes, syllables, limits, nSyllables, m_syllables);
 }

@@ -14,11 +14,12 @@
 class CSongMelody {
 public:
     // Finds the melody of the file that `timing` timed last (`file` as it was
-    // given) for the syllables' times (ascending), and pairs it with them;
-    // `limits` as PairNotes takes them. One object serves many songs; its
-    // arrays keep their room.
-    void Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables, const int64_t* limits,
-              size_t nSyllables);
+    // given) for the times `found` of the syllables sung at their own times,
+    // and pairs it with all the syllables, `limits` as PairNotes takes them
+    // (both ascending, `found` among `syllables`). One object serves many
+    // songs; its arrays keep their room.
+    void Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* found, size_t nFound,
+              const int64_t* syllables, const int64_t* limits, size_t nSyllables);
 
     int Track() const { return m_nTrack; }       // -1 when no melody was found
     int Channel() const { return m_nChannel; }

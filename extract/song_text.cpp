@@ -119,32 +119,33 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
 // A line's last syllable takes further notes only up to the end that the
 // line would have without them. Words that come again after others (the
 // same words as lyrics after text, or on a later track) are held back to the
-// time of the words before them, where no one sings them: they are left out
-// of the melody's search, so that the words sung at their times are paired
-// as if given once, and get no notes.
+// time of the words before them, where no one sings them: they count for no
+// line, so that the melody of the words sung at their times is found as if
+// they were given once, and get no notes; they still end the syllables
+// before them.
 void CSongText::PairWithMelody(const unsigned char* file, const CSmfTiming& timing)
 {
     m_sungTimes.clear();
     m_sungLimits.clear();
+    m_ownTimes.clear();
     for (const LineTimes& line : m_lineTimes) {
-        const size_t first = m_sungTimes.size();
         for (size_t i = 0; i < line.nCount; i++) {
-            if (m_syllables[line.nFirst + i].bOwnTime) {
-                m_sungTimes.push_back(m_syllables[line.nFirst + i].nTime);
-                m_sungLimits.push_back(INT64_MAX);
-            }
+            const Syllable& s = m_syllables[line.nFirst + i];
+            m_sungTimes.push_back(s.nTime);
+            m_sungLimits.push_back(i + 1 < line.nCount ? INT64_MAX : line.nEnd);
+            if (s.bOwnTime)
+                m_ownTimes.push_back(s.nTime);
         }
-        if (m_sungTimes.size() > first)
-            m_sungLimits.back() = line.nEnd;
     }
-    m_melody.Pair(file, timing, m_sungTimes.data(), m_sungLimits.data(), m_sungTimes.size());
+    m_melody.Pair(file, timing, m_ownTimes.data(), m_ownTimes.size(), m_sungTimes.data(), m_sungLimits.data(),
+                  m_sungTimes.size());
     const std::vector<SyllableNotes>& paired = m_melody.Syllables();
     size_t k = 0;
     for (LineTimes& line : m_lineTimes) {
         for (size_t i = 0; i < line.nCount; i++) {
             Syllable& s = m_syllables[line.nFirst + i];
             const SyllableNotes notes = paired.empty() || !s.bOwnTime ? SyllableNotes{0, 0, -1} : paired[k];
-            k += s.bOwnTime ? 1 : 0;
+            k++;
             s.nFirstNote = notes.nFirst;
             s.nNotes = notes.nCount;
             if (notes.nCount > 0 && i + 1 == line.nCount)

@@ -94,7 +94,8 @@ private:
     std::vector<LineTimes> m_lineTimes;
     std::vector<uint64_t> m_offsets;
     std::vector<int64_t> m_times;
-    std::vector<int64_t> m_sungTimes;    // of the syllables of the lines that are sung at their own times, in turn
+    std::vector<int64_t> m_sungTimes;    // of the syllables of the lines that are sung, in turn
+    std::vector<int64_t> m_ownTimes;     // of those, the ones sung at their own times
     std::vector<int64_t> m_sungLimits;
     CSongMelody m_melody;
     std::string m_scratch;

@@ -316,7 +316,8 @@ TEST(Melody, FoundAfterCreditsAndPairedWithWordsGivenTwice)
         EXPECT_EQ(timed.nMelodyChannel, 0);
         // The credits at the start; the words, each on its note; the words
         // again, held back to the time of the last before them, on none but
-        // the last, which is sung at that time.
+        // the last, which is sung at that time (the one before it then ends
+        // where they begin).
         ASSERT_EQ(timed.syllables.size(), static_cast<size_t>(c.nCredits) + kSung * c.copies.size());
         for (size_t k = 0; k < timed.syllables.size(); k++) {
             const TimedSyllable& s = timed.syllables[k];
@@ -332,7 +333,8 @@ TEST(Melody, FoundAfterCreditsAndPairedWithWordsGivenTwice)
             const TimedNote& note = timed.notes[s.nFirstNote];
             EXPECT_EQ(note.nPitch, SungPitch(i)) << "syllable " << k;
             EXPECT_EQ(note.nStart, s.nTime) << "syllable " << k;
-            EXPECT_EQ(s.nEnd, tempos.Us(SungTick(i) + 100)) << "syllable " << k;
+            const BOOL bHeldAfter = word == kSung - 1 && c.copies.size() > 1;
+            EXPECT_EQ(s.nEnd, bHeldAfter ? s.nTime : tempos.Us(SungTick(i) + 100)) << "syllable " << k;
         }
     }
 }

@@ -58,16 +58,16 @@ std::vector<PairCase> Cases()
          {0, 1000},
          {kNone, kNone},
          {{0, 0, -1}, {0, 0, -1}}},
-        {"syllables at one time sung together, on the same notes, to the first limit",
+        {"syllables at one time on the same notes, to the first limit, all but the last ending as they begin",
          {Note(0, 300), Note(300, 450), Note(600, 900)},
          {0, 0, 0, 600},
          {kNone, 250 * kMs, kNone, kNone},
-         {{0, 1, 300 * kMs}, {0, 1, 300 * kMs}, {0, 1, 300 * kMs}, {2, 1, 900 * kMs}}},
+         {{0, 1, 0}, {0, 1, 0}, {0, 1, 300 * kMs}, {2, 1, 900 * kMs}}},
         {"the last syllables at one time",
          {Note(0, 300), Note(500, 800), Note(900, 950)},
          {0, 500, 500},
          {kNone, kNone, kNone},
-         {{0, 1, 300 * kMs}, {1, 2, 950 * kMs}, {1, 2, 950 * kMs}}},
+         {{0, 1, 300 * kMs}, {1, 2, 500 * kMs}, {1, 2, 950 * kMs}}},
     };
 }
 
