@@ -61,6 +61,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "versaro-cli: not a valid number of seconds for --offset: %s\n",
         "Total files examined: %d\n",
         "Total lyrics extracted: %d\n",
+        "Total files written: %d\n",
+        "Files left as they were: %d (--overwrite=all replaces them)\n",
+        "versaro-cli: %s is a file; to show its words: versaro-cli --print %s\n",
         "%s%s  examined: %d  extracted: %d",
         "yans",
         "       versaro-cli --ultrastar=DIR [-r|--subfolders] [--overwrite=ask|all|none]\n"
@@ -85,7 +88,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "versaro-cli: not a valid percent for --melody-volume: %s\n",
         "versaro-cli: cannot load the synthesizer: %s\n",
         "versaro-cli: not a SoundFont: %s\n",
-        "versaro-cli: cannot create the folder %s\n",
+        "versaro-cli: cannot create the folder %s (%s)\n",
         "Unknown Artist",
         "NOTICE: no melody in the file %s, so no song folder",
         "NOTICE: no words in the file %s, so no song folder",
@@ -95,6 +98,13 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERROR: cannot write the song folder %s: %s",
         "songs: %d of %d  time left: %s",
         "Total song folders written: %d\n",
+        "versaro-cli: --ultrastar needs the folder to write the songs into: --ultrastar=DIR\n",
+        "versaro-cli: --ultrastar= names no folder (the name is empty)\n",
+        "versaro-cli: %s is not in this build: it is built where FluidSynth and libsndfile are installed\n"
+        "(libfluidsynth-dev and libsndfile1-dev on Debian)\n",
+        "ERROR: the backing track of the file %s ends at %s, before its last word at %s, so no song folder",
+        "NOTICE: no song folder for the songs without words: %d (%s)",
+        "NOTICE: no song folder for the songs without a melody: %d (%s)",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -146,6 +156,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "versaro-cli: secondi non validi per --offset: %s\n",
         "Totale file esaminati: %d\n",
         "Totale testi estratti: %d\n",
+        "Totale file scritti: %d\n",
+        "File lasciati com'erano: %d (--overwrite=all li sostituisce)\n",
+        "versaro-cli: %s \xC3\xA8 un file; per mostrarne le parole: versaro-cli --print %s\n",
         "%s%s  esaminati: %d  estratti: %d",
         "sino",
         "     versaro-cli --ultrastar=DIR [-r|--subfolders] [--overwrite=ask|all|none]\n"
@@ -170,7 +183,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "versaro-cli: percentuale non valida per --melody-volume: %s\n",
         "versaro-cli: impossibile caricare il sintetizzatore: %s\n",
         "versaro-cli: non \xC3\xA8 un SoundFont: %s\n",
-        "versaro-cli: impossibile creare la cartella %s\n",
+        "versaro-cli: impossibile creare la cartella %s (%s)\n",
         "Artista sconosciuto",
         "AVVISO: nessuna melodia nel file %s, quindi nessuna cartella",
         "AVVISO: nessuna parola nel file %s, quindi nessuna cartella",
@@ -180,6 +193,13 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERRORE: impossibile scrivere la cartella %s: %s",
         "canzoni: %d di %d  tempo restante: %s",
         "Totale cartelle scritte: %d\n",
+        "versaro-cli: --ultrastar vuole la cartella in cui scrivere le canzoni: --ultrastar=DIR\n",
+        "versaro-cli: --ultrastar= non nomina alcuna cartella (il nome \xC3\xA8 vuoto)\n",
+        "versaro-cli: %s manca in questa compilazione: c'\xC3\xA8 dove si compila con FluidSynth e libsndfile\n"
+        "(libfluidsynth-dev e libsndfile1-dev su Debian)\n",
+        "ERRORE: la base del file %s finisce a %s, prima dell'ultima parola a %s, quindi nessuna cartella",
+        "AVVISO: nessuna cartella per le canzoni senza parole: %d (%s)",
+        "AVVISO: nessuna cartella per le canzoni senza melodia: %d (%s)",
     },
 };
 

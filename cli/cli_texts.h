@@ -14,7 +14,10 @@ enum CliText {
     kCliUnknownCode,        // %s the code
     kCliBadOffset,          // %s the seconds
     kCliTotalExamined,      // the totals at the end of a run; %d the count
-    kCliTotalFound,
+    kCliTotalFound,         // the songs whose words were kept
+    kCliTotalWritten,       // the files written, where a song may give several
+    kCliTotalLeft,          // the files left as they were, and how to replace them
+    kCliFolderIsFile,       // a file given for the folder; %s and %s its name
     kCliStatus,             // the status line: %s "..." or nothing, %s the folder's end, %d and %d the counts
     kCliAnswerLetters,      // the letters that answer the overwrite question: yes, yes to all, no, no to all
     // UltraStar songs, offered only by builds that render them.
@@ -26,7 +29,7 @@ enum CliText {
     kCliBadMelodyVolume,    // %s the percent
     kCliNoSynthesizer,      // %s why FluidSynth or libsndfile did not load
     kCliNoSoundFont,        // %s the file
-    kCliCannotMakeFolder,   // %s the folder DIR
+    kCliCannotMakeFolder,   // %s the folder DIR, %s why
     kCliUnknownArtist,      // the artist of a song that names none
     kCliNoMelody,           // a notice; %s the song
     kCliNoWords,            // a notice; %s the song
@@ -36,6 +39,12 @@ enum CliText {
     kCliSongCannotWrite,    // an error; %s the folder, %s the system's reason
     kCliSongStatus,         // the status line: %d songs done, %d of the total, %s the time left
     kCliTotalSongs,         // the total at the end; %d the song folders written
+    kCliUltraStarNoDir,     // --ultrastar without =DIR
+    kCliUltraStarEmptyDir,  // --ultrastar= with an empty name
+    kCliNoUltraStar,        // --ultrastar in a build without it; %s the option
+    kCliSongCut,            // an error; %s the song, %s where its backing track ends, %s its last sung word
+    kCliNoWordsSummary,     // the notices of a run on a terminal: %d the songs, %s the first names
+    kCliNoMelodySummary,
     kCliTexts,
 };
 

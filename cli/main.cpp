@@ -19,6 +19,11 @@ namespace {
 const char kVersion[] = "versaro-cli " VERSARO_VERSION "\n";
 const char kFromOption[] = "--from=";
 const char kOffsetOption[] = "--offset=";
+#ifndef VERSARO_ULTRASTAR
+// Named by builds without it, to say why it is missing.
+const char kUltraStarOption[] = "--ultrastar";
+const size_t kUltraStarLength = sizeof kUltraStarOption - 1;
+#endif
 
 // The short usage, with --ultrastar's lines where the build offers it.
 void PutUsage(FILE* out)
@@ -119,6 +124,10 @@ int main(int argc, char** argv)
                     return BadUsage(bad, value);
                 if (ultraStar.dir && !runOption)
                     runOption = arg;
+#else
+            } else if (std::strncmp(arg, kUltraStarOption, kUltraStarLength) == 0
+                       && (arg[kUltraStarLength] == '\0' || arg[kUltraStarLength] == '=')) {
+                return BadUsage(kCliNoUltraStar, kUltraStarOption);
 #endif
             } else {
                 return BadUsage(kCliUnknownOption, arg);

@@ -6,6 +6,7 @@
 #include "cli/cli_texts.h"
 #include "cli/terminal_run.h"
 #include "platform/console.h"
+#include "platform/fs.h"
 
 int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, const SongOptions& options)
 {
@@ -16,9 +17,14 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
     // Texts are kept in the background only where the list may wait anyway:
     // on a terminal, into a pipe or a socket each is listed as soon as it is named.
     run.m_bKeepInBackground = MayHoldOutput(stdout);
+    run.m_bNameAsTyped = TRUE;
     CString start = folder ? CString(folder) : fs::GetCurrentDir();
-    if (!run.StartRun(start, bSubfolders, policy))
+    if (!run.StartRun(start, bSubfolders, policy)) {
+        // A song named where its folder was meant: --print shows its words.
+        if (folder && fs::KindOfError(run.StartError()) == fs::kErrorNotFolder)
+            std::fprintf(stderr, CliTextOf(kCliFolderIsFile), folder, folder);
         return 2;
+    }
 
     BOOL bInterrupted = FALSE;
     while (run.IsRunning()) {
@@ -33,6 +39,11 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
     terminal.ClearStatus();
     std::fprintf(stderr, CliTextOf(kCliTotalExamined), run.FilesExamined());
     std::fprintf(stderr, CliTextOf(kCliTotalFound), run.LyricsFound());
+    // A song gives several files only with the timed forms.
+    if (options.WantsTimes())
+        std::fprintf(stderr, CliTextOf(kCliTotalWritten), run.FilesWritten());
+    if (run.FilesLeft() > 0)
+        std::fprintf(stderr, CliTextOf(kCliTotalLeft), run.FilesLeft());
     if (bInterrupted) {
         EndAsRequested();
         return 130;

@@ -4,7 +4,6 @@
 // the list and the status line.
 #include "cli/ultrastar_command.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,6 +35,8 @@ namespace {
 
 const int kMaxJobs = 64;
 const std::chrono::milliseconds kPollTime(200);
+// The songs a summary of notices names; the rest it counts.
+const size_t kNamesShown = 3;
 
 // A song read and named, waiting for its render. The worker that renders it
 // reads it again and makes its notes anew, so that what a run holds while it
@@ -45,6 +46,13 @@ struct SongJob {
     std::string strFolder;
     std::string strTitle;
     std::string strArtist;
+    int64_t nUs;   // the backing track's length, near enough, for the time left
+};
+
+// The songs that got one notice, for its summary.
+struct NoticeCount {
+    int n = 0;
+    std::string strNames;   // the first kNamesShown
 };
 
 struct SongDone {
@@ -52,12 +60,6 @@ struct SongDone {
     SongFolderResult result;
     bool bUnreadable;   // the song could not be read again, or has changed
 };
-
-BOOL IsSongName(const char* name)
-{
-    size_t len = std::strlen(name);
-    return len > 4 && (strcasecmp(name + len - 4, ".mid") == 0 || strcasecmp(name + len - 4, ".kar") == 0);
-}
 
 // The songs of `folder`, in the order of their names, then those of its
 // subfolders when asked; FALSE when `folder` cannot be listed. Folder links
@@ -75,7 +77,7 @@ BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::set<fs::FolderId
     do {
         if (fs::IsSubfolder(data))
             folders.push_back(data.cFileName);
-        else if (!(data.dwFileAttributes & fs::kAttrDirectory) && IsSongName(data.cFileName))
+        else if (!(data.dwFileAttributes & fs::kAttrDirectory) && fs::IsSongName(data.cFileName))
             files.push_back(data.cFileName);
     } while (fs::FindNext(search, &data));
     fs::FindClose(search);
@@ -118,12 +120,19 @@ BOOL ReadSong(const char* path, std::vector<unsigned char>& bytes)
     return !bError;
 }
 
-// A text of the command line with its %s, or two.
-std::string CliFormat(CliText id, const char* arg, const char* arg2 = "")
+// A text of the command line with its %s, up to three.
+std::string CliFormat(CliText id, const char* arg, const char* arg2 = "", const char* arg3 = "")
 {
-    const int n = std::snprintf(nullptr, 0, CliTextOf(id), arg, arg2);
+    const int n = std::snprintf(nullptr, 0, CliTextOf(id), arg, arg2, arg3);
     std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(&text[0], text.size() + 1, CliTextOf(id), arg, arg2);
+    std::snprintf(&text[0], text.size() + 1, CliTextOf(id), arg, arg2, arg3);
+    return text;
+}
+
+std::string MinutesSeconds(long long seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
     return text;
 }
 
@@ -133,16 +142,18 @@ const char* BaseName(const char* path)
     return slash ? slash + 1 : path;
 }
 
-std::string TimeLeft(std::chrono::steady_clock::duration elapsed, size_t nDone, size_t nTotal)
+// The time left by the seconds of song rendered and still to render: a song
+// of twenty minutes takes as long as six of three and a half. "?" until each
+// worker could have finished a song: before, the songs under way are most
+// of what was done, and the time left would be many times the true one.
+std::string TimeLeft(std::chrono::steady_clock::duration elapsed, size_t nFinished, int nWorkers, int64_t nDoneUs,
+                     int64_t nTotalUs)
 {
-    if (nDone == 0)
+    if (nDoneUs <= 0 || nFinished < static_cast<size_t>(nWorkers))
         return "?";
-    const long long seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() * static_cast<long long>(nTotal - nDone)
-        / static_cast<long long>(nDone);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-    return text;
+    const double seconds = std::chrono::duration<double>(elapsed).count() * static_cast<double>(nTotalUs - nDoneUs)
+                           / static_cast<double>(nDoneUs);
+    return MinutesSeconds(static_cast<long long>(seconds + 0.5));
 }
 
 // One run: its songs, its workers and the terminal it reports to.
@@ -157,11 +168,15 @@ public:
     BOOL Render();
     BOOL ErrorShown() const { return m_bError; }
     size_t Written() const { return m_nWritten; }
+    // Called as the run ends: the notices that a terminal's status line held
+    // back, each in one line.
+    void ShowNoticeSummary();
 
 private:
     void PrepareSong(const char* path);
     void Work();
     void Finish(const SongDone& done);
+    void Notice(CliText id, const char* path);
     OverwriteAnswer Ask(const std::string& folder);
     void ShowLine(const char* text);
     void ShowStatus(std::chrono::steady_clock::duration elapsed);
@@ -174,6 +189,10 @@ private:
     SongOutputs m_outputs;
     std::vector<unsigned char> m_bytes;   // the song being prepared
     UltraStarSong m_song;
+    // A notice scrolls past no status line: on a terminal each kind is
+    // counted for a summary at the end.
+    NoticeCount m_noWords;
+    NoticeCount m_noMelody;
     CFolderNames m_names;
     CSongFolders m_folders;
     std::string m_strDir;
@@ -185,10 +204,13 @@ private:
     std::mutex m_doneLock;
     std::condition_variable m_doneReady;
     std::deque<SongDone> m_done;        // drained on the main thread
+    int m_nWorkers = 0;
     int m_nWorking = 0;                 // workers not yet ended; under m_doneLock
 
     size_t m_nFinished = 0;
     size_t m_nWritten = 0;
+    int64_t m_nTotalUs = 0;   // of the songs queued
+    int64_t m_nDoneUs = 0;    // of those finished
     BOOL m_bError = FALSE;
     const BOOL m_bStatusLine = IsTerminal(stderr);
     size_t m_nStatusLen = 0;
@@ -196,12 +218,12 @@ private:
 
 SongOptions PipelineOptions(const SongOptions& options)
 {
-    // The words in UTF-8, and a timed form, so that the pipeline times them,
-    // however few they are.
+    // The words in UTF-8, and a timed form, which the pipeline makes only
+    // for a text long enough to keep: a song gets a folder only where it
+    // would get a text file.
     SongOptions timed = options;
     timed.bUtf8 = TRUE;
     timed.bJson = TRUE;
-    timed.bShortTexts = TRUE;
     return timed;
 }
 
@@ -233,14 +255,15 @@ void CUltraStarRun::PrepareSong(const char* path)
     m_pipeline.Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
     const TimedLyrics& timed = m_pipeline.Timed();
     if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
-        ShowLine(CliFormat(kCliNoWords, path).c_str());
+        Notice(kCliNoWords, path);
         return;
     }
     job.path = path;
-    if (!MakeUltraStarNotes(timed, m_song)) {
-        ShowLine(CliFormat(kCliNoMelody, path).c_str());
+    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, m_song)) {
+        Notice(kCliNoMelody, path);
         return;
     }
+    job.nUs = SongMusicEnd(m_bytes.data(), m_bytes.size());
     const UltraStarNames names =
         MakeUltraStarNames(timed.strTitle, timed.strArtist, BaseName(path), CliTextOf(kCliUnknownArtist));
     job.strFolder = m_names.Claim(names.strFolder);
@@ -261,8 +284,36 @@ void CUltraStarRun::PrepareSong(const char* path)
             return;
         bReplace = true;
     }
+    m_nTotalUs += job.nUs;
     m_jobs.push_back(std::move(job));
     m_replace.push_back(bReplace);
+}
+
+void CUltraStarRun::Notice(CliText id, const char* path)
+{
+    if (!m_bStatusLine) {
+        ShowLine(CliFormat(id, path).c_str());
+        return;
+    }
+    NoticeCount& count = id == kCliNoWords ? m_noWords : m_noMelody;
+    if (static_cast<size_t>(count.n) < kNamesShown)
+        count.strNames += (count.n ? ", " : "") + std::string(BaseName(path));
+    count.n++;
+}
+
+void CUltraStarRun::ShowNoticeSummary()
+{
+    const std::pair<CliText, const NoticeCount*> kinds[] = {{kCliNoWordsSummary, &m_noWords},
+                                                            {kCliNoMelodySummary, &m_noMelody}};
+    for (const auto& kind : kinds) {
+        const NoticeCount& count = *kind.second;
+        if (count.n == 0)
+            continue;
+        const std::string names = count.strNames + (static_cast<size_t>(count.n) > kNamesShown ? ", ..." : "");
+        ClearStatus();
+        std::fprintf(stderr, CliTextOf(kind.first), count.n, names.c_str());
+        std::fputc('\n', stderr);
+    }
 }
 
 OverwriteAnswer CUltraStarRun::Ask(const std::string& folder)
@@ -279,7 +330,7 @@ BOOL CUltraStarRun::Render()
     nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
-    m_nWorking = nWorkers;
+    m_nWorkers = m_nWorking = nWorkers;
     for (int i = 0; i < nWorkers; i++)
         workers.emplace_back(&CUltraStarRun::Work, this);
     ShowStatus(std::chrono::steady_clock::duration::zero());
@@ -317,7 +368,7 @@ void CUltraStarRun::Work()
     size_t n;
     while (!m_stop && (n = m_nNext++) < m_jobs.size()) {
         const SongJob& job = m_jobs[n];
-        SongDone done = {n, {kSongStopped, 0}, true};
+        SongDone done = {n, {kSongStopped, 0, 0, 0}, true};
         UltraStarSong song;
         if (ReadSong(job.path, bytes)) {
             pipeline.Run(bytes.data(), bytes.size(), job.path, outputs);
@@ -343,6 +394,8 @@ void CUltraStarRun::Work()
 void CUltraStarRun::Finish(const SongDone& done)
 {
     const SongJob& job = m_jobs[done.nJob];
+    if (done.result.outcome != kSongStopped || done.bUnreadable)
+        m_nDoneUs += job.nUs;
     if (done.bUnreadable) {
         ShowLine(FormatRunText(kTextCannotRead, job.path));
         m_nFinished++;
@@ -366,6 +419,11 @@ void CUltraStarRun::Finish(const SongDone& done)
     case kSongBadSong:
         ShowLine(CliFormat(kCliSongBadMidi, path).c_str());
         break;
+    case kSongCut:
+        ShowLine(CliFormat(kCliSongCut, job.path, MinutesSeconds(done.result.nTrackUs / 1000000).c_str(),
+                           MinutesSeconds(done.result.nSungUs / 1000000).c_str())
+                     .c_str());
+        break;
     case kSongNoSoundFont:
     case kSongWriteFailed:
         ShowLine(CliFormat(kCliSongCannotWrite, path, std::strerror(done.result.nError ? done.result.nError : EIO))
@@ -388,7 +446,8 @@ void CUltraStarRun::ShowStatus(std::chrono::steady_clock::duration elapsed)
         return;
     char line[160];
     std::snprintf(line, sizeof line, CliTextOf(kCliSongStatus), static_cast<int>(m_nFinished),
-                  static_cast<int>(m_jobs.size()), TimeLeft(elapsed, m_nFinished, m_jobs.size()).c_str());
+                  static_cast<int>(m_jobs.size()),
+                  TimeLeft(elapsed, m_nFinished, m_nWorkers, m_nDoneUs, m_nTotalUs).c_str());
     const size_t len = std::strlen(line);
     const int pad = m_nStatusLen > len ? static_cast<int>(m_nStatusLen - len) : 0;
     std::fprintf(stderr, "\r%s%*s", line, pad, "");
@@ -433,10 +492,15 @@ BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, c
 {
     *pBad = kCliTexts;
     const char* value = nullptr;
+    if (std::strcmp(arg, "--ultrastar") == 0) {
+        *pBad = kCliUltraStarNoDir;
+        *pValue = arg;
+        return TRUE;
+    }
     if (HasPrefix(arg, "--ultrastar=", &value)) {
         request.dir = value;
         if (*value == '\0')
-            *pBad = kCliCannotMakeFolder;
+            *pBad = kCliUltraStarEmptyDir;
         *pValue = value;
         return TRUE;
     }
@@ -469,7 +533,8 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
         return 2;
     }
     if (mkdir(request.dir, 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, CliTextOf(kCliCannotMakeFolder), request.dir);
+        const CString reason = ReasonOf(errno);
+        std::fprintf(stderr, CliTextOf(kCliCannotMakeFolder), request.dir, static_cast<const char*>(reason));
         return 2;
     }
     const CString start = folder ? CString(folder) : fs::GetCurrentDir();
@@ -484,6 +549,7 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
     }
     CUltraStarRun run(request, policy, options);
     const BOOL bFinished = run.Prepare(songs) && run.Render();
+    run.ShowNoticeSummary();
     std::fprintf(stderr, CliTextOf(kCliTotalSongs), static_cast<int>(run.Written()));
     if (!bFinished) {
         EndAsRequested();

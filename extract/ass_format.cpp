@@ -43,39 +43,12 @@ int64_t Hundredths(int64_t us)
     return (us + 5000) / 10000;
 }
 
-// The longest number: a sign and 19 digits.
-const size_t kMaxNumber = 20;
 // The longest time: a number of hours and ":MM:SS.cc".
 const size_t kMaxTime = kMaxNumber + 9;
 // The longest sweep: "{\kf", a number and "}".
 const size_t kMaxSweep = kMaxNumber + 4;
 // A byte of text takes at most four: a backslash and its word joiner.
 const size_t kMaxPerTextByte = 4;
-
-// Written by hand: a song has a number for every syllable, most of them
-// below a hundred.
-char* PutNumber(char* p, int64_t n)
-{
-    if (n >= 0 && n < 10) {
-        *p++ = static_cast<char>('0' + n);
-        return p;
-    }
-    if (n >= 10 && n < 100)
-        return PutDigitPair(p, static_cast<unsigned>(n));
-    char digits[kMaxNumber];
-    char* const end = digits + sizeof digits;
-    char* d = end;
-    uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    do {
-        *--d = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    if (n < 0)
-        *--d = '-';
-    while (d < end)
-        *p++ = *d++;
-    return p;
-}
 
 char* PutTwoDigits(char* p, int64_t n)
 {

@@ -1,7 +1,9 @@
-// Two decimal digits at once, for the stamps and sweeps that the timed forms
-// write for every syllable.
+// Decimal numbers written by hand, two digits at once, for the stamps, sweeps
+// and times that the timed forms write for every syllable.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // "00" to "99", one after another.
@@ -17,4 +19,33 @@ inline char* PutDigitPair(char* p, unsigned n)
 {
     std::memcpy(p, kDigitPairs + 2 * n, 2);
     return p + 2;
+}
+
+// The longest number: a sign and 19 digits.
+inline constexpr size_t kMaxNumber = 20;
+
+// Writes `n` in decimal at `p`; where it ends. Most numbers of a song are
+// below a hundred.
+inline char* PutNumber(char* p, int64_t n)
+{
+    if (n >= 0 && n < 100) {
+        if (n < 10) {
+            *p++ = static_cast<char>('0' + n);
+            return p;
+        }
+        return PutDigitPair(p, static_cast<unsigned>(n));
+    }
+    char digits[kMaxNumber];
+    char* const end = digits + sizeof digits;
+    char* d = end;
+    uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    do {
+        *--d = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (n < 0)
+        *--d = '-';
+    const size_t len = static_cast<size_t>(end - d);
+    std::memcpy(p, d, len);
+    return p + len;
 }

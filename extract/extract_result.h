@@ -27,6 +27,9 @@ enum ExtractOutcome {
 struct ExtractResult {
     ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
     CString names[kSongFiles];   // each one's name; empty when it was not made
+    // Why a file could not be written (kOutcomeCannotWrite): the system's
+    // error, as fs::LastError gives it; 0 when none is known.
+    int errors[kSongFiles] = {};
     CString strFile;             // the file examined
 
     BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }

@@ -48,6 +48,13 @@ ExtractOutcome OutcomeOfKeep(TextKeepResult kept, OverwritePolicy policy)
     }
 }
 
+// What became of a text that was there and was left as it is, from what the
+// song pipeline made of the song: a read error is told all the same.
+ExtractOutcome LeftTextOutcome(ExtractOutcome made)
+{
+    return made == kOutcomeCannotRead ? kOutcomeCannotRead : kOutcomeSkipped;
+}
+
 // Names that a file system blind to case may take for one: equal but for
 // the case of ASCII letters, or holding other letters, whose case is not told here.
 bool MaySameName(const char* a, const char* b)
@@ -132,6 +139,25 @@ BOOL CExtractionJob::MayWrite(const CString& outputName, BOOL* pbReplace)
 
 ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 {
+    ExtractResult r = ExtractSong(name);
+    // A song kept in the background is counted once it is done.
+    if (r.outcomes[kFileText] != kOutcomePending)
+        CountSong(r);
+    return r;
+}
+
+void CExtractionJob::CountSong(const ExtractResult& r)
+{
+    BOOL bKept = FALSE;
+    for (ExtractOutcome outcome : r.outcomes) {
+        bKept = bKept || outcome == kOutcomeKept;
+        m_nFilesLeft += outcome == kOutcomeSkipped ? 1 : 0;
+    }
+    m_nLyricsFound += bKept ? 1 : 0;
+}
+
+ExtractResult CExtractionJob::ExtractSong(const char* name)
+{
     ExtractResult r;
     r.strFile = name;
     ShowCurrentFile(name);
@@ -152,8 +178,10 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     // this one's overwrite policy looks.
     if (MayBePending(r.names[kFileText]))
         FinishPending();
+    const SongOptions& options = m_pPipeline->Options();
     BOOL bReplace = FALSE;
-    if (!MayWrite(r.names[kFileText], &bReplace)) {
+    const BOOL bTextLeft = !MayWrite(r.names[kFileText], &bReplace);
+    if (bTextLeft && !options.WantsTimes()) {
         std::fclose(in);
         r.outcomes[kFileText] = kOutcomeSkipped;
         return r;
@@ -166,20 +194,31 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
         m_strCommitFolder = m_strCurFolder;
         committer.EnterFolder(m_strCurFolder.IsEmpty() ? "." : static_cast<const char*>(m_strCurFolder));
     }
+    // The scanner reads in blocks of its own; a stream buffer would only copy them.
+    std::setvbuf(in, nullptr, _IONBF, 0);
     // Timed forms take the song's own work, which the workers share out; a
     // long scan is made in turn, so that it can be stopped.
-    if (m_bKeepInBackground && m_nSongWorkers > 0 && m_pPipeline->Options().WantsTimes() && nSize >= 0
-        && nSize <= kLongScan && HandToWorkers(r, in, name, nSize, bReplace))
+    if (m_bKeepInBackground && m_nSongWorkers > 0 && options.WantsTimes() && nSize >= 0 && nSize <= kLongScan
+        && HandToWorkers(r, in, name, nSize, bReplace, bTextLeft))
         return r;
+    if (bTextLeft) {
+        m_pPipeline->Run(in, name, m_outputs, nullptr, m_pfnStopRequested, nSize);
+        std::fclose(in);
+        r.outcomes[kFileText] = LeftTextOutcome(m_outputs.outcomes[kFileText]);
+        // The forms of a song with words that does not get its text again:
+        // one that is not there yet replaces nothing, and is written.
+        if (m_outputs.outcomes[kFileText] == kOutcomeKept)
+            WriteForms(r);
+        return r;
+    }
     CTextOutput out;
     if (out.Open(committer, r.names[kFileText], bReplace) != kTextOpened) {
         std::fclose(in);
         r.outcomes[kFileText] = kOutcomeCannotWrite;
+        r.errors[kFileText] = out.Error();
         return r;
     }
 
-    // The scanner reads in blocks of its own; a stream buffer would only copy them.
-    std::setvbuf(in, nullptr, _IONBF, 0);
     // A text in the song's bytes is written as it is scanned; any other is made whole first.
     CTextOutputSink sink(out);
     m_pPipeline->Run(in, name, m_outputs, &sink, m_pfnStopRequested, nSize);
@@ -190,14 +229,19 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
 
     if (m_bKeepInBackground && HandSong(r, out, name))
         return r;
-    const SongOptions& options = m_pPipeline->Options();
     const std::string& text = m_outputs.bytes[kFileText];
     out.Write(text.data(), text.size());
-    r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText]);
-    if (!r.IsKept() || !options.WantsTimes())
-        return r;
+    r.outcomes[kFileText] = KeepOutput(out, r.names[kFileText], &r.errors[kFileText]);
+    if (r.IsKept())
+        WriteForms(r);
+    return r;
+}
+
+void CExtractionJob::WriteForms(ExtractResult& r)
+{
     // The timed forms, from one timing of the song.
-    for (int i = kFileText + 1; i < kSongFiles; i++) {
+    const SongOptions& options = m_pPipeline->Options();
+    for (int i = kFileText + 1; i < kSongFiles && options.WantsTimes(); i++) {
         SongFile file = static_cast<SongFile>(i);
         if (!options.Wants(file))
             continue;
@@ -205,17 +249,17 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
             r.outcomes[file] = m_outputs.outcomes[file];
         } else {
             r.names[file] = m_outputs.names[file];
-            r.outcomes[file] = WriteSongFile(r.names[file], file);
+            r.outcomes[file] = WriteSongFile(r.names[file], file, &r.errors[file]);
         }
     }
-    return r;
 }
 
-ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName)
+ExtractOutcome CExtractionJob::KeepOutput(CTextOutput& out, const CString& outputName, int* pnError)
 {
     // The list keeps the order of the files.
     FinishPending();
     ExtractOutcome outcome = OutcomeOfKeep(out.Keep(), m_policy);
+    *pnError = outcome == kOutcomeCannotWrite ? out.Error() : 0;
     if (outcome == kOutcomeKept)
         ReportKeptFile(m_strCurFolder, outputName);
     return outcome;
@@ -276,6 +320,7 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
         CTextOutput form;
         if (form.Open(committer, r.names[file], bReplace) != kTextOpened) {
             r.outcomes[file] = kOutcomeCannotWrite;
+            r.errors[file] = form.Error();
             continue;
         }
         const std::string& bytes = m_outputs.bytes[file];
@@ -287,7 +332,8 @@ BOOL CExtractionJob::HandSong(ExtractResult& r, CTextOutput& out, const char* na
     return TRUE;
 }
 
-BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText)
+BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText,
+                                   BOOL bTextLeft)
 {
     CString formNames[kSongFiles];
     if (FormWaitsForItsText(name, formNames))
@@ -298,10 +344,12 @@ BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name,
     while (!workers.HasRoom())
         FinishFirstPending();
     SongTask& task = workers.NextTask();
+    task.bTextLeft = bTextLeft;
     CCommitter& committer = Committer();
-    if (task.outs[kFileText].Open(committer, r.names[kFileText], bReplaceText) != kTextOpened) {
+    if (!bTextLeft && task.outs[kFileText].Open(committer, r.names[kFileText], bReplaceText) != kTextOpened) {
         std::fclose(in);
         r.outcomes[kFileText] = kOutcomeCannotWrite;
+        r.errors[kFileText] = task.outs[kFileText].Error();
         return TRUE;
     }
     // Read as a scan in turn reads it; a stop or a failure there is met again in turn.
@@ -319,7 +367,7 @@ BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name,
     PendingSong song;
     song.strFolder = m_strCurFolder;
     song.bOnWorkers = TRUE;
-    song.bHanded[kFileText] = TRUE;
+    song.bHanded[kFileText] = !bTextLeft;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         task.bOpened[i] = FALSE;
         task.refused[i] = kOutcomeNotAsked;
@@ -372,10 +420,15 @@ void CExtractionJob::FinishFirstPending()
     PendingSong song = m_pending.front();
     m_pending.pop_front();
     ExtractResult& done = song.result;
+    BOOL bTextLeft = FALSE;
     if (song.bOnWorkers) {
         const SongTask& task = m_pWorkers->TakeResult();
+        bTextLeft = task.bTextLeft;
         for (int i = 0; i < kSongFiles; i++) {
             done.outcomes[i] = task.bKeepTried[i] ? OutcomeOfKeep(task.kept[i], m_policy) : task.outcomes[i];
+            if (i == kFileText && bTextLeft)
+                done.outcomes[i] = LeftTextOutcome(task.outcomes[i]);
+            done.errors[i] = done.outcomes[i] == kOutcomeCannotWrite ? task.outs[i].Error() : 0;
             if (i != kFileText)
                 done.names[i] = task.names[i];
             if (done.outcomes[i] == kOutcomeKept)
@@ -385,16 +438,18 @@ void CExtractionJob::FinishFirstPending()
         for (int i = 0; i < kSongFiles; i++) {
             if (!song.bHanded[i])
                 continue;
-            done.outcomes[i] = OutcomeOfKeep(Committer().TakeResult(), m_policy);
+            done.outcomes[i] = OutcomeOfKeep(Committer().TakeResult(&done.errors[i]), m_policy);
             if (done.outcomes[i] == kOutcomeKept)
                 ReportKeptFile(song.strFolder, done.names[i]);
         }
     }
-    // Without its text a song has no other file, and nothing to say of them.
-    if (!done.IsKept()) {
+    // Without its text a song has no other file, and nothing to say of them;
+    // beside a text left, the workers kept what its words gave.
+    if (!done.IsKept() && !bTextLeft) {
         for (int i = kFileText + 1; i < kSongFiles; i++)
             done.outcomes[i] = kOutcomeNotAsked;
     }
+    CountSong(done);
     ReportResult(done);
 }
 
@@ -411,16 +466,18 @@ BOOL CExtractionJob::MayBePending(const CString& outputName) const
 
 // Timed forms go through the same overwrite policy and the same writing as
 // the text file they come with.
-ExtractOutcome CExtractionJob::WriteSongFile(const CString& outputName, SongFile file)
+ExtractOutcome CExtractionJob::WriteSongFile(const CString& outputName, SongFile file, int* pnError)
 {
     BOOL bReplace = FALSE;
     if (!MayWrite(outputName, &bReplace))
         return kOutcomeSkipped;
     CTextOutput out;
-    if (out.Open(Committer(), outputName, bReplace) != kTextOpened)
+    if (out.Open(Committer(), outputName, bReplace) != kTextOpened) {
+        *pnError = out.Error();
         return kOutcomeCannotWrite;
+    }
     out.Write(m_outputs.bytes[file].data(), m_outputs.bytes[file].size());
-    return KeepOutput(out, outputName);
+    return KeepOutput(out, outputName, pnError);
 }
 
 void CExtractionJob::ReportKeptFile(const CString& folder, const CString& outputName)
@@ -428,6 +485,6 @@ void CExtractionJob::ReportKeptFile(const CString& folder, const CString& output
     CString path = fs::JoinPath(folder, outputName);
     // Only the lengths are compared: the entry is what follows the start folder.
     CString entry = path.GetLength() > m_strStartFolder.GetLength() ? path.Mid(m_strStartFolder.GetLength()) : path;
-    m_nLyricsFound++;
+    m_nFilesWritten++;
     m_jobView.AddFoundLyric(entry);
 }

@@ -50,12 +50,20 @@ public:
     CExtractionJob& operator=(const CExtractionJob&) = delete;
 
     // Turns the file `name` of the working directory into its text file, and
-    // says what became of it; it shows no message.
+    // says what became of it; it shows no message. A text that is there and
+    // that the policy leaves keeps the song's forms from being written only
+    // where they are there too: a form that is not there yet replaces
+    // nothing, and is written whatever the policy.
     ExtractResult ExtractLyrics(const char* name);
 
-    // The file being examined, and the text files listed in this run.
+    // The file being examined; the songs whose words were kept in this run,
+    // in their text or any form (one each, however many files it got); the
+    // files written and listed; and the files that were there already and
+    // were left as they were.
     const CString& CurrentFile() const { return m_strCurFile; }
     int LyricsFound() const { return m_nLyricsFound; }
+    int FilesWritten() const { return m_nFilesWritten; }
+    int FilesLeft() const { return m_nFilesLeft; }
 
     CString m_strCurFolder;     // folder being scanned
     CString m_strStartFolder;   // folder the run started from, ending in a separator
@@ -94,8 +102,13 @@ protected:
     // Shows what became of a file whose text was kept in the background.
     virtual void ReportResult(const ExtractResult&) {}
 
+    // Counts a song whose result is final.
+    void CountSong(const ExtractResult& r);
+
     CString m_strCurFile;
     int m_nLyricsFound = 0;
+    int m_nFilesWritten = 0;
+    int m_nFilesLeft = 0;
 
 private:
     CJobView& m_jobView;
@@ -106,12 +119,15 @@ private:
     // Applies the overwrite policy to an output name; FALSE leaves an existing
     // file alone. *pbReplace tells whether a file bearing the name may be replaced.
     BOOL MayWrite(const CString& outputName, BOOL* pbReplace);
-    // Gives a complete output its name and lists it.
-    ExtractOutcome KeepOutput(CTextOutput& out, const CString& outputName);
+    ExtractResult ExtractSong(const char* name);
+    // Writes the timed forms of the song just scanned, each as the policy says.
+    void WriteForms(ExtractResult& r);
+    // Gives a complete output its name and lists it; *pnError tells why it failed.
+    ExtractOutcome KeepOutput(CTextOutput& out, const CString& outputName, int* pnError);
     // Whether the output name may be the one of a text kept in the background.
     BOOL MayBePending(const CString& outputName) const;
     // Writes and lists one timed form of the song just kept as text.
-    ExtractOutcome WriteSongFile(const CString& outputName, SongFile file);
+    ExtractOutcome WriteSongFile(const CString& outputName, SongFile file, int* pnError);
     // The names of the timed forms the song `name` gives, in formNames (empty
     // for a form not asked for); TRUE when one bears a name taken already, so
     // that it is asked about once the text is listed and the song is kept in turn.
@@ -122,7 +138,9 @@ private:
     // Reads a song of timed forms whole and hands it to the workers, which
     // make and keep its files; TRUE when the song is dealt with (`in` is then
     // closed), FALSE when it is to be made in turn from the start of `in`.
-    BOOL HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText);
+    // With bTextLeft the text is there and left as it is: the song's forms alone are written.
+    BOOL HandToWorkers(ExtractResult& r, FILE* in, const char* name, long long nSize, BOOL bReplaceText,
+                       BOOL bTextLeft);
     // The songs' workers, started with the first song they take.
     CSongWorkers& Workers();
     // Waits for the first song's files kept in the background, then lists and reports it.

@@ -6,41 +6,11 @@
 #include "extract/digit_pairs.h"
 #include "extract/lrc_format.h"
 #include "extract/text_room.h"
+#include "extract/utf8.h"
 
 namespace {
 
 const char kReplacement[] = "\xEF\xBF\xBD";
-
-// The length of the well-formed UTF-8 character at `p` (no overlong forms,
-// surrogates or code points past U+10FFFF), of at most `n` bytes; 0 for none.
-size_t CharLength(const unsigned char* p, size_t n)
-{
-    const unsigned c = p[0];
-    size_t len;
-    unsigned lo = 0x80;
-    unsigned hi = 0xBF;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        lo = c == 0xE0 ? 0xA0 : 0x80;
-        hi = c == 0xED ? 0x9F : 0xBF;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        lo = c == 0xF0 ? 0x90 : 0x80;
-        hi = c == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (n < len || p[1] < lo || p[1] > hi)
-        return 0;
-    for (size_t i = 2; i < len; i++)
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    return len;
-}
 
 // The most a byte of text takes: a control character's "\u00XX".
 const size_t kMaxPerTextByte = 6;
@@ -77,7 +47,7 @@ char* PutString(char* p, const char* text, size_t n)
             *p++ = kHex[c >> 4];
             *p++ = kHex[c & 15];
             i++;
-        } else if (size_t len = CharLength(bytes + i, n - i)) {
+        } else if (size_t len = Utf8CharLength(bytes + i, n - i)) {
             std::memcpy(p, text + i, len);
             p += len;
             i += len;
@@ -88,29 +58,6 @@ char* PutString(char* p, const char* text, size_t n)
     }
     *p++ = '"';
     return p;
-}
-
-char* PutNumber(char* p, int64_t n)
-{
-    if (n >= 0 && n < 100) {
-        if (n < 10) {
-            *p++ = static_cast<char>('0' + n);
-            return p;
-        }
-        return PutDigitPair(p, static_cast<unsigned>(n));
-    }
-    char digits[24];
-    char* d = digits + sizeof digits;
-    uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    do {
-        *--d = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    if (n < 0)
-        *--d = '-';
-    const size_t len = static_cast<size_t>(digits + sizeof digits - d);
-    std::memcpy(p, d, len);
-    return p + len;
 }
 
 // Seconds to the millisecond, without trailing zeros: 1.2, 1.48, 0.

@@ -4,6 +4,7 @@
 #include "extract/quiet_search.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -131,10 +132,21 @@ const QuietSearchVariant kQuietSearches[] = {
 };
 const int kQuietSearchCount = sizeof kQuietSearches / sizeof kQuietSearches[0];
 
+const QuietSearchVariant* RunnableQuietSearch(const char* szName)
+{
+    for (const QuietSearchVariant& variant : kQuietSearches)
+        if (std::strcmp(variant.szName, szName) == 0)
+            return variant.pfnRuns() ? &variant : nullptr;
+    return nullptr;
+}
+
 QuietSearch ChosenQuietSearch()
 {
     // The processor does not change under the program: chosen on the first scan.
     static const QuietSearch pfnChosen = [] {
+        const char* szForced = std::getenv("VERSARO_QUIET_SEARCH");
+        if (const QuietSearchVariant* forced = szForced ? RunnableQuietSearch(szForced) : nullptr)
+            return forced->pfnSearch;
         const QuietSearchVariant* variant = kQuietSearches;
         while (!variant->pfnRuns())
             variant++;

@@ -17,5 +17,10 @@ struct QuietSearchVariant {
 extern const QuietSearchVariant kQuietSearches[];
 extern const int kQuietSearchCount;
 
-// The first variant of kQuietSearches that this processor runs.
+// The variant of that name, where this processor runs it; null otherwise.
+const QuietSearchVariant* RunnableQuietSearch(const char* szName);
+
+// The variant the environment's VERSARO_QUIET_SEARCH names, where this
+// processor runs it, so that the tests can take every scan through each;
+// otherwise the first of kQuietSearches that this processor runs.
 QuietSearch ChosenQuietSearch();

@@ -270,7 +270,7 @@ BOOL CSmfTiming::WantsWalk(const unsigned char* data, size_t body, size_t end) c
             return FALSE;
         if (p[1] == kMetaTempo)
             return TRUE;
-        if (p[1] == kMetaText && m_nTitles < 2 && stop - p >= 5
+        if (p[1] == kMetaText && m_nTitles < kMaxTitleLines && stop - p >= 5
             && ((p[3] == '@' && p[4] == 'T') || (p[3] == 'X' && p[4] == 'F')))
             return TRUE;
         p++;
@@ -292,7 +292,7 @@ inline BOOL CSmfTiming::ReadMetaOrSysex(const unsigned char* data, size_t& pos, 
     if (type == kMetaTempo && len >= 3) {
         uint32_t tempo = (uint32_t(body[0]) << 16) | (uint32_t(body[1]) << 8) | body[2];
         m_tempos.push_back({m_bFormat2 ? nTrack : 0, tick, static_cast<uint32_t>(m_tempos.size()), tempo, 0});
-    } else if (type == kMetaText && len >= 2 && body[0] == '@' && body[1] == 'T' && m_nTitles < 2) {
+    } else if (type == kMetaText && len >= 2 && body[0] == '@' && body[1] == 'T' && m_nTitles < kMaxTitleLines) {
         m_titles[m_nTitles++] = {pos + 2, len - 2};
     } else if (type == kMetaText && len >= 5 && m_xfLine.nLen == 0 && std::memcmp(body, "XFln:", 5) == 0) {
         m_xfLine = {pos + 5, len - 5};
@@ -322,8 +322,8 @@ BOOL CSmfTiming::ReadTrack(const unsigned char* data, size_t pos, size_t end, in
     while (pos < end) {
         const size_t fastStop = std::min(stop, end - std::min<size_t>(end, 6));
         if (pos < fastStop)
-            pos = static_cast<size_t>(ReadCommonEvents(data + pos, data + fastStop, data + end, m_nTitles < 2, tick,
-                                                       running, nEvents)
+            pos = static_cast<size_t>(ReadCommonEvents(data + pos, data + fastStop, data + end,
+                                                       m_nTitles < kMaxTitleLines, tick, running, nEvents)
                                       - data);
         if (pos < stop) {
             const uint64_t tickBefore = tick;
@@ -394,7 +394,6 @@ BOOL CSmfTiming::TimeOffsets(const unsigned char* data, size_t size, const uint6
     m_last = {-1, 0};
     m_nEvents = 0;
     m_nTitles = 0;
-    m_titles[0] = m_titles[1] = {0, 0};
     m_xfLine = {0, 0};
 
     size_t pos = FindHeader(data, size);
@@ -523,7 +522,7 @@ uint64_t CSmfTiming::FirstTickAfter(int key, int64_t us) const
 // anything else with every bound checked. Only the note events are timed,
 // each on the tempo in force at its tick, passed as the ticks grow.
 int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil,
-                              SmfNoteCursor& at, std::vector<SmfNote>& notes) const
+                              SmfNoteCursor& at, std::vector<SmfNote>& notes, BOOL bDrums) const
 {
     const int key = m_bFormat2 ? track.nTrack : 0;
     if (!at.bBegun) {
@@ -601,11 +600,25 @@ int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& tra
         p += kChannelDataBytes[status >> 4];
         if (ClampTick(tick) >= stopTick)
             return stop(begin, tickBefore, runningBefore, FALSE);
-        if ((status & 0xE0) != 0x80 || (status & 0x0F) == kDrumChannel)
+        if ((status & 0xE0) != 0x80 || (!bDrums && (status & 0x0F) == kDrumChannel))
             continue;
         notes.push_back({timeOf(ClampTick(tick)), static_cast<uint8_t>(status & 0x0F),
                          static_cast<uint8_t>(event[0] & 0x7F),
                          static_cast<uint8_t>((status & 0xF0) == 0x90 ? event[1] & 0x7F : 0)});
     }
     return stop(p, tick, running, TRUE);
+}
+
+int64_t CSmfTiming::LastNoteTime(const unsigned char* data, std::vector<SmfNote>& room) const
+{
+    int64_t last = 0;
+    for (const SmfTrackSpan& track : m_tracks) {
+        room.clear();
+        SmfNoteCursor at;
+        ReadNotes(data, track, INT64_MAX, at, room, TRUE);
+        // A track's notes come in its order, which is the order of their times.
+        if (!room.empty())
+            last = std::max(last, room.back().nTime);
+    }
+    return last;
 }

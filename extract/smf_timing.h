@@ -15,6 +15,10 @@ struct SmfTextSpan {
     size_t nLen;
 };
 
+// The most "@T" lines kept of a file: past the title, the artist and a few
+// credits, karaoke files write no names there.
+const int kMaxTitleLines = 8;
+
 // The fields of an XF song line, counted from its language.
 enum XfLineField {
     kXfSongName = 1,
@@ -79,10 +83,9 @@ public:
     // words as text, or on a later track).
     int64_t OwnTime(size_t i) const { return TickTime(m_eventTimes[i]); }
 
-    // The first and second "@T" text events met while reading, in the
-    // file's own code: by karaoke convention the song's title and its artist.
-    // Empty spans when there are fewer.
-    SmfTextSpan m_titles[2] = {};
+    // The first "@T" text events met while reading, in the file's own code:
+    // by karaoke convention the song's title, its artist and credits.
+    SmfTextSpan m_titles[kMaxTitleLines] = {};
     int m_nTitles = 0;
     // The first Yamaha XF song line met ("XFln:" text), after its colon: its
     // language, the song's name, composer, lyricist, arranger and performer,
@@ -96,12 +99,18 @@ public:
     BOOL IsFormat2() const { return m_bFormat2; }
 
     // Appends the note events of a track of the file timed last (`data` as it
-    // was given), but drums, in the track's order and timed on its tempo map,
-    // from where `at` stands up to the first event that comes after `nUntil`,
-    // and leaves `at` there. Gives the time where it stopped: once the track
-    // is read to its end (nUntil at INT64_MAX), that of its last event.
+    // was given), but drums unless bDrums, in the track's order and timed on
+    // its tempo map, from where `at` stands up to the first event that comes
+    // after `nUntil`, and leaves `at` there. Gives the time where it stopped:
+    // once the track is read to its end (nUntil at INT64_MAX), that of its
+    // last event.
     int64_t ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil, SmfNoteCursor& at,
-                      std::vector<SmfNote>& notes) const;
+                      std::vector<SmfNote>& notes, BOOL bDrums = FALSE) const;
+    // The time of the last note event of the file timed last, drums
+    // included: where its music stops but for the notes' release, however
+    // long its tracks go on after it. 0 for a file without notes. `room`
+    // holds the notes of a track at a time.
+    int64_t LastNoteTime(const unsigned char* data, std::vector<SmfNote>& room) const;
 
 private:
     struct TempoChange {

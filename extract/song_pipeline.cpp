@@ -225,7 +225,7 @@ void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTo
 {
     const BOOL bTimed = src.pSong && m_text.TimeLines(src.pSong, src.nSongSize, m_timing);
     if (bTimed)
-        m_text.MakeTimedLyrics(src.pSong, m_timing, &m_decoder, m_timed);
+        m_text.MakeTimedLyrics(src.pSong, m_timing, &m_decoder, name, m_timed);
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);
         if (!m_options.Wants(file))

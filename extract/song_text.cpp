@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "extract/lrc_format.h"
+#include "extract/song_names.h"
 #include "extract/utf8.h"
 
 void CSongText::Clear()
@@ -232,31 +233,35 @@ void CSongText::JoinSyllable(TimedSyllable& into, const Syllable& s)
 }
 
 void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& timing, CSongDecoder* pDecoder,
-                                TimedLyrics& out)
+                                const char* fileName, TimedLyrics& out)
 {
     out.Clear();
     out.notes = m_melody.Notes();
     out.nMelodyTrack = m_melody.Track();
     out.nMelodyChannel = m_melody.Channel();
-    std::string* const tags[2] = {&out.strTitle, &out.strArtist};
-    SmfTextSpan spans[2] = {timing.m_titles[0], timing.m_titles[1]};
+    SmfTextSpan spans[kMaxTitleLines];
     int nSpans = timing.m_nTitles;
+    std::copy(timing.m_titles, timing.m_titles + nSpans, spans);
     const BOOL bXf = nSpans == 0 && timing.m_xfLine.nLen > 0;
     if (bXf) {
         spans[0] = XfField(file, timing.m_xfLine, kXfSongName);
         spans[1] = XfField(file, timing.m_xfLine, kXfPerformer);
         nSpans = 2;
     }
+    std::string lines[kMaxTitleLines];
     for (int i = 0; i < nSpans; i++) {
         std::string value = LrcTagValue(reinterpret_cast<const char*>(file) + spans[i].nStart, spans[i].nLen);
         // XF writes a dash for a name it does not know.
         if (bXf && value == "-")
             value.clear();
         if (pDecoder)
-            pDecoder->DecodeAside(value.data(), value.size(), *tags[i]);
+            pDecoder->DecodeAside(value.data(), value.size(), lines[i]);
         else
-            *tags[i] = value;
+            lines[i] = value;
     }
+    SongNames names = ReadSongNames(lines, static_cast<size_t>(nSpans), fileName);
+    out.strTitle = std::move(names.strTitle);
+    out.strArtist = std::move(names.strArtist);
     for (const LineTimes& line : m_lineTimes) {
         const Piece& a = m_pieces[line.nFirstPiece];
         const Piece& z = m_pieces[line.nLastPiece];

@@ -42,11 +42,12 @@ public:
 
     // The lines timed last, in the code of the text that MakeText makes with
     // the same decoder (null: the bytes as they are), and the song's title and
-    // artist from its first two "@T" lines (`file` and `timing` as they were
-    // given to TimeLines). The syllables of a line are exactly its text; a
-    // line of spaces alone has none, as an empty line.
+    // artist as ReadSongNames reads them from its "@T" lines, or its XF song
+    // line, and `fileName` (`file` and `timing` as they were given to
+    // TimeLines). The syllables of a line are exactly its text; a line of
+    // spaces alone has none, as an empty line.
     void MakeTimedLyrics(const unsigned char* file, const CSmfTiming& timing, CSongDecoder* pDecoder,
-                         TimedLyrics& out);
+                         const char* fileName, TimedLyrics& out);
 
 private:
     struct Piece {

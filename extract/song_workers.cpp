@@ -1,6 +1,6 @@
 // The song workers (song_workers.h): each takes the next song handed, makes
 // its files with a pipeline of its own and keeps them, the text first and the
-// forms only beside a text that got its name.
+// forms only beside a text that got its name, or one left as it was.
 #include "extract/song_workers.h"
 
 #include <algorithm>
@@ -34,13 +34,14 @@ void MakeSong(CSongPipeline& pipeline, SongOutputs& made, SongTask& task)
         else
             task.names[i].Empty();
     }
-    if (made.outcomes[kFileText] == kOutcomeKept)
+    if (made.outcomes[kFileText] == kOutcomeKept && !task.bTextLeft)
         Keep(task, kFileText, made.bytes[kFileText]);
-    const BOOL bTextKept = task.bKeepTried[kFileText] && task.kept[kFileText] == kTextKept;
+    const BOOL bTextKept = task.bTextLeft ? made.outcomes[kFileText] == kOutcomeKept
+                                          : task.bKeepTried[kFileText] && task.kept[kFileText] == kTextKept;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         if (made.outcomes[i] != kOutcomeKept)
             continue;
-        // Without its text a song has no other file.
+        // Without its text, or the words for one beside a text left, a song has no other file.
         if (!bTextKept)
             task.outcomes[i] = kOutcomeNotAsked;
         else if (task.bOpened[i])

@@ -28,6 +28,9 @@ struct SongTask {
     CTextOutput outs[kSongFiles];
     BOOL bOpened[kSongFiles] = {};
     ExtractOutcome refused[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};
+    // The text is there already and left as it is: none is written, and the
+    // forms go with the song's words where they are enough for a text.
+    BOOL bTextLeft = FALSE;
 
     // What the pipeline made of each file, and its name when it made it.
     ExtractOutcome outcomes[kSongFiles] = {kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked, kOutcomeNotAsked};

@@ -35,8 +35,8 @@ struct TimedLine {
 };
 
 struct TimedLyrics {
-    std::string strTitle;    // of the song's first "@T" line; may be empty
-    std::string strArtist;   // of its second
+    std::string strTitle;    // as ReadSongNames reads them; either may be empty
+    std::string strArtist;
     std::string strText;     // the lines' texts one after another, without line ends
     std::vector<TimedLine> lines;
     std::vector<TimedSyllable> syllables;

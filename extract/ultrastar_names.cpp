@@ -3,27 +3,10 @@
 
 #include <cstring>
 
-namespace {
+#include "extract/song_names.h"
+#include "extract/utf8.h"
 
-// The length of the well-formed UTF-8 character at p (1 to 4), or 0 for a
-// byte that begins none: overlong forms, surrogates and code points above
-// U+10FFFF are none.
-size_t CharLength(const unsigned char* p, size_t left)
-{
-    const unsigned c = p[0];
-    if (c < 0x80)
-        return 1;
-    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (n == 0 || n > left)
-        return 0;
-    for (size_t i = 1; i < n; i++)
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90)
-        || (c == 0xF4 && p[1] > 0x8F))
-        return 0;
-    return n;
-}
+namespace {
 
 bool IsBlank(char c)
 {
@@ -54,7 +37,7 @@ std::string ValidUtf8(const std::string& text)
     std::string out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0; i < text.size();) {
-        size_t n = CharLength(p + i, text.size() - i);
+        size_t n = Utf8CharLength(p + i, text.size() - i);
         out.append(n ? text.substr(i, n) : "_");
         i += n ? n : 1;
     }
@@ -88,7 +71,7 @@ void Cut(std::string& name, size_t maxUnits)
     size_t units = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
     for (size_t i = 0; i < name.size();) {
-        size_t n = CharLength(p + i, name.size() - i);
+        size_t n = Utf8CharLength(p + i, name.size() - i);
         size_t u = n == 4 ? 2 : 1;
         if (units + u > maxUnits) {
             name.resize(i);
@@ -162,20 +145,8 @@ UltraStarNames MakeUltraStarNames(const std::string& title, const std::string& a
                                   const std::string& unknownArtist)
 {
     UltraStarNames names = {Trim(artist), Trim(title), ""};
-    if (names.strTitle.empty()) {
-        std::string stem = ValidUtf8(fileName.substr(fileName.find_last_of("/\\") + 1));
-        const size_t dot = stem.rfind('.');
-        if (dot != std::string::npos && dot > 0)
-            stem.resize(dot);
-        const size_t dash = stem.find(" - ");
-        if (dash != std::string::npos) {
-            if (names.strArtist.empty())
-                names.strArtist = Trim(stem.substr(0, dash));
-            names.strTitle = Trim(stem.substr(dash + 3));
-        }
-        if (names.strTitle.empty())
-            names.strTitle = Trim(stem);
-    }
+    if (names.strTitle.empty())
+        names.strTitle = Trim(ValidUtf8(FileNameTitle(fileName)));
     if (names.strArtist.empty())
         names.strArtist = unknownArtist;
     if (names.strTitle.empty())

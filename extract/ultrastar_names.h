@@ -12,11 +12,11 @@ struct UltraStarNames {
     std::string strFolder;   // the folder's name, and its files' before ".txt" and ".ogg"
 };
 
-// The names of a song whose karaoke file gives `title` and `artist` (its
-// "@T" lines, UTF-8, either may be empty). Without a title they come from
-// the song's file name: "Artist - Title.kar" gives both, any other name the
-// title alone. An artist still unknown is `unknownArtist`, a word in the
-// user's language that the caller chooses.
+// The names of a song whose title and artist are `title` and `artist` (as
+// ReadSongNames reads them, UTF-8, either may be empty): a song without a
+// title takes its file's name for one (FileNameTitle), and an artist still
+// unknown is `unknownArtist`, a word in the user's language that the caller
+// chooses.
 UltraStarNames MakeUltraStarNames(const std::string& title, const std::string& artist, const std::string& fileName,
                                   const std::string& unknownArtist);
 

@@ -38,3 +38,25 @@ bool MakeUltraStarNotes(const TimedLyrics& timed, UltraStarSong& song)
     }
     return !song.notes.empty();
 }
+
+bool MelodyCarriesWords(const TimedLyrics& timed)
+{
+    if (timed.nMelodyTrack < 0)
+        return false;
+    size_t nWords = 0, nSung = 0;
+    for (const TimedLine& line : timed.lines) {
+        for (size_t s = line.nFirst; s < line.nFirst + line.nCount; s++) {
+            const TimedSyllable& syl = timed.syllables[s];
+            const size_t end = s + 1 < line.nFirst + line.nCount ? timed.syllables[s + 1].nStart : line.nLen;
+            bool bBlank = true;
+            for (size_t i = syl.nStart; i < end && bBlank; i++)
+                bBlank = timed.strText[line.nText + i] == ' ';
+            if (bBlank)
+                continue;
+            nWords++;
+            if (syl.nNotes > 0)
+                nSung++;
+        }
+    }
+    return nSung >= kMinSungSyllables && 2 * nSung >= nWords;
+}

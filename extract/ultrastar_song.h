@@ -12,3 +12,11 @@
 // The title, artist and audio are left as they are. FALSE, and no notes,
 // when the song has no melody or no syllable sung on one.
 bool MakeUltraStarNotes(const TimedLyrics& timed, UltraStarSong& song);
+
+// TRUE when the song's melody carries its words: at least half of its
+// syllables that are not blank have notes of their own, as the melody
+// finder asks of each line it matches, and at least kMinSungSyllables do.
+// A song of a few notes that happen to meet a word or two, such as a
+// track's name, is no song to sing.
+const size_t kMinSungSyllables = 10;
+bool MelodyCarriesWords(const TimedLyrics& timed);

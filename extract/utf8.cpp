@@ -17,36 +17,16 @@ int SequenceLength(unsigned char lead)
     return 0;
 }
 
-// The range of the second byte, narrower than 80..BF after some lead bytes.
-BOOL SecondByteFits(unsigned char lead, unsigned char second)
-{
-    switch (lead) {
-    case 0xE0: return second >= 0xA0 && second <= 0xBF;   // no overlong forms
-    case 0xED: return second >= 0x80 && second <= 0x9F;   // no surrogates
-    case 0xF0: return second >= 0x90 && second <= 0xBF;
-    case 0xF4: return second >= 0x80 && second <= 0x8F;   // nothing above U+10FFFF
-    default: return IsUtf8Continuation(second);
-    }
-}
-
 }  // namespace
 
 BOOL IsValidUtf8(const char* bytes, size_t n)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < n) {
-        if (p[i] < 0x80) {
-            i++;
-            continue;
-        }
-        int len = SequenceLength(p[i]);
-        if (len == 0 || n - i < static_cast<size_t>(len) || !SecondByteFits(p[i], p[i + 1]))
+    for (size_t i = 0; i < n;) {
+        const size_t len = Utf8CharLength(p + i, n - i);
+        if (len == 0)
             return FALSE;
-        for (int k = 2; k < len; k++)
-            if (!IsUtf8Continuation(p[i + k]))
-                return FALSE;
-        i += static_cast<size_t>(len);
+        i += len;
     }
     return TRUE;
 }

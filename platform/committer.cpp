@@ -84,6 +84,7 @@ void CCommitter::KeepInTurn()
             m_more[i].clear();
         lock.lock();
         m_results[i] = result;
+        m_errors[i] = result == kTextKeepFailed ? text.Error() : 0;
         m_nKept++;
         if (m_bOwnerWaits && m_nKept >= m_nOwnerWake)
             m_ownerWakes.notify_one();
@@ -128,12 +129,17 @@ int CCommitter::KeptReady() const
     return static_cast<int>(m_nKept - m_nTaken);
 }
 
-TextKeepResult CCommitter::TakeResult()
+TextKeepResult CCommitter::TakeResult(int* pnError)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (pnError)
+        *pnError = 0;
     if (m_nTaken == m_nHanded)
         return kTextKeepFailed;
     if (m_nKept == m_nTaken)
         WaitUntilKept(lock, m_nHanded - m_nTaken > kSlots / 2 ? m_nTaken + kSlots / 2 : m_nHanded);
-    return m_results[m_nTaken++ % kSlots];
+    unsigned i = m_nTaken++ % kSlots;
+    if (pnError)
+        *pnError = m_errors[i];
+    return m_results[i];
 }

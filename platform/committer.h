@@ -48,8 +48,9 @@ public:
     // How many of them, from the first, are kept already: TakeResult would not wait for those.
     int KeptReady() const;
     // Waits for the first text handed whose result is not taken, and tells
-    // what became of it. Results come in the order the texts were handed.
-    TextKeepResult TakeResult();
+    // what became of it, with the system's error in *pnError when given
+    // (CTextOutput::Error). Results come in the order the texts were handed.
+    TextKeepResult TakeResult(int* pnError = nullptr);
 
 #if !defined(_WIN32)
     // The calls that name texts; before the first text only.
@@ -89,6 +90,7 @@ private:
     std::string m_more[kSlots];   // bytes that follow each text's own
     bool m_bWithLast[kSlots] = {};
     TextKeepResult m_results[kSlots] = {};
+    int m_errors[kSlots] = {};
 };
 
 // What a folder's texts need of the system (text_output_posix.cpp, text_output_win32.cpp).

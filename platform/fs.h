@@ -63,11 +63,23 @@ inline BOOL IsSubfolder(const FindData& entry)
 typedef void* FindHandle;
 const FindHandle kNoSearch = nullptr;
 
-// Starts a search for a pattern: "*.mid", "*.kar" or "*" in the working
-// directory, or a folder path, a separator and "*.*". Names match without
-// regard to ASCII case. Entries come in the file system's order, "." and ".."
-// among them. Returns kNoSearch when nothing matches or the folder can't be
-// read; *pbFailed, when given, tells the second from the first.
+// The patterns of the songs a run examines, in the order it searches them.
+const char* const kSongPatterns[] = {"*.mid", "*.kar"};
+const int kSongPatternCount = 2;
+
+// Whether a name answers a pattern, as a search below answers on every
+// system: '*' and '?' as wildcards, ASCII case ignored, "*.*" every name, and
+// "*.mid" a name ending in ".midi" too, as Windows finds it by its short name.
+BOOL MatchesPattern(const char* pattern, const char* name);
+// Whether a name is one of a song (kSongPatterns).
+BOOL IsSongName(const char* name);
+
+// Starts a search for a pattern: one of kSongPatterns or "*" in the working
+// directory, or a folder path, a separator and "*.*". Names match as
+// MatchesPattern says, their long names alone. Entries come in the file
+// system's order, "." and ".." among them. Returns kNoSearch when nothing
+// matches or the folder can't be read; *pbFailed, when given, tells the second
+// from the first.
 FindHandle FindFirst(const char* pattern, FindData* data, BOOL* pbFailed = nullptr);
 // TRUE with the next entry; FALSE when none is left or the folder could not be read on.
 BOOL FindNext(FindHandle search, FindData* data);
@@ -75,10 +87,31 @@ BOOL FindNext(FindHandle search, FindData* data);
 BOOL FindFailed(FindHandle search);
 void FindClose(FindHandle search);
 
+// The system's error of the call that failed last on this thread (errno, or
+// GetLastError on Windows), as the calls below leave it.
+int LastError();
+
+// What a system error says, as far as the user is told: a text for each
+// kind, in the user's language; the system's own words for any other.
+enum ErrorKind {
+    kErrorOther,
+    kErrorNotFound,       // nothing bears the name, or a folder on its way
+    kErrorNotFolder,      // a file where a folder is wanted
+    kErrorIsFolder,       // a folder where a file is wanted
+    kErrorDenied,         // permission denied
+    kErrorReadOnly,       // a file system mounted read-only, a disk protected
+    kErrorDiskFull,
+    kErrorNameTooLong,
+};
+ErrorKind KindOfError(int nError);
+// The system's own words for an error, without a line end.
+CString SystemErrorText(int nError);
+
 // TRUE for a path that names the same folder whatever the working directory.
 BOOL IsAbsolute(const char* path);
 
-// The process-wide folder that relative patterns and bare names resolve against.
+// The process-wide folder that relative patterns and bare names resolve against;
+// on failure LastError tells why.
 BOOL SetCurrentDir(const char* path);
 CString GetCurrentDir();
 

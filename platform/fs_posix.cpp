@@ -1,5 +1,5 @@
 // File-system services on POSIX systems (implements fs.h), giving the core the
-// results it would get from Windows: case-blind patterns, "." and ".." entries,
+// results it would get from Windows: its patterns (fs_match.cpp), "." and ".." entries,
 // directory attributes, and folders that do not open as files.
 #include "platform/fs.h"
 
@@ -24,31 +24,6 @@ struct Search {
     BOOL bFailed;         // readdir stopped on an error
 };
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Wildcard match with '*' and '?', ASCII case ignored.
-bool Matches(const char* mask, const char* name)
-{
-    if (*mask == '\0')
-        return *name == '\0';
-    if (*mask == '*') {
-        for (const char* p = name;; p++) {
-            if (Matches(mask + 1, p))
-                return true;
-            if (*p == '\0')
-                return false;
-        }
-    }
-    if (*name == '\0')
-        return false;
-    if (*mask != '?' && Lower(*mask) != Lower(*name))
-        return false;
-    return Matches(mask + 1, name + 1);
-}
-
 bool IsFolder(const Search& s, const dirent* entry)
 {
     if (entry->d_type == DT_DIR)
@@ -66,7 +41,7 @@ BOOL NextMatch(Search& s, FindData* data)
     // readdir tells its end from an error only through errno.
     errno = 0;
     while (const dirent* entry = readdir(s.dir)) {
-        if (!Matches(s.mask.c_str(), entry->d_name))
+        if (!MatchesPattern(s.mask.c_str(), entry->d_name))
             continue;
         size_t len = std::strlen(entry->d_name);
         if (len >= sizeof data->cFileName)
@@ -93,9 +68,6 @@ FindHandle FindFirst(const char* pattern, FindData* data, BOOL* pbFailed)
     } else {
         s->mask = pattern;
     }
-    // "*.*" is every name on Windows, those without a dot too.
-    if (s->mask == "*.*")
-        s->mask = "*";
     s->dir = opendir(s->folder.empty() ? "." : s->folder.c_str());
     if (s->dir && NextMatch(*s, data))
         return s;
@@ -121,6 +93,40 @@ void FindClose(FindHandle search)
     if (s->dir)
         closedir(s->dir);
     delete s;
+}
+
+int LastError()
+{
+    return errno;
+}
+
+ErrorKind KindOfError(int nError)
+{
+    switch (nError) {
+    case ENOENT:
+        return kErrorNotFound;
+    case ENOTDIR:
+        return kErrorNotFolder;
+    case EISDIR:
+        return kErrorIsFolder;
+    case EACCES:
+    case EPERM:
+        return kErrorDenied;
+    case EROFS:
+        return kErrorReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return kErrorDiskFull;
+    case ENAMETOOLONG:
+        return kErrorNameTooLong;
+    default:
+        return kErrorOther;
+    }
+}
+
+CString SystemErrorText(int nError)
+{
+    return CString(std::strerror(nError));
 }
 
 BOOL IsAbsolute(const char* path)

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace fs {
 namespace {
@@ -21,11 +23,14 @@ void CopyEntry(const WIN32_FIND_DATAA& from, FindData* to)
     std::memcpy(to->cFileName, from.cFileName, sizeof to->cFileName);
 }
 
-// Windows keeps the handle; a small box carries it with the entry record.
+// Windows keeps the handle; a small box carries it with the entry record and
+// the pattern, which the entries' long names are matched against here: the
+// system would match their short names too, and only where it makes them.
 struct Search {
     HANDLE handle;
     WIN32_FIND_DATAA entry;
     BOOL bFailed;   // the search stopped on an error
+    std::string mask;
 };
 
 // Nothing matching, an empty drive root and the end of the entries are no errors.
@@ -34,17 +39,41 @@ BOOL IsSearchError(DWORD error)
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES;
 }
 
+// Moves on to the next entry that matches, the current one first; FALSE at the end.
+BOOL SkipToMatch(Search* s)
+{
+    while (!MatchesPattern(s->mask.c_str(), s->entry.cFileName)) {
+        if (!FindNextFileA(s->handle, &s->entry)) {
+            s->bFailed = IsSearchError(GetLastError());
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 FindHandle FindFirst(const char* pattern, FindData* data, BOOL* pbFailed)
 {
     Search* s = new Search;
     s->bFailed = FALSE;
-    s->handle = FindFirstFileA(pattern, &s->entry);
+    const char* sep = std::strrchr(pattern, '\\');
+    const char* slash = std::strrchr(pattern, '/');
+    if (slash && (!sep || slash > sep))
+        sep = slash;
+    const std::string folder(pattern, sep ? static_cast<size_t>(sep - pattern + 1) : 0);
+    s->mask = sep ? sep + 1 : pattern;
+    s->handle = FindFirstFileA((folder + "*").c_str(), &s->entry);
     if (s->handle == INVALID_HANDLE_VALUE) {
         if (pbFailed)
             *pbFailed = IsSearchError(GetLastError());
         delete s;
+        return kNoSearch;
+    }
+    if (!SkipToMatch(s)) {
+        if (pbFailed)
+            *pbFailed = s->bFailed;
+        FindClose(s);
         return kNoSearch;
     }
     CopyEntry(s->entry, data);
@@ -58,6 +87,8 @@ BOOL FindNext(FindHandle search, FindData* data)
         s->bFailed = IsSearchError(GetLastError());
         return FALSE;
     }
+    if (!SkipToMatch(s))
+        return FALSE;
     CopyEntry(s->entry, data);
     return TRUE;
 }
@@ -74,6 +105,50 @@ void FindClose(FindHandle search)
     delete s;
 }
 
+int LastError()
+{
+    return static_cast<int>(GetLastError());
+}
+
+ErrorKind KindOfError(int nError)
+{
+    switch (static_cast<DWORD>(nError)) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return kErrorNotFound;
+    case ERROR_DIRECTORY:
+        return kErrorNotFolder;
+    case ERROR_ACCESS_DENIED:
+        return kErrorDenied;
+    case ERROR_WRITE_PROTECT:
+        return kErrorReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return kErrorDiskFull;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return kErrorNameTooLong;
+    default:
+        return kErrorOther;
+    }
+}
+
+CString SystemErrorText(int nError)
+{
+    char text[512];
+    DWORD len = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                               static_cast<DWORD>(nError), 0, text, sizeof text, nullptr);
+    // The system ends its words with a full stop and a line end.
+    while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == '.' || text[len - 1] == ' '))
+        len--;
+    if (len == 0) {
+        std::snprintf(text, sizeof text, "error %d", nError);
+        return CString(text);
+    }
+    text[len] = '\0';
+    return CString(text);
+}
+
 BOOL IsAbsolute(const char* path)
 {
     // "C:\..." or a network path; "C:folder" and "\folder" depend on the current drive's state.
@@ -85,7 +160,19 @@ BOOL IsAbsolute(const char* path)
 
 BOOL SetCurrentDir(const char* path)
 {
-    return SetCurrentDirectoryA(path) != 0;
+    if (SetCurrentDirectoryA(path))
+        return TRUE;
+    // A file where a folder is wanted is ERROR_DIRECTORY on Windows, but
+    // ERROR_INVALID_NAME under Wine: told as Windows tells it.
+    DWORD error = GetLastError();
+    std::string name = path;
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/'))
+        name.pop_back();
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        error = ERROR_DIRECTORY;
+    SetLastError(error);
+    return FALSE;
 }
 
 CString GetCurrentDir()

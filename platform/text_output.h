@@ -64,6 +64,10 @@ public:
     // Whether the whole text is still held in memory, with no file made for it.
     BOOL IsHeldWhole() const;
 
+    // Why the text could not be opened, written or kept: the system's error
+    // (as fs::LastError gives it), 0 when none is known. Open clears it.
+    int Error() const { return m_nError; }
+
 private:
     friend class CCommitter;
     // Takes over a text held whole, which `other` then no longer holds.
@@ -101,6 +105,7 @@ private:
     size_t m_nBuffered = 0;
     char m_buffer[4096];
 #endif
+    int m_nError = 0;
     CString m_strTarget;     // the name the text gets: the final name or, for a link, its target
     CString m_strTemp;       // the temporary file's name; empty while it has none
     BOOL m_bReplace = FALSE;

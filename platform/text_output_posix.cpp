@@ -257,6 +257,7 @@ FolderWays& WaysFor(CommitFolder& folder, const std::string& sub, FolderWays& ot
 TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL bReplace)
 {
     Discard();
+    m_nError = 0;
     m_folder = committer.Folder();
     if (!m_folder)
         return kTextOpenFailed;
@@ -271,8 +272,14 @@ TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL b
         target = FollowLinks(dir, name);
         bThere = fstatat(dir, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    if (bThere && (!S_ISREG(st.st_mode) || faccessat(dir, target.c_str(), W_OK, 0) != 0))
+    if (bThere && !S_ISREG(st.st_mode)) {
+        m_nError = S_ISDIR(st.st_mode) ? EISDIR : 0;
         return kTextNotWritable;
+    }
+    if (bThere && faccessat(dir, target.c_str(), W_OK, 0) != 0) {
+        m_nError = errno;
+        return kTextNotWritable;
+    }
     // Nothing to replace: the text takes the name only if it is still free then.
     m_bReplace = bThere;
     if (bThere) {
@@ -312,8 +319,10 @@ TextOpenResult CTextOutput::Create()
     if (ways.bUnnamed && naming.bProc) {
         fd = naming.calls.pfnOpenUnnamed(folder.fd, sub.empty() ? "." : sub.c_str(), 0666);
         if (fd < 0) {
-            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                m_nError = errno;
                 return kTextOpenFailed;
+            }
             ways.bUnnamed = false;
         }
     }
@@ -326,11 +335,15 @@ TextOpenResult CTextOutput::Create()
                 naming.held.Hold(name);
                 NoteTemp(fd);
             }
-            else if (errno != EEXIST)
+            else if (errno != EEXIST) {
+                m_nError = errno;
                 return kTextOpenFailed;
+            }
         }
-        if (fd < 0)
+        if (fd < 0) {
+            m_nError = EEXIST;
             return kTextOpenFailed;
+        }
     }
     // The calls are spared when the new file has the old one's owner and mode
     // already, as it mostly does. Owner first: a change of owner may clear the
@@ -359,6 +372,8 @@ BOOL CTextOutput::WriteOut(const char* bytes, size_t n)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
+            // A write that takes nothing has found the disk full.
+            m_nError = written < 0 ? errno : ENOSPC;
             m_bWriteFailed = TRUE;
             break;
         }
@@ -431,7 +446,7 @@ TextKeepResult CTextOutput::Keep()
     // A file system may report a failed write only at the close.
     if (close(m_fd) != 0 && errno != EINTR && result == 0) {
         result = -1;
-        error = EIO;
+        error = errno;
     }
     m_fd = -1;
     // Another run may have taken the temporary file for a left-over and made
@@ -457,6 +472,7 @@ TextKeepResult CTextOutput::Keep()
         return kTextKept;
     }
     Discard();
+    m_nError = error;
     return error == EEXIST && !m_bReplace ? kTextNameTaken : kTextKeepFailed;
 }
 
@@ -485,6 +501,7 @@ void CTextOutput::TakeOver(CTextOutput& other)
     m_nReplacedGid = other.m_nReplacedGid;
     m_nReplacedMode = other.m_nReplacedMode;
     m_bWriteFailed = other.m_bWriteFailed;
+    m_nError = other.m_nError;
     m_bTempKnown = FALSE;
     m_nBuffered = other.m_nBuffered;
     std::memcpy(m_buffer, other.m_buffer, other.m_nBuffered);

@@ -140,6 +140,7 @@ FILE* CreateTemp(CommitNaming& naming, const std::string& prefix, std::string* n
 TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL bReplace)
 {
     Discard();
+    m_nError = 0;
     m_folder = committer.Folder();
     if (!m_folder)
         return kTextOpenFailed;
@@ -150,8 +151,11 @@ TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL b
         path = m_folder->prefix + path;
     const char* finalName = path.c_str();
     DWORD attributes = bReplace ? GetFileAttributesA(finalName) : INVALID_FILE_ATTRIBUTES;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        // What Windows itself says of a write to a read-only file.
+        m_nError = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ERROR_ACCESS_DENIED;
         return kTextNotWritable;
+    }
     // Nothing to replace: the text takes the name only if it is still free then.
     m_bReplace = attributes != INVALID_FILE_ATTRIBUTES;
     std::string prefix = FolderPart(path);
@@ -163,8 +167,10 @@ TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL b
     }
     std::string temp;
     m_pStream = CreateTemp(naming, prefix, &temp, &m_nTempVolume, &m_nTempIndex);
-    if (!m_pStream)
+    if (!m_pStream) {
+        m_nError = static_cast<int>(GetLastError());
         return kTextOpenFailed;
+    }
     m_strTemp = temp.c_str();
     naming.held.Hold(temp);
     std::setvbuf(m_pStream, m_buffer, _IOFBF, sizeof m_buffer);
@@ -183,8 +189,13 @@ TextKeepResult CTextOutput::Keep()
     if (!m_pStream)
         return kTextKeepFailed;
     BOOL bWritten = std::fflush(m_pStream) == 0 && !std::ferror(m_pStream);
-    if (std::fclose(m_pStream) != 0)
+    // The runtime's failed write leaves the system's error behind it.
+    if (!bWritten)
+        m_nError = static_cast<int>(GetLastError());
+    if (std::fclose(m_pStream) != 0 && bWritten) {
+        m_nError = static_cast<int>(GetLastError());
         bWritten = FALSE;
+    }
     m_pStream = nullptr;
     // Another run may have taken the temporary file for a left-over once it
     // was closed, and made its own under the same name: that one is not this
@@ -205,6 +216,7 @@ TextKeepResult CTextOutput::Keep()
     }
     DWORD error = GetLastError();
     Discard();
+    m_nError = static_cast<int>(error);
     BOOL bTaken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
     return bTaken && !m_bReplace ? kTextNameTaken : kTextKeepFailed;
 }

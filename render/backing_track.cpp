@@ -1,10 +1,12 @@
 // Backing tracks through FluidSynth and libsndfile (see backing_track.h).
 #include "render/backing_track.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "extract/smf_timing.h"
 #include "render/synth_library.h"
 
 namespace {
@@ -51,30 +53,72 @@ int OnMidiEvent(void* data, fluid_midi_event_t* event)
     return lib.fluid_synth_handle_midi_event(playback->pSynth, event);
 }
 
-// Plays the song into the open .ogg until it ends.
-BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_player_t* player, SNDFILE* out, const std::atomic<bool>* pStop,
-                         int64_t* pnFrames)
+// Below this amplitude (60 dB under full scale) a block is heard as silence.
+const float kQuiet = 0.001f;
+
+bool IsQuiet(const std::vector<float>& block)
+{
+    return std::all_of(block.begin(), block.end(), [](float f) { return std::fabs(f) < kQuiet; });
+}
+
+int64_t FramesOf(int64_t us)
+{
+    return std::min(us, kMaxTrackUs + kMaxReleaseUs) / 1000 * kSampleRate / 1000;
+}
+
+// Plays the song into the open .ogg until its music ends at `musicEnd`
+// (frames) or its player ends, and then until a block is quiet, for
+// kMaxReleaseUs at most. The synthesizer's voices are no guide: a voice in
+// a long release, or a note never ended, counts as active long after it
+// is heard.
+BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_player_t* player, SNDFILE* out,
+                         int64_t musicEnd, const std::atomic<bool>* pStop, int64_t* pnFrames)
 {
     std::vector<float> block(2 * kBlockFrames);
-    const int64_t maxFrames = kMaxTrackUs / 1000000 * kSampleRate;
-    // After the song's last event the player plays on for a while, for the
-    // notes to fade; the track ends with the song, on the same clock as the notes.
-    while (lib.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && *pnFrames < maxFrames
-           && (lib.fluid_player_get_total_ticks(player) <= 0
-               || lib.fluid_player_get_current_tick(player) < lib.fluid_player_get_total_ticks(player))) {
+    const int64_t maxFrames = FramesOf(kMaxTrackUs);
+    int64_t releaseEnd = -1;   // set once the music has ended
+    while (*pnFrames < maxFrames) {
+        // After the song's last event the player plays on for a while; the
+        // song's end is on the same clock as its notes.
+        const bool bPlaying = lib.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING
+                              && (lib.fluid_player_get_total_ticks(player) <= 0
+                                  || lib.fluid_player_get_current_tick(player) < lib.fluid_player_get_total_ticks(player));
+        if (releaseEnd < 0 && (!bPlaying || *pnFrames >= musicEnd))
+            releaseEnd = *pnFrames + FramesOf(kMaxReleaseUs);
+        if (releaseEnd >= 0 && *pnFrames >= releaseEnd)
+            break;
         if (pStop && pStop->load())
             return kTrackStopped;
         lib.fluid_synth_write_float(synth, kBlockFrames, block.data(), 0, 2, block.data(), 1, 2);
         if (lib.sf_writef_float(out, block.data(), kBlockFrames) != kBlockFrames)
             return kTrackWriteFailed;
         *pnFrames += kBlockFrames;
+        if (releaseEnd >= 0 && IsQuiet(block))
+            break;
     }
     // The player reads the song as it starts to play: a song it could not
     // read has no ticks.
     return lib.fluid_player_get_total_ticks(player) > 0 ? kTrackWritten : kTrackBadSong;
 }
 
+// Many files of one collection lack their last byte, the length of their
+// End of Track (FF 2F 00): FluidSynth then reads none of the song, where
+// this program reads its words and notes. The player gets that byte back.
+// A byte after a whole file changes nothing: the player reads the tracks
+// the header counts.
+bool LacksEndOfTrackLength(const unsigned char* song, size_t size)
+{
+    return size >= 2 && song[size - 2] == 0xFF && song[size - 1] == 0x2F;
+}
+
 }  // namespace
+
+int64_t SongMusicEnd(const unsigned char* song, size_t size)
+{
+    CSmfTiming timing;
+    std::vector<SmfNote> room;
+    return timing.TimeOffsets(song, size, nullptr, 0, nullptr) ? timing.LastNoteTime(song, room) : 0;
+}
 
 const char* SynthesizerMissing()
 {
@@ -118,8 +162,17 @@ BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned cha
     if (!player)
         return kTrackBadSong;
     lib.fluid_player_set_playback_callback(player.get(), OnMidiEvent, &playback);
-    if (lib.fluid_player_add_mem(player.get(), song, size) != FLUID_OK || lib.fluid_player_play(player.get()) != FLUID_OK)
+    std::vector<unsigned char> mended;
+    if (LacksEndOfTrackLength(song, size)) {
+        mended.assign(song, song + size);
+        mended.push_back(0);
+    }
+    // The player copies the song as it is added.
+    if (lib.fluid_player_add_mem(player.get(), mended.empty() ? song : mended.data(),
+                                 mended.empty() ? size : mended.size()) != FLUID_OK
+        || lib.fluid_player_play(player.get()) != FLUID_OK)
         return kTrackBadSong;
+    std::vector<unsigned char>().swap(mended);
 
     SF_INFO info = {};
     info.samplerate = kSampleRate;
@@ -129,7 +182,8 @@ BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned cha
     if (!out)
         return kTrackWriteFailed;
     int64_t frames = 0;
-    BackingTrackOutcome outcome = Play(lib, synth.get(), player.get(), out, options.pStop, &frames);
+    BackingTrackOutcome outcome =
+        Play(lib, synth.get(), player.get(), out, FramesOf(SongMusicEnd(song, size)), options.pStop, &frames);
     if (lib.sf_close(out) != 0 && outcome == kTrackWritten)
         outcome = kTrackWriteFailed;
     if (pnUs)

@@ -22,9 +22,13 @@ enum BackingTrackOutcome {
 // the singer's voice carries the tune.
 const int kDefaultMelodyPercent = 50;
 
-// No song is longer; a file whose events reach further is cut there rather
-// than filling the disk.
+// No backing track is longer; a file whose notes reach further is cut there
+// rather than filling the disk.
 const int64_t kMaxTrackUs = 60LL * 60 * 1000000;
+
+// How long the notes sound on after the song's last note event at most,
+// for their release: the track ends once it falls quiet, or this after.
+const int64_t kMaxReleaseUs = 3 * 1000000;
 
 struct BackingTrackOptions {
     int nMelodyChannel = -1;                   // 0 to 15, or -1 for none
@@ -39,13 +43,22 @@ const char* SynthesizerMissing();
 // TRUE when the file is a SoundFont, as FluidSynth tells from its header.
 bool IsSoundFont(const char* path);
 
+// The time of the song's last note event, drums included, on the clock of
+// its notes; 0 for bytes that hold no note.
+int64_t SongMusicEnd(const unsigned char* song, size_t size);
+
 // Renders the Standard MIDI File in `song` with the SoundFont at
 // `soundFont` to a new .ogg at `oggPath` (44.1 kHz stereo) and returns what
-// became of it; *pnUs, when given, the length rendered. The melody channel
-// plays at its percent of the song's own volume: FluidSynth sends every
-// track's events on a channel to that one channel of the synthesizer, so a
-// MIDI channel is all it can tell apart, and other tracks on the melody's
-// channel follow it.
+// became of it; *pnUs, when given, the length rendered. The track runs from
+// the song's time 0 to its last note event (SongMusicEnd), or to where the
+// synthesizer's player ends when that comes first, then for the notes'
+// release: a song whose tracks go on long after their notes does not end
+// in minutes of silence, and one that the player reads only in part is as
+// long as what it played, which the caller compares with the sung notes.
+// The melody channel plays at its percent of the song's own volume:
+// FluidSynth sends every track's events on a channel to that one channel of
+// the synthesizer, so a MIDI channel is all it can tell apart, and other
+// tracks on the melody's channel follow it.
 //
 // Each song gets a synthesizer of its own, so that a song always gives the
 // same samples whatever was rendered before: one that went on from an

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -198,9 +199,18 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
         if (int error = WriteNewFile(dir, temp + "/" + name + ".txt", text))
             result = {kSongWriteFailed, error};
     }
+    int64_t sungEnd = 0;
+    for (const UltraStarNote& note : song.notes)
+        sungEnd = std::max(sungEnd, note.nEnd);
+    if (result.outcome == kSongWritten && sungEnd > kMaxTrackUs)
+        result = {kSongCut, 0, kMaxTrackUs, sungEnd};
     if (result.outcome == kSongWritten) {
         const std::string ogg = m_strDir + temp + "/" + song.strAudio;
-        result = FromTrack(RenderBackingTrack(options.strSoundFont.c_str(), bytes, size, options.track, ogg.c_str()));
+        int64_t trackUs = 0;
+        result = FromTrack(
+            RenderBackingTrack(options.strSoundFont.c_str(), bytes, size, options.track, ogg.c_str(), &trackUs));
+        if (result.outcome == kSongWritten && trackUs < sungEnd)
+            result = {kSongCut, 0, trackUs, sungEnd};
     }
     // Another run may have taken the folder for a left-over meanwhile, and
     // something else may bear its name by now.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -20,11 +21,14 @@ enum SongFolderOutcome {
     kSongBadSong,       // FluidSynth does not read the song
     kSongWriteFailed,
     kSongStopped,
+    kSongCut,           // the backing track ends before the last sung note
 };
 
 struct SongFolderResult {
     SongFolderOutcome outcome;
-    int nError;   // the system's error number of a write that failed, else 0
+    int nError;             // the system's error number of a write that failed, else 0
+    int64_t nTrackUs = 0;   // of kSongCut: where the backing track ends,
+    int64_t nSungUs = 0;    // and where the last sung note does
 };
 
 struct SongFolderOptions {
@@ -47,6 +51,9 @@ public:
 
     // Writes the song folder `name` (a SafeFolderName): the song's .txt, its
     // audio named <name>.ogg, and that .ogg rendered from the MIDI `bytes`.
+    // A song whose backing track would end before its last sung note, as
+    // the synthesizer reads less of the file or as the note comes after
+    // kMaxTrackUs, gets no folder: kSongCut.
     // Before its first song the temporary folders that killed runs left in
     // DIR go, as temporary files do (temp_name.h).
     SongFolderResult Write(const std::string& name, UltraStarSong song, const unsigned char* bytes, size_t size,

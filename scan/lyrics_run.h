@@ -14,7 +14,7 @@
 
 // Where the scan of a folder stands.
 enum FolderStep {
-    kStepMid,    // searching "*.mid"
+    kStepMid,    // searching "*.mid", which finds song.midi too
     kStepKar,    // searching "*.kar"
     kStepDone,   // the folder is finished, or given up
 };
@@ -49,6 +49,13 @@ public:
     const CStringArray& Subfolders() const { return m_subfolders; }
     // TRUE once the run has shown an error message.
     BOOL ErrorShown() const { return m_bErrorShown; }
+    // Why the last start was refused for a folder that could not be entered:
+    // the system's error (fs::LastError); 0 after any other start.
+    int StartError() const { return m_nStartError; }
+
+    // A refused start names the folder as it was typed, not completed with a
+    // separator as the window names it.
+    BOOL m_bNameAsTyped = FALSE;
 
     // Shows an error through the view and remembers that one was shown.
     void ReportError(const CString& text);
@@ -62,8 +69,9 @@ private:
     void ExamineEntry();
     void ReportResult(const ExtractResult& result) override;
     static BOOL CallsForMessage(const ExtractResult& result);
-    // Shows the message, if any, that an outcome calls for.
-    void ReportOutcome(ExtractOutcome outcome, const char* file, const char* output);
+    // Shows the message, if any, that an outcome calls for; nError is the
+    // system's error of an output not written.
+    void ReportOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError);
     void TakeNextFolder();
     // Ends the search of the folder being listed, if one is open.
     void CloseSearch();
@@ -80,4 +88,5 @@ private:
     int m_nExamined = 0;
     BOOL m_bRunning = FALSE;
     BOOL m_bErrorShown = FALSE;
+    int m_nStartError = 0;
 };

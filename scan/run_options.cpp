@@ -8,6 +8,9 @@ const char kOptionUtf8[] = "TestoUTF8";
 const char kOptionCode[] = "Codice";
 const char kOptionTimed[] = "TestiSincronizzati";
 const char kOptionSubtitles[] = "SottotitoliKaraoke";
+// Named when the dialog's field was called an advance, though a positive
+// value has always moved the words later, as --offset does: the field is now
+// the delay it always was, and a remembered value keeps its stamps.
 const char kOptionOffset[] = "Anticipo";
 
 namespace {

@@ -18,7 +18,8 @@ struct RunOptions {
     CString strCode = kAutoCode;        // the code of the words: "auto", a code page number or name
     TimedLyricsChoice timedLyrics = kTimedNone;
     BOOL bKaraokeSubtitles = FALSE;     // a .ass beside each text file kept
-    CString strOffset;                  // seconds that move every stamp, as written; empty for none
+    CString strOffset;                  // seconds that delay every stamp (earlier when negative), as written;
+                                        // empty for none
 };
 
 // Where the options are remembered, below the user's own settings. These
@@ -28,7 +29,7 @@ extern const char kOptionUtf8[];        // number 0 or 1
 extern const char kOptionCode[];        // text: "auto", or a code page number or name
 extern const char kOptionTimed[];       // number 0 none, 1 lines, 2 words
 extern const char kOptionSubtitles[];   // number 0 or 1
-extern const char kOptionOffset[];      // text: seconds, as ParseOffset reads them
+extern const char kOptionOffset[];      // text: seconds later, as ParseOffset reads them
 
 // The remembered options. A missing value, one of another type, or one out of
 // its range leaves that option alone as it was, and the others are read all the same.

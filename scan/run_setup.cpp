@@ -7,12 +7,14 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     if (!folder.IsEmpty() && !fs::EndsWithSep(folder))
         folder += fs::kSep;
 
+    m_nStartError = 0;
     if (fs::GetFolderDriveType(folder) == fs::kDriveCdrom) {
         m_view.ShowMessage(RunTextOf(kTextOpticalDrive), kCaptionNotice, kIconInformation);
         return FALSE;
     }
 
     BOOL bEntered = fs::SetCurrentDir(folder);
+    m_nStartError = bEntered ? 0 : fs::LastError();
     // A folder typed relative to the working directory would lose its meaning as
     // soon as the run moves into a subfolder; from here on it is the absolute one.
     CString absolute = bEntered && !fs::IsAbsolute(folder) ? fs::GetCurrentDir() : CString();
@@ -25,11 +27,15 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     m_strCurFolder = folder;
     m_view.ResetFoundLyrics();
     m_nLyricsFound = 0;
+    m_nFilesWritten = 0;
+    m_nFilesLeft = 0;
     m_nExamined = 0;
     m_strCurFile.Empty();
     ProgressChanged();
     if (!bEntered) {
-        m_view.ShowMessage(FormatRunText(kTextBadPath, folder), kCaptionProgram, kIconInformation);
+        CString named = m_bNameAsTyped ? folderText : folder;
+        m_view.ShowMessage(WithReason(FormatRunText(kTextBadPath, named), m_nStartError), kCaptionProgram,
+                           kIconInformation);
         return FALSE;
     }
 

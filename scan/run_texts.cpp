@@ -1,6 +1,7 @@
 // The tables of the run's messages and captions, English and Italian, written in UTF-8.
 #include "scan/run_texts.h"
 
+#include "platform/fs.h"
 #include "platform/text_code.h"
 
 namespace {
@@ -19,6 +20,14 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "The path \"%s\" is not valid!",
         "Overwrite the file %s?",
         "ERROR: cannot write the list of extracted lyrics",
+        "%s (%s)",
+        "no such file or folder",
+        "not a folder",
+        "it is a folder",
+        "permission denied",
+        "read-only file system",
+        "no space left on the disk",
+        "name too long",
         "Error",
         "Notice",
         "Versaro",
@@ -37,6 +46,14 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "Il percorso \"%s\" non è valido!",
         "Sovrascrive il file %s?",
         "ERRORE: impossibile scrivere l'elenco dei testi estratti",
+        "%s (%s)",
+        "file o cartella inesistente",
+        "non \xC3\xA8 una cartella",
+        "\xC3\xA8 una cartella",
+        "permesso negato",
+        "file system di sola lettura",
+        "spazio esaurito sul disco",
+        "nome troppo lungo",
         "Errore",
         "Avviso",
         "Versaro",
@@ -83,6 +100,21 @@ CString FormatRunText(RunText id, const char* arg, const char* arg2)
     return text;
 }
 
+CString ReasonOf(int nError)
+{
+    // By fs::ErrorKind; the system's own words for any other.
+    static const RunText kReasons[] = {kRunTexts,     kReasonNotFound, kReasonNotFolder, kReasonIsFolder,
+                                       kReasonDenied, kReasonReadOnly, kReasonDiskFull,  kReasonNameTooLong};
+    static_assert(sizeof kReasons / sizeof kReasons[0] == fs::kErrorNameTooLong + 1, "a reason for each kind");
+    RunText reason = kReasons[fs::KindOfError(nError)];
+    return reason == kRunTexts ? fs::SystemErrorText(nError) : CString(RunTextOf(reason));
+}
+
+CString WithReason(const CString& message, int nError)
+{
+    return nError == 0 ? message : FormatRunText(kTextBecause, message, ReasonOf(nError));
+}
+
 CString MissingTimedFiles(const ExtractResult& result, const char* song)
 {
     CString files;
@@ -96,7 +128,7 @@ CString MissingTimedFiles(const ExtractResult& result, const char* song)
     return FormatRunText(bTooBig ? kTextTooBigForTimes : kTextNoTimes, song, files);
 }
 
-MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, CString* pText)
+MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError, CString* pText)
 {
     switch (outcome) {
     case kOutcomeCannotOpen:
@@ -108,7 +140,7 @@ MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char
     // A name taken meanwhile is told as any other refusal to write.
     case kOutcomeCannotWrite:
     case kOutcomeNameTaken:
-        *pText = FormatRunText(kTextCannotWrite, output);
+        *pText = WithReason(FormatRunText(kTextCannotWrite, output), nError);
         return kMessageError;
     // One notice for all the timed files of a song (MissingTimedFiles).
     case kOutcomeNoTimes:

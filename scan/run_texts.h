@@ -20,6 +20,15 @@ enum RunText {
     kTextBadPath,           // a run refused: the folder cannot be entered; %s the folder
     kTextOverwrite,         // the question before an existing text file is replaced; %s its name
     kTextCannotWriteList,   // the command line's list of texts cannot be written
+    kTextBecause,           // a message and its reason: %s the message, %s the reason
+    // The reasons, each a kind of the system's errors (fs::ErrorKind).
+    kReasonNotFound,
+    kReasonNotFolder,
+    kReasonIsFolder,
+    kReasonDenied,
+    kReasonReadOnly,
+    kReasonDiskFull,
+    kReasonNameTooLong,
     kCaptionError,
     kCaptionNotice,
     kCaptionProgram,
@@ -42,6 +51,13 @@ CString FormatRunText(RunText id, const char* arg);
 // A text with two.
 CString FormatRunText(RunText id, const char* arg, const char* arg2);
 
+// The reason of the system's error nError (fs::LastError): the text of its
+// kind, or the system's own words.
+CString ReasonOf(int nError);
+// The message with the reason of the error, as kTextBecause joins them; the
+// message alone when nError is 0.
+CString WithReason(const CString& message, int nError);
+
 // The one notice for a song's timed files that it does not get, naming them.
 CString MissingTimedFiles(const ExtractResult& result, const char* song);
 
@@ -54,6 +70,7 @@ enum MessageKind {
 
 // The message that an outcome of the file `file` calls for, whose output is
 // named `output`, into *pText; kMessageNone, and no text, when it calls for none.
+// nError is the system's error of an output that could not be written.
 // For the timed forms' kOutcomeNoTimes and kOutcomeTooBigForTimes, `output`
 // is the notice already made (MissingTimedFiles).
-MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, CString* pText);
+MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError, CString* pText);

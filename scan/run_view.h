@@ -18,7 +18,7 @@ struct RunProgress {
     const CString& strCurFile;       // the file being examined
     const CString& strStartFolder;   // the folder the run started from
     int nExamined;                   // directory entries examined
-    int nFound;                      // text files listed
+    int nFound;                      // songs whose words were kept
 };
 
 // Besides what the job asks of it (the overwrite question and the list):

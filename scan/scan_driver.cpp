@@ -1,12 +1,12 @@
 // The scan driver: each tick advances the directory search by one entry, so the
 // window keeps answering between files. The start folder comes first, then the
-// collected subfolders from the last to the first; "*.mid" before "*.kar".
+// collected subfolders from the last to the first; "*.mid" (song.midi among
+// them) before "*.kar".
 #include "scan/lyrics_run.h"
 
 namespace {
 
-// The search of each step that has one.
-const char* const kFilePatterns[kStepDone] = {"*.mid", "*.kar"};
+static_assert(kStepDone == fs::kSongPatternCount, "a search step for each song pattern");
 
 FolderStep NextStep(FolderStep step)
 {
@@ -26,10 +26,10 @@ void CLyricsRun::ReportBadFolder(const CString& folder)
     ReportError(FormatRunText(kTextBadSubfolder, folder));
 }
 
-void CLyricsRun::ReportOutcome(ExtractOutcome outcome, const char* file, const char* output)
+void CLyricsRun::ReportOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError)
 {
     CString text;
-    switch (DescribeOutcome(outcome, file, output, &text)) {
+    switch (DescribeOutcome(outcome, file, output, nError, &text)) {
     case kMessageError:
         ReportError(text);
         break;
@@ -59,7 +59,7 @@ void CLyricsRun::ScanTick()
     // waits for the next tick, or after the last pattern to the next folder at once.
     if (m_step != kStepDone) {
         BOOL bFailed = FALSE;
-        m_hFind = fs::FindFirst(kFilePatterns[m_step], &m_findData, &bFailed);
+        m_hFind = fs::FindFirst(fs::kSongPatterns[m_step], &m_findData, &bFailed);
         if (m_hFind != fs::kNoSearch) {
             ExamineEntry();
             return;
@@ -98,7 +98,7 @@ BOOL CLyricsRun::CallsForMessage(const ExtractResult& result)
 {
     CString text;
     for (int i = 0; i < kSongFiles; i++) {
-        if (DescribeOutcome(result.outcomes[i], "", "", &text) != kMessageNone)
+        if (DescribeOutcome(result.outcomes[i], "", "", 0, &text) != kMessageNone)
             return TRUE;
     }
     return FALSE;
@@ -106,17 +106,17 @@ BOOL CLyricsRun::CallsForMessage(const ExtractResult& result)
 
 void CLyricsRun::ReportResult(const ExtractResult& result)
 {
-    ReportOutcome(result.outcomes[kFileText], result.strFile, result.names[kFileText]);
+    ReportOutcome(result.outcomes[kFileText], result.strFile, result.names[kFileText], result.errors[kFileText]);
     BOOL bMissingTold = FALSE;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         ExtractOutcome outcome = result.outcomes[i];
         if (outcome == kOutcomeNoTimes || outcome == kOutcomeTooBigForTimes) {
             // A song without times is told once, for all the timed files it does not get.
             if (!bMissingTold)
-                ReportOutcome(outcome, result.strFile, MissingTimedFiles(result, result.strFile));
+                ReportOutcome(outcome, result.strFile, MissingTimedFiles(result, result.strFile), 0);
             bMissingTold = TRUE;
         } else {
-            ReportOutcome(outcome, result.strFile, result.names[i]);
+            ReportOutcome(outcome, result.strFile, result.names[i], result.errors[i]);
         }
     }
 }

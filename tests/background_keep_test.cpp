@@ -180,7 +180,7 @@ BOOL TakeNameDuringScan()
 struct RunSeen {
     std::vector<std::string> shown;
     std::map<std::string, std::string> texts;
-    int examined = 0, found = 0;
+    int examined = 0, found = 0, written = 0, left = 0;
 };
 
 // The files a run writes for each song.
@@ -217,6 +217,8 @@ RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground, SongForms kind)
     seen.texts = Texts(tree);
     seen.examined = run.FilesExamined();
     seen.found = run.LyricsFound();
+    seen.written = run.FilesWritten();
+    seen.left = run.FilesLeft();
     return seen;
 }
 
@@ -249,6 +251,8 @@ TEST(BackgroundKeep, GivesWhatARunKeepingEachTextInTurnGives)
         EXPECT_EQ(background.texts, inTurn.texts) << c.name;
         EXPECT_EQ(background.examined, inTurn.examined) << c.name;
         EXPECT_EQ(background.found, inTurn.found) << c.name;
+        EXPECT_EQ(background.written, inTurn.written) << c.name;
+        EXPECT_EQ(background.left, inTurn.left) << c.name;
         // The run kept texts at all.
         EXPECT_GT(inTurn.found, 40) << c.name;
     }
@@ -279,7 +283,8 @@ TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
             std::vector<std::string> listed = run.list;
             std::sort(listed.begin(), listed.end());
             EXPECT_EQ(listed, onDisk) << ticks;
-            EXPECT_EQ(run.LyricsFound(), bTimed ? 2 * ticks : ticks) << ticks;
+            EXPECT_EQ(run.LyricsFound(), ticks) << ticks;
+            EXPECT_EQ(run.FilesWritten(), bTimed ? 2 * ticks : ticks) << ticks;
         }
     }
 }

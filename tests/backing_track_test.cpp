@@ -1,6 +1,7 @@
 // Backing tracks: a small song rendered with a General MIDI SoundFont, read
-// back through libsndfile as Ogg Vorbis, its length the song's, sound where
-// notes are and silence before them, and the melody's channel at its volume.
+// back through libsndfile as Ogg Vorbis, ending with its last note and the
+// notes' release however long its tracks go on, sound where notes are and
+// silence before them, and the melody's channel at its volume.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -23,13 +24,20 @@ std::string NoteOff(int channel, int key) { return {static_cast<char>(0x80 | cha
 // Reset All Controllers, which songs often send as they start.
 std::string ResetControllers(int channel) { return {static_cast<char>(0xB0 | channel), 121, 0}; }
 
-// A song of 5 s: the melody (channel 0) from 1.0 to 1.5 s and from 3.0 to
+// The song's tempo track ends 20 minutes after its last note, as a track
+// of some karaoke files does.
+const uint32_t kLongEnd = 20 * 60 * 2 * kPpqn;
+// The time of the song's last note.
+const double kLastNote = 3.5;
+
+// A song whose melody (channel 0) plays from 1.0 to 1.5 s and from 3.0 to
 // 3.5 s, with a reset of its controllers before each note, and, unless
-// `bMelodyOnly`, a chord on channel 1 from 2.0 to 2.5 s.
+// `bMelodyOnly`, a chord on channel 1 from 2.0 to 2.5 s; its tempo track
+// goes on for kLongEnd ticks.
 std::string Song(bool bMelodyOnly)
 {
     smf::Track tempo;
-    tempo.Tempo(0, 500000).End(10 * kPpqn);
+    tempo.Tempo(0, 500000).End(kLongEnd);
     smf::Track melody;
     melody.Event(0, ResetControllers(0))
         .Event(2 * kPpqn, NoteOn(0, 72))
@@ -111,11 +119,13 @@ protected:
     int m_nRenders = 0;
 };
 
-TEST_F(BackingTrack, IsOggVorbisAsLongAsTheSongWithSoundWhereTheNotesAreAndSilenceBefore)
+TEST_F(BackingTrack, IsOggVorbisEndingWithItsLastNoteWithSoundWhereTheNotesAreAndSilenceBefore)
 {
     const Decoded d = Render(Song(true), 100);
     EXPECT_EQ(d.nFormat, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
-    EXPECT_NEAR(d.Seconds(), 5.0, 0.2);
+    EXPECT_GE(d.Seconds(), kLastNote) << "the last note is cut";
+    EXPECT_LE(d.Seconds(), kLastNote + static_cast<double>(kMaxReleaseUs) / 1e6)
+        << "the track goes on after the notes' release";
     const double note = d.Level(1.05, 1.45);
     EXPECT_GT(note, 0.003);
     EXPECT_GT(d.Level(3.05, 3.45), 0.003);
@@ -144,8 +154,20 @@ TEST_F(BackingTrack, SameSongGivesTheSameSamplesWhateverWasRenderedBefore)
     const Decoded first = Render(song, 100);
     const Decoded loud = Render(Song(false), 100);
     const Decoded again = Render(song, 100);
-    EXPECT_GT(loud.Level(4.5, 5.0), 0) << "the song before ends with sound";
+    EXPECT_GT(loud.Level(3.3, 3.5), 0) << "the song before ends with sound";
     EXPECT_EQ(first.samples, again.samples);
+}
+
+// Files that lack their last byte, the length of their End of Track, are
+// common: FluidSynth reads none of such a song by itself.
+TEST_F(BackingTrack, SongWithoutItsLastByteSoundsAsTheWholeOne)
+{
+    const std::string song = Song(false);
+    ASSERT_EQ(song.substr(song.size() - 3), std::string("\xFF\x2F\x00", 3));
+    const Decoded whole = Render(song, 100);
+    const Decoded cut = Render(song.substr(0, song.size() - 1), 100);
+    EXPECT_GE(cut.Seconds(), kLastNote);
+    EXPECT_EQ(cut.samples, whole.samples);
 }
 
 TEST_F(BackingTrack, FailuresAreTold)

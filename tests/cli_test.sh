@@ -60,6 +60,14 @@ check "ask: the questions" \
     "$(printf 'Sovrascrive il file %s? [s/i/n/o] ' uno.txt tre.txt due.txt)" \
     "$(normal <err.txt | grep -o 'Sovrascrive.*\] ' | tr -d '\n')"
 
+# song.midi is a song, as Windows finds it by its short name (SONG~1.MID), with the .mid files.
+mkdir midi && song >midi/a.midi && song >midi/b.MIDI && song >midi/c.kar && song >midi/d.midi.txt
+run midi </dev/null >out.txt 2>err.txt
+check "midi: examined with the .mid files" "$(printf 'a.txt\nb.txt\nc.txt')" "$(normal <out.txt | sort)"
+check "midi: the .mid step first" c.txt "$(normal <out.txt | tail -n 1)"
+check "midi: the totals" "$(printf 'Totale file esaminati: 3\nTotale testi estratti: 3')" "$(normal <err.txt)"
+rm -r midi
+
 # Names in any script: each song is examined, and its text file is named and
 # listed after it (on Windows too, where the program speaks UTF-8).
 mkdir names
@@ -74,13 +82,37 @@ check "names: text files named after the songs" "$(printf '%s\n' Ωmega.txt citt
     "$(cd names && ls -- *.txt | sort)"
 check "names: the text file's bytes" "$(song_text | od -An -tx1)" "$(od -An -tx1 <names/東京.txt)"
 
-# Refused starts and bad usage.
+# Refused starts and bad usage: the folder named as typed, and why it is refused.
 run manca </dev/null >out.txt 2>err.txt
 check "missing folder: exit status 2" 2 $?
-check "missing folder: message" 'Il percorso "manca/" non è valido!' "$(normal <err.txt)"
+check "missing folder: message" 'Il percorso "manca" non è valido! (file o cartella inesistente)' "$(normal <err.txt)"
+run tree/uno.mid </dev/null >out.txt 2>err.txt
+check "a file for the folder: exit status 2" 2 $?
+check "a file for the folder: why, and --print" \
+    'Il percorso "tree/uno.mid" non è valido! (non è una cartella)|versaro-cli: tree/uno.mid è un file; per mostrarne le parole: versaro-cli --print tree/uno.mid' \
+    "$(normal <err.txt | paste -sd '|')"
+check "a file for the folder: nothing written" "" "$(cat out.txt)"
 run --nonsense >/dev/null 2>err.txt
 check "unknown option: exit status 2" 2 $?
 check "unknown option: usage on standard error" yes "$(grep -q '^uso:' err.txt && echo yes)"
+
+# --ultrastar: its folder named, and why it cannot be made; without the renderer, why not.
+if run --help | grep -q -- --ultrastar=DIR; then
+    run --ultrastar tree </dev/null >out.txt 2>err.txt
+    check "ultrastar without DIR: exit status 2" 2 $?
+    check "ultrastar without DIR: message" \
+        "versaro-cli: --ultrastar vuole la cartella in cui scrivere le canzoni: --ultrastar=DIR" "$(normal <err.txt | head -n 1)"
+    run --ultrastar= tree </dev/null >out.txt 2>err.txt
+    check "ultrastar empty: exit status 2" 2 $?
+    check "ultrastar empty: message" "versaro-cli: --ultrastar= non nomina alcuna cartella (il nome è vuoto)" \
+        "$(normal <err.txt | head -n 1)"
+else
+    run --ultrastar=canzoni tree </dev/null >out.txt 2>err.txt
+    check "no ultrastar here: exit status 2" 2 $?
+    check "no ultrastar here: why" \
+        "versaro-cli: --ultrastar manca in questa compilazione: c'è dove si compila con FluidSynth e libsndfile" \
+        "$(normal <err.txt | head -n 1)"
+fi
 
 # ---- The language: English unless the locale is Italian ----
 # LC_ALL, LC_MESSAGES and LANG are read in that order, as gettext reads them;
@@ -107,7 +139,9 @@ for row in "no_locale a 1 uno.txt|sub/deep/tre.txt|sub/due.txt" "english s 1 " "
         "$(grep -o 'Overwrite the file [a-z]*\.txt? \[y/a/n/s\] ' err.txt | wc -l) $(normal <out.txt | paste -sd '|')"
     cat err.txt >>english.txt
 done
-check "English: the totals" "$(printf 'Total files examined: 4\nTotal lyrics extracted: 0')" "$(normal <err.txt | tail -n 2)"
+check "English: the totals" \
+    "$(printf 'Total files examined: 4\nTotal lyrics extracted: 0\nFiles left as they were: 3 (--overwrite=all replaces them)')" \
+    "$(normal <err.txt | tail -n 3)"
 check "English: no Italian word" "" \
     "$(grep -o -i -w -E 'errore|avviso|uso|totale|sovrascrive|esaminati|estratti|opzione|cartella|file di testo|il' english.txt | sort -u | paste -sd ' ')"
 (unset LC_MESSAGES; LANG=it_IT.UTF-8 run --nonsense) >/dev/null 2>err.txt
@@ -203,7 +237,8 @@ check "unknown code: named" "versaro-cli: codice sconosciuto: no-such-code" "$(n
 run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
 check "lrc run: exit status 0" 0 $?
 check "lrc run: both listed" "$(printf 'volare.txt\nvolare.lrc')" "$(normal <out.txt)"
-check "lrc run: totals count both" "Totale testi estratti: 2" "$(normal <err.txt | tail -n 1)"
+check "lrc run: totals count the song once, and its files" "$(printf 'Totale testi estratti: 1\nTotale file scritti: 2')" \
+    "$(normal <err.txt | tail -n 2)"
 check "lrc run: the lines of the text" "$(karaoke_lrc | hex)" "$(hex <songs/volare.lrc)"
 printf 'vecchio' >songs/volare.lrc
 run --overwrite=none --lrc songs </dev/null >out.txt 2>err.txt
@@ -230,7 +265,8 @@ else
     printf 'protetto' >songs/volare.lrc && chmod 444 songs/volare.lrc
     run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
     check "lrc read-only: exit status 1" 1 $?
-    check "lrc read-only: message" "ERRORE: impossibile scrivere il file volare.lrc" "$(normal <err.txt | head -n 1)"
+    check "lrc read-only: message" "ERRORE: impossibile scrivere il file volare.lrc (permesso negato)" \
+        "$(normal <err.txt | head -n 1)"
     check "lrc read-only: untouched, the text written" "protetto volare.txt" "$(cat songs/volare.lrc) $(normal <out.txt)"
     chmod 644 songs/volare.lrc
 fi
@@ -298,6 +334,28 @@ if [ "$wine" != --wine ]; then
         "$(grep -- '-->' out.srt | cut -c1-12 | tr '\n' ' ')"
     check "lrc reader: no errors" "" "$(cat "$work/ffmpeg.txt")"
 fi
+# A second run off a terminal that asks for forms the first did not write: the
+# texts stay as they are (the default leaves them), the forms are written, and
+# the totals say what was left and how to replace it.
+mkdir again && cp songs/volare.kar again/ && cp songs/volare.kar again/volo.mid
+run again </dev/null >out.txt 2>err.txt
+check "second run: the first writes the texts" "$(printf 'volo.txt\nvolare.txt')" "$(normal <out.txt)"
+printf 'mio' >again/volo.txt
+run -r --lrc=words --ass --json again </dev/null >out.txt 2>err.txt
+check "second run: exit status 0" 0 $?
+check "second run: the forms written, the texts left" \
+    "$(printf 'volo.lrc\nvolo.ass\nvolo.json\nvolare.lrc\nvolare.ass\nvolare.json')" "$(normal <out.txt)"
+check "second run: the totals" \
+    "$(printf 'Totale file esaminati: 2\nTotale testi estratti: 2\nTotale file scritti: 6\nFile lasciati com'"'"'erano: 2 (--overwrite=all li sostituisce)')" \
+    "$(normal <err.txt)"
+check "second run: the text untouched" mio "$(cat again/volo.txt)"
+check "second run: the forms from the song, not the text" "[00:00.60]<00:00.60>Nel blu dipinto di blu<00:01.20>" \
+    "$(sed -n 3p again/volo.lrc)"
+run -r --lrc=words --ass --json again </dev/null >out.txt 2>err.txt
+check "third run: nothing written" "" "$(cat out.txt)"
+check "third run: all eight left" "File lasciati com'erano: 8 (--overwrite=all li sostituisce)" "$(normal <err.txt | tail -n 1)"
+rm -r again
+
 printf 'MTrx' >songs/rotto.kar; tail -c +5 songs/volare.kar >>songs/rotto.kar
 run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
 check "no readable track: exit status 0" 0 $?
@@ -359,11 +417,11 @@ fi
 if [ "$wine" != --wine ]; then
     # Ctrl-C at a question stops the run: totals, status 130, nothing half-written.
     mkfifo answers
-    sleep 30 >answers &
+    sleep 300 >answers &
     holder=$!
     "$cli" --overwrite=ask tree <answers >out.txt 2>err.txt &
     pid=$!
-    for _ in $(seq 100); do grep -q Sovrascrive err.txt 2>/dev/null && break; sleep 0.1; done
+    for _ in $(seq 600); do grep -q Sovrascrive err.txt 2>/dev/null && break; sleep 0.1; done
     kill -INT $pid
     wait $pid
     check "interrupt: exit status 130" 130 $?

@@ -22,7 +22,10 @@ TEST(CliTexts, EveryTextInBothLanguagesAlike)
                       {"a", "in", "file", "versaro", "auto", "byte", "code", "page", "error", "input", "output",
                        "standard", "iconv", "karaoke", "lrc", "json", "utf", "windows", "shift", "big", "gbk", "uhc", "euc",
                        // --ultrastar's: the format, the instruments' file and where Debian keeps it
-                       "ultrastar", "soundfont", "general", "midi", "dir", "usr", "share", "sounds", "sf", "default", "volume"});
+                       "ultrastar", "soundfont", "general", "midi", "dir", "usr", "share", "sounds", "sf", "default",
+                       "volume",
+                       // and what a build needs for it
+                       "fluidsynth", "libfluidsynth", "libsndfile", "debian"});
 }
 
 // The question offers four letters, one an answer, told apart however typed.

@@ -112,7 +112,10 @@ TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
     EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(TextOf(kLinesUtf8), false));
     EXPECT_EQ(run.kept, (std::vector<std::string>{"song.txt", "song.lrc"}));
-    EXPECT_EQ(run.LyricsFound(), 2);
+    // One song, whose words were kept in two files.
+    EXPECT_EQ(run.LyricsFound(), 1);
+    EXPECT_EQ(run.FilesWritten(), 2);
+    EXPECT_EQ(run.FilesLeft(), 0);
     EXPECT_EQ(tree.CountEntries(""), 3);
 }
 
@@ -305,6 +308,60 @@ TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
 }
 #endif
 
+// A second run that asks for forms the first did not write: a form that is
+// not there replaces nothing, and is written beside the text left as it is,
+// unasked under every policy; one that is there follows the policy.
+TEST_F(ExtractionForms, SecondRunWritesTheFormsThatAreNotThereYet)
+{
+    const struct {
+        const char* name;
+        OverwritePolicy policy;
+        std::vector<OverwriteAnswer> answers;
+        std::vector<std::string> prompts;
+    } rows[] = {
+        {"skip all", kPolicySkipAll, {}, {}},
+        {"ask, and no for the text and the .ass", kPolicyAsk, {kAnswerNo, kAnswerNo}, {"song.txt", "song.ass"}},
+        {"ask, and no to all", kPolicyAsk, {kAnswerNoAll}, {"song.txt"}},
+    };
+    options.lrcForm = kLrcWords;
+    options.bAss = TRUE;
+    options.bJson = TRUE;
+    Ask();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char* form : {"song.lrc", "song.ass", "song.json"})
+            std::filesystem::remove(tree.Path(form));
+        tree.File("song.txt", "old txt");
+        tree.File("song.ass", "old ass");
+        CFakeRun second;
+        second.m_strStartFolder = second.m_strCurFolder = tree.Root().c_str();
+        second.SetSongOptions(options);
+        second.m_policy = row.policy;
+        second.answers.assign(row.answers.begin(), row.answers.end());
+        ExtractResult r = second.ExtractLyrics("song.kar");
+        EXPECT_EQ(r.outcomes[kFileText], kOutcomeSkipped);
+        EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeKept);
+        EXPECT_EQ(r.outcomes[kFileAss], kOutcomeSkipped);
+        EXPECT_EQ(r.outcomes[kFileJson], kOutcomeKept);
+        EXPECT_EQ(second.prompts, row.prompts);
+        EXPECT_EQ(tree.Read("song.txt"), "old txt");
+        EXPECT_EQ(tree.Read("song.ass"), "old ass");
+        EXPECT_EQ(tree.Read("song.lrc").compare(0, 12, "[ti:Volare]\n"), 0);
+        EXPECT_EQ(second.kept, (std::vector<std::string>{"song.lrc", "song.json"}));
+        EXPECT_EQ(second.LyricsFound(), 1);
+        EXPECT_EQ(second.FilesWritten(), 2);
+        EXPECT_EQ(second.FilesLeft(), 2);
+    }
+    // Without forms asked for, the text left is all there is to the song.
+    CFakeRun plain;
+    plain.m_strStartFolder = plain.m_strCurFolder = tree.Root().c_str();
+    plain.m_policy = kPolicySkipAll;
+    EXPECT_EQ(plain.ExtractLyrics("song.kar").outcomes[kFileText], kOutcomeSkipped);
+    EXPECT_TRUE(plain.kept.empty());
+    EXPECT_EQ(plain.LyricsFound(), 0);
+    EXPECT_EQ(plain.FilesLeft(), 1);
+}
+
 // An existing song.lrc (and maybe song.txt) meets each policy.
 struct LrcPolicyCase {
     const char* name;
@@ -329,7 +386,7 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
     run.answers.assign(c.answers.begin(), c.answers.end());
     ExtractResult r = run.ExtractLyrics("song.kar");
     EXPECT_EQ(r.outcomes[kFileText], c.bTextWritten ? kOutcomeKept : kOutcomeSkipped);
-    EXPECT_EQ(r.outcomes[kFileLrc], c.bLrcReplaced ? kOutcomeKept : c.bTextWritten ? kOutcomeSkipped : kOutcomeNotAsked);
+    EXPECT_EQ(r.outcomes[kFileLrc], c.bLrcReplaced ? kOutcomeKept : kOutcomeSkipped);
     EXPECT_EQ(run.prompts, c.prompts);
     EXPECT_EQ(tree.Read("song.txt"), c.bTextWritten ? TextOf(kLines) : std::string(c.bOldText ? "old txt" : ""));
     EXPECT_EQ(tree.Read("song.lrc"), c.bLrcReplaced ? LrcOf(kLinesUtf8) : "old lrc");
@@ -339,6 +396,8 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
     if (c.bLrcReplaced)
         kept.push_back("song.lrc");
     EXPECT_EQ(run.kept, kept);
+    EXPECT_EQ(run.LyricsFound(), kept.empty() ? 0 : 1);
+    EXPECT_EQ(run.FilesLeft(), (c.bOldText && !c.bTextWritten ? 1 : 0) + (c.bLrcReplaced ? 0 : 1));
     EXPECT_EQ(tree.CountEntries(""), 3) << "no temporary file is left";
 }
 
@@ -347,7 +406,13 @@ const LrcPolicyCase kLrcPolicyCases[] = {
     {"ask and no", kPolicyAsk, false, {kAnswerNo}, {"song.lrc"}, true, false},
     {"yes to all for the text replaces the timed lyrics unasked", kPolicyAsk, true, {kAnswerYesAll}, {"song.txt"},
      true, true},
-    {"a text left alone gets no timed lyrics", kPolicyAsk, true, {kAnswerNo}, {"song.txt"}, false, false},
+    // The text left, its timed lyrics are asked about in turn.
+    {"a text left alone, its .lrc replaced", kPolicyAsk, true, {kAnswerNo, kAnswerYes}, {"song.txt", "song.lrc"},
+     false, true},
+    {"a text left alone, its .lrc too", kPolicyAsk, true, {kAnswerNo, kAnswerNo}, {"song.txt", "song.lrc"}, false,
+     false},
+    {"no to all for the text leaves the .lrc unasked", kPolicyAsk, true, {kAnswerNoAll}, {"song.txt"}, false, false},
+    {"skip all with both there", kPolicySkipAll, true, {}, {}, false, false},
     {"replace all", kPolicyReplaceAll, false, {}, {}, true, true},
     {"skip all", kPolicySkipAll, false, {}, {}, true, false},
 };

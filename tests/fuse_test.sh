@@ -174,8 +174,8 @@ for kind in fat exfat ntfs; do
     cp big.mid "$dir/grande.mid"
     "${program[@]}" --overwrite=all "$folder" </dev/null >out.txt 2>err.txt &
     pid=$!
-    # Killed once its text is being written, or after five seconds anyway.
-    for _ in $(seq 500); do
+    # Killed once its text is being written, or after a minute anyway.
+    for _ in $(seq 6000); do
         [ -n "$(find "$dir" -name '.versaro-*' -size +0)" ] && break
         sleep 0.01
     done

@@ -46,7 +46,7 @@ if [ "$wine" = --wine ]; then
     mkdir ro && song >ro/song.mid && printf 'protetto' >ro/song.txt && chmod 444 ro/song.txt
     run --overwrite=all ro </dev/null >out.txt 2>err.txt
     check "read-only: exit status 1" 1 $?
-    check "read-only: message" "ERRORE: impossibile scrivere il file song.txt" "$(normal <err.txt | head -n 1)"
+    check "read-only: message" "ERRORE: impossibile scrivere il file song.txt (permesso negato)" "$(normal <err.txt | head -n 1)"
     check "read-only: file untouched" protetto "$(cat ro/song.txt)"
     check "read-only: nothing left behind" "" "$(leftovers ro)"
     chmod 644 ro/song.txt
@@ -66,7 +66,8 @@ if [ "$wine" = --wine ]; then
     check "NUL is no terminal: exit status 0" 0 $?
     check "NUL is no terminal: the old text left alone, no question" "vecchio" "$(cat quiet/song.txt)$(grep -c Sovrascrive err.txt | grep -v '^0$')"
     check "NUL is no terminal: only the totals on standard error" \
-        "$(printf 'Totale file esaminati: 1\nTotale testi estratti: 0')" "$(normal <err.txt)"
+        "$(printf "Totale file esaminati: 1\nTotale testi estratti: 0\nFile lasciati com'erano: 1 (--overwrite=all li sostituisce)")" \
+        "$(normal <err.txt)"
 
     [ $failures -eq 0 ] && echo "all hostile-world checks passed"
     exit $failures
@@ -160,8 +161,21 @@ checks() {
         check "read-only as root: keeps its mode" 444 "$(stat -c %a prot/ro.txt)"
     else
         check "read-only: exit status 1" 1 $status
-        check "read-only: message" "ERRORE: impossibile scrivere il file ro.txt" "$(cat err.txt | grep ERRORE)"
+        check "read-only: message" "ERRORE: impossibile scrivere il file ro.txt (permesso negato)" \
+            "$(cat err.txt | grep ERRORE)"
         check "read-only: untouched" protetto "$(cat prot/ro.txt)"
+        # A folder that may not be written: each text says why, and the run goes on.
+        as_user mkdir rofolder
+        as_user sh -c "$(declare -f song); song >rofolder/uno.mid; song >rofolder/due.kar; chmod 555 rofolder"
+        # Plain texts are kept by the committer, those with forms by the song workers.
+        for forms in --utf8 --lrc; do
+            run --overwrite=all $forms rofolder </dev/null >out.txt 2>err.txt
+            check "read-only folder ($forms): exit status 1" 1 $?
+            check "read-only folder ($forms): each text says why" \
+                "ERRORE: impossibile scrivere il file uno.txt (permesso negato)|ERRORE: impossibile scrivere il file due.txt (permesso negato)" \
+                "$(grep ERRORE err.txt | paste -sd '|')"
+            check "read-only folder ($forms): nothing written" "" "$(cat out.txt)"
+        done
     fi
     check "private file: replaced, keeps its mode" "600 yes" \
         "$(stat -c %a prot/priv.txt) $(yes_no cmp -s prot/priv.txt <(song_text))"

@@ -2,7 +2,7 @@
 # Reads JSON written by versaro-cli --json: every object against the published
 # schema (python3-jsonschema), through a JSON reader and back unchanged, each
 # line's syllables making up its text; and with --melody, each song's paired
-# notes against the song file as mido reads it.
+# notes, their starts and ends, against the song file as mido reads it.
 # Usage: json_check.py SCHEMA [--melody] FILE.json|FILE.jsonl ...
 import json
 import sys
@@ -17,7 +17,7 @@ WINDOW_MS = 1.5  # the JSON's milliseconds against mido's seconds
 
 def melody_faults(song):
     """Each paired note must be a note-on of the melody's track and channel
-    with that pitch, starting when the note says."""
+    with that pitch, starting and ending when the note says."""
     midi = mido.MidiFile(song["file"], clip=True)
     faults = []
     # Generated songs whose words are lyric events of a note track are sung on
@@ -31,18 +31,30 @@ def melody_faults(song):
     changes = tempo_map(midi)
     track = midi.tracks[song["melody"]["track"]]
     channel = song["melody"]["channel"]
-    onsets = set()
+    # Each note-on of the line, with its end where mido sees one: its
+    # note-off, or a note-on of that pitch at velocity 0.
+    onsets, sounding = {}, {}
     tick = 0
     for msg in track:
         tick += msg.time
-        if msg.type == "note_on" and msg.velocity > 0 and msg.channel == channel:
-            onsets.add((msg.note, round(seconds(tick, changes, midi.ticks_per_beat) * 1000)))
+        if msg.type not in ("note_on", "note_off") or msg.channel != channel:
+            continue
+        ms = round(seconds(tick, changes, midi.ticks_per_beat) * 1000)
+        if msg.type == "note_on" and msg.velocity > 0:
+            onsets[(msg.note, ms)] = None
+            sounding[msg.note] = (msg.note, ms)
+        elif msg.note in sounding:
+            onsets[sounding.pop(msg.note)] = ms
     for line in song["lines"]:
         for syllable in line["syllables"]:
             for note in syllable["notes"]:
                 ms = round(note["start"] * 1000)
-                if not any((note["pitch"], ms + d) in onsets for d in (-1, 0, 1)):
+                on = next(((note["pitch"], ms + d) for d in (-1, 0, 1) if (note["pitch"], ms + d) in onsets), None)
+                if on is None:
                     faults.append("%s: no note-on %d at %.3f s" % (song["file"], note["pitch"], note["start"]))
+                elif onsets[on] is not None and abs(note["end"] * 1000 - onsets[on]) > WINDOW_MS:
+                    faults.append("%s: note %d at %.3f s ends at %.3f s, not %.3f s" % (
+                        song["file"], note["pitch"], note["start"], note["end"], onsets[on] / 1000))
                 if abs(note["start"] - syllable["start"]) > 0.0305 and note is syllable["notes"][0]:
                     faults.append("%s: first note %.3f s from its syllable" % (song["file"], note["start"]))
     return faults

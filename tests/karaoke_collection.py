@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes a small karaoke collection for the singing-game check
 (performous_test.sh): a steady song, one that changes tempo, and one with a
-melisma and accented words, as .kar files carry them.
+melisma and accented words, as .kar files carry them, each followed by a
+verse, so that its words are enough to keep a text and to sing.
   karaoke_collection.py DIR
 Prints a line for each song: its title, a tab, and the words as its notes
 should sing them, each note's syllable followed by "|" (nothing before it for
@@ -27,6 +28,18 @@ FIXTURES = [
      [(480, 240, 64, "Ah", False), (720, 240, 65, "", False), (960, 240, 67, "", False), (1200, 480, 65, "", True),
       (1920, 480, 64, "cit", False), (2400, 960, 62, "t\u00e0", True)]),
 ]
+
+
+# A line of words after each song's own, on a note each, a quarter note apart.
+VERSE = ["and ", "then ", "the ", "song ", "goes ", "on ", "with ", "words ", "enough ", "for ", "a ", "text ",
+         "of ", "its ", "own ", "sung ", "note ", "by ", "note ", "to ", "the ", "very ", "last ", "end"]
+
+
+def with_verse(notes):
+    """The notes, then the verse, a half note after them."""
+    at = max(tick + length for tick, length, _, _, _ in notes) + 2 * PPQN
+    verse = [(at + i * PPQN, PPQN - 40, 60 + i % 7, text, i == len(VERSE) - 1) for i, text in enumerate(VERSE)]
+    return notes + verse
 
 
 def track(events):
@@ -73,6 +86,7 @@ def sung(notes):
 
 def main():
     for title, tempos, notes in FIXTURES:
+        notes = with_verse(notes)
         song(title, tempos, notes).save("%s/%s.kar" % (sys.argv[1], title))
         print("%s\t%s" % (title, sung(notes)))
 

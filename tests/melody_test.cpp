@@ -311,7 +311,7 @@ TEST(Melody, FoundAfterCreditsAndPairedWithWordsGivenTwice)
         CSmfTiming timing;
         ASSERT_TRUE(text.TimeLines(data, file.size(), timing));
         TimedLyrics timed;
-        text.MakeTimedLyrics(data, timing, nullptr, timed);
+        text.MakeTimedLyrics(data, timing, nullptr, "song.kar", timed);
         EXPECT_EQ(timed.nMelodyTrack, static_cast<int>(c.copies.size()) + 1);
         EXPECT_EQ(timed.nMelodyChannel, 0);
         // The credits at the start; the words, each on its note; the words

@@ -83,11 +83,11 @@ check "every song loaded" "${#names[@]}" "$(cached)"
 for name in "${names[@]}"; do
     who="$name: "
     dir="$work/songs/$name"
-    # Its scan may come upon a folder twice, and then says so twice.
-    check "found" yes "$(grep -F "$dir/$name.txt" "$work/log" | grep -qF 'Found song not which was not in the cache' && echo yes)"
     check "no warning or error" "" "$(grep -F "$dir" "$work/log" | grep -E '/(warning|error)')"
-    # The song list as Performous keeps it: the title and artist read, the
-    # audio found and measured.
+    # The song list as Performous keeps it, which it starts without: the song
+    # found by its scan, its title and artist read, its audio found and
+    # measured. (The log line that says a song was found may come out broken
+    # by another thread's line.)
     check "listed with its audio" "Versaro $dir/$name.ogg" "$(python3 -c '
 import json, sys
 for s in json.load(open(sys.argv[1])):

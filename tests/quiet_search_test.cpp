@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -82,11 +83,15 @@ void ExpectSameAsByteByByte(QuietSearch pfnSearch, const std::string& input)
 
 const QuietSearchVariant* const kVariantsEnd = kQuietSearches + kQuietSearchCount;
 
-TEST(QuietSearch, TheScanTakesTheFirstVariantTheProcessorRuns)
+// The one VERSARO_QUIET_SEARCH names where it is set (the tests' run of each
+// variant); the first this processor runs otherwise.
+TEST(QuietSearch, TheScanTakesTheVariantNamedOrTheFirstTheProcessorRuns)
 {
-    const QuietSearchVariant* variant = std::find_if(kQuietSearches, kVariantsEnd,
-                                                     [](const QuietSearchVariant& v) { return v.pfnRuns(); });
-    ASSERT_NE(variant, kVariantsEnd);
+    const char* szForced = std::getenv("VERSARO_QUIET_SEARCH");
+    const QuietSearchVariant* variant =
+        szForced ? RunnableQuietSearch(szForced)
+                 : std::find_if(kQuietSearches, kVariantsEnd, [](const QuietSearchVariant& v) { return v.pfnRuns(); });
+    ASSERT_TRUE(variant != nullptr && variant != kVariantsEnd) << (szForced ? szForced : "no variant runs");
     EXPECT_EQ(ChosenQuietSearch(), variant->pfnSearch) << variant->szName;
 }
 

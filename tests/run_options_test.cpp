@@ -132,6 +132,26 @@ TEST(RunOptions, SavedAsTheyAreReadBack)
     EXPECT_FALSE(SaveRunOptions(store, RunOptions()));
 }
 
+// The delay is remembered under the name that releases calling the field an
+// advance gave it, and each value they stored still moves the stamps as it
+// did: later when positive, as --offset does.
+TEST(RunOptions, ARememberedDelayKeepsItsStamps)
+{
+    const struct {
+        const char* remembered;
+        int64_t nOffsetUs;
+    } cases[] = {{"1,5", 1500000}, {"+2", 2000000}, {"-0.25", -250000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remembered);
+        CMemorySettings store;
+        store.numbers = {{"TestiSincronizzati", 1}};
+        store.texts = {{"Anticipo", c.remembered}};
+        RunOptions options;
+        LoadRunOptions(store, &options);
+        EXPECT_EQ(SongOptionsOf(options).nOffset, c.nOffsetUs);
+    }
+}
+
 // Without UTF-8, timed forms or a code of several bytes a character, a run
 // needs no forms: it writes the plain text files, byte for byte as without options.
 // With them, the forms write what the command line's options would.

@@ -58,11 +58,14 @@ struct TickCase {
 TEST(ScanDriver, TicksPerFolder)
 {
     const TickCase cases[] = {
-        {"nothing that matches", {"note.txt", "a.mid.bak", "kar"}, 2, 0},
+        {"nothing that matches", {"note.txt", "a.mid.bak", "kar", "b.middle", "c.kara", "d.midi.txt", "midi"}, 2, 0},
         {"one mid", {"a.mid"}, 3, 1},
         {"three mid", {"a.mid", "b.MID", "c.Mid"}, 5, 3},
         {"two kar only", {"a.kar", "b.KAR"}, 5, 2},
         {"mid and kar", {"a.mid", "b.mid", "c.kar", "d.kar", "e.kar"}, 8, 5},
+        // As Windows finds them through their short names (A~1.MID), with the .mid files.
+        {"midi with the mid", {"a.midi", "b.MIDI", "c.mid"}, 5, 3},
+        {"midi, then kar", {"a.Midi", "d.kar"}, 5, 2},
     };
     for (BOOL bSubfolders : {FALSE, TRUE}) {
         for (const TickCase& c : cases) {
@@ -304,8 +307,42 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
     EXPECT_EQ(run.LyricsFound(), 0);
     EXPECT_EQ(run.FilesExamined(), 0);
     EXPECT_EQ(std::string(run.m_strStartFolder), missing + kSep);
-    std::string text = "Il percorso \"" + missing + kSep + "\" non è valido!";
-    EXPECT_EQ(run.messages, std::vector<std::string>{std::string("Versaro: ") + ProgramText(text.c_str())});
+}
+
+// A refused start says why, from the system's error, and names the folder
+// as the window completed it, or as it was typed.
+TEST(RunSetup, FolderThatIsNotValidIsRefusedWithTheReason)
+{
+    TempTree tree;
+    tree.File("canzone.kar", "MThd");
+    const struct {
+        const char* name;
+        std::string folder;
+        BOOL bAsTyped;
+        std::string named;
+        fs::ErrorKind kind;
+    } rows[] = {
+        {"missing", tree.Path("manca"), FALSE, tree.Path("manca") + kSep, fs::kErrorNotFound},
+        {"missing, as typed", tree.Path("manca"), TRUE, tree.Path("manca"), fs::kErrorNotFound},
+        {"a file", tree.Path("canzone.kar"), TRUE, tree.Path("canzone.kar"), fs::kErrorNotFolder},
+        {"empty", "", FALSE, "", fs::kErrorOther},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CFakeRun run;
+        run.m_bNameAsTyped = row.bAsTyped;
+        EXPECT_FALSE(run.StartRun(row.folder.c_str(), FALSE, kPolicyAsk));
+        ASSERT_NE(run.StartError(), 0);
+        if (row.kind != fs::kErrorOther) {
+            EXPECT_EQ(fs::KindOfError(run.StartError()), row.kind);
+        }
+        std::string text = ProgramText(("Il percorso \"" + row.named + "\" non è valido!").c_str());
+        text += " (" + std::string(ReasonOf(run.StartError())) + ")";
+        EXPECT_EQ(run.messages, std::vector<std::string>{"Versaro: " + text});
+    }
+    CFakeRun run;
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
+    EXPECT_EQ(run.StartError(), 0);
 }
 
 TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
@@ -322,14 +359,6 @@ TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
     EXPECT_EQ(run.list, std::vector<std::string>{"vecchio.txt"});
     EXPECT_EQ(run.LyricsFound(), 5);
     EXPECT_FALSE(run.bTimer);
-}
-
-TEST(RunSetup, EmptyFolderTextIsRefused)
-{
-    CFakeRun run;
-    EXPECT_FALSE(run.StartRun("", FALSE, kPolicyAsk));
-    EXPECT_EQ(run.messages,
-              std::vector<std::string>{std::string("Versaro: ") + ProgramText("Il percorso \"\" non è valido!")});
 }
 
 TEST(RunSetup, InterruptedRunRestartsFromScratch)

@@ -134,6 +134,11 @@ std::vector<TimingCase> Cases()
         f.Add(first, static_cast<int64_t>(first.Body().size()) + 6).Add(Track().Lyric(300, "b").End());
         cases.push_back({"chunk length too long", f, {100 * kTickUs, 200 * kTickUs}, true});
     }
+    // A delta holds at most four bytes: a fifth means the track is not what it
+    // says, and nothing after it is read.
+    cases.push_back({"a delta of five bytes ends the track",
+                     File(Header(0, 1, kPpqn)).Add(Track().Lyric(100, "a").Lyric(0x10000000, "b").End()),
+                     {100 * kTickUs, 100 * kTickUs}, true});
     cases.push_back({"unknown chunks are passed over",
                      File(Header(1, 1, kPpqn)).Append("XFIH" + smf::Be(3, 4) + "abc").Add(Track().Lyric(100, "a").End()),
                      {100 * kTickUs}, true});
@@ -284,25 +289,41 @@ TEST(SmfTiming, SeveralTempoChangesAcrossTwoTracks)
     }
 }
 
-TEST(SmfTiming, FirstTwoTitleLinesOfAKaraokeFile)
+TEST(SmfTiming, TitleLinesOfAKaraokeFile)
 {
+    Track words;
+    words.Text(0, "@KMIDI KARAOKE FILE").Text(0, "@TVolare").Text(0, "@TDomenico Modugno").Text(0, "@LITAL");
+    for (int i = 0; i < kMaxTitleLines; i++)
+        words.Text(0, "@TSequenced by " + std::to_string(i));
     File file(Header(1, 2, kPpqn));
-    file.Add(Track().Tempo(0, 500000).End())
-        .Add(Track()
-                 .Text(0, "@KMIDI KARAOKE FILE")
-                 .Text(0, "@TVolare")
-                 .Text(0, "@TDomenico Modugno")
-                 .Text(0, "@TSequenced by nobody")
-                 .Text(100, "\\Pen")
-                 .End());
+    file.Add(Track().Tempo(0, 500000).End()).Add(words.Text(100, "\\Pen").End());
     CSmfTiming timing;
     bool bTimed = false;
     Time(file, &bTimed, timing);
     ASSERT_TRUE(bTimed);
-    ASSERT_EQ(timing.m_nTitles, 2);
+    ASSERT_EQ(timing.m_nTitles, kMaxTitleLines);
     const std::string& bytes = file.Bytes();
     EXPECT_EQ(bytes.substr(timing.m_titles[0].nStart, timing.m_titles[0].nLen), "Volare");
     EXPECT_EQ(bytes.substr(timing.m_titles[1].nStart, timing.m_titles[1].nLen), "Domenico Modugno");
+    const SmfTextSpan& last = timing.m_titles[kMaxTitleLines - 1];
+    EXPECT_EQ(bytes.substr(last.nStart, last.nLen), "Sequenced by " + std::to_string(kMaxTitleLines - 3));
+}
+
+// The music's end: the last note event of any track, drums included, on the
+// tempo map, however long a track goes on after it.
+TEST(SmfTiming, LastNoteTimeOfAnyTrackDrumsIncluded)
+{
+    const std::string on("\x90\x40\x64", 3), off("\x80\x40\x00", 3), drum("\x99\x24\x64", 3);
+    File file(Header(1, 3, kPpqn));
+    file.Add(Track().Tempo(0, 1000000).End(100000))
+        .Add(Track().Event(100, on).Event(100, off).End())
+        .Add(Track().Event(50, on).Event(50, off).Event(200, drum).End(5000));
+    CSmfTiming timing;
+    std::vector<SmfNote> room;
+    const std::string& bytes = file.Bytes();
+    ASSERT_TRUE(timing.TimeOffsets(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0,
+                                   nullptr));
+    EXPECT_EQ(timing.LastNoteTime(reinterpret_cast<const unsigned char*>(bytes.data()), room), 300 * 2 * kTickUs);
 }
 
 TEST(SmfTiming, OneObjectServesManyFiles)

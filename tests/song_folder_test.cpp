@@ -97,6 +97,25 @@ TEST_F(SongFolder, StoppedOrFailedSongLeavesNothing)
     EXPECT_EQ(m_tree.CountEntries(""), 0);
 }
 
+// A song whose backing track would end before its last sung note: the MIDI
+// plays less than the notes say, or the note comes after the longest track.
+TEST_F(SongFolder, SongCutBeforeItsLastSungNoteLeavesNothing)
+{
+    CSongFolders folders(m_tree.Path(""));
+    const std::string midi = Midi();
+    for (int64_t sungEnd : {int64_t(10000000), kMaxTrackUs + 1}) {
+        UltraStarSong song = Song();
+        song.notes.back().nEnd = sungEnd;
+        const SongFolderResult result = folders.Write(kName, song, reinterpret_cast<const unsigned char*>(midi.data()),
+                                                      midi.size(), m_options);
+        EXPECT_EQ(result.outcome, kSongCut);
+        EXPECT_EQ(result.nSungUs, sungEnd);
+        EXPECT_GT(result.nTrackUs, 0);
+        EXPECT_LT(result.nTrackUs, sungEnd);
+        EXPECT_EQ(m_tree.CountEntries(""), 0);
+    }
+}
+
 TEST_F(SongFolder, KilledRunsFoldersGoBeforeTheFirstSong)
 {
     // A process number above the kernel's largest is no running process.

@@ -394,6 +394,24 @@ TEST(SongPipeline, XfSongLineNamesASongWithoutTitleLines)
     }
 }
 
+// The timed forms name a song alike: its title lines read past their
+// credits, and the artist its file's name gives.
+TEST(SongPipeline, EveryTimedFormNamesTheSongAlike)
+{
+    SongOptions options = Options(false, "auto", true, true);
+    options.bJson = TRUE;
+    SongOutputs out;
+    const std::string song = XfSong({"@TVIVA FOREVER - KAR BY ABC", "@TKAR BY ABC  - 1998", "@TANN@EXAMPLE.COM"});
+    CSongPipeline(options).Run(reinterpret_cast<const unsigned char*>(song.data()), song.size(),
+                               "songs/Spice Girls - Viva Forever.kar", out);
+    ASSERT_EQ(out.outcomes[kFileLrc], kOutcomeKept);
+    const std::string& lrc = out.bytes[kFileLrc];
+    EXPECT_EQ(lrc.substr(0, lrc.find("[00:")), "[ti:VIVA FOREVER]\n[ar:Spice Girls]\n");
+    EXPECT_NE(out.bytes[kFileAss].find("\nTitle: VIVA FOREVER\n"), std::string::npos) << out.bytes[kFileAss];
+    EXPECT_NE(out.bytes[kFileJson].find("\"title\":\"VIVA FOREVER\",\"artist\":\"Spice Girls\""), std::string::npos)
+        << out.bytes[kFileJson];
+}
+
 // The Shift-JIS song and a line of kana longer than the line capacity, with
 // no byte of a line mark in it: read as UTF-8, a full line meets a byte of a
 // character and keeps it whole, so the words are read again byte by byte.

@@ -103,7 +103,7 @@ TEST(SongText, SyllablesTimedFromTheTempoMapsOfBothTracks)
     CSmfTiming timing;
     ASSERT_TRUE(text.TimeLines(Data(file), file.size(), timing));
     TimedLyrics timed;
-    text.MakeTimedLyrics(Data(file), timing, nullptr, timed);
+    text.MakeTimedLyrics(Data(file), timing, nullptr, "song.kar", timed);
 
     // How each line's last syllable stops: at the cap after it (the line of
     // spaces at its own time is no sung line and gives no bound), at the next
@@ -158,7 +158,7 @@ TEST(SongText, DecodedSyllablesAreTheDecodedLine)
     CSmfTiming timing;
     ASSERT_TRUE(text.TimeLines(Data(file), file.size(), timing));
     TimedLyrics timed;
-    text.MakeTimedLyrics(Data(file), timing, &decoder, timed);
+    text.MakeTimedLyrics(Data(file), timing, &decoder, "song.kar", timed);
     const TimedLine& line = timed.lines[0];
     EXPECT_EQ(timed.strText.substr(line.nText, line.nLen), "Volar\xC3\xA8");
     ASSERT_EQ(line.nCount, 3u);
@@ -194,7 +194,7 @@ TEST(SongText, SyllablesAfterWiderCharactersKeepTheirStarts)
         CSmfTiming timing;
         ASSERT_TRUE(text.TimeLines(Data(file), file.size(), timing));
         TimedLyrics timed;
-        text.MakeTimedLyrics(Data(file), timing, &decoder, timed);
+        text.MakeTimedLyrics(Data(file), timing, &decoder, "song.kar", timed);
         const TimedLine& line = timed.lines[0];
         const std::vector<std::string> expected = {"Cit", "t\xC3\xA0 ", "\xC3\xA8", " blu"};
         ASSERT_EQ(line.nCount, expected.size()) << c.code;

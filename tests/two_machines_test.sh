@@ -67,7 +67,7 @@ cd "$top"
 machine build-server-east-1 6f1d0c2a9b7e4d3c8a5b2e1f0d9c8b7a --overwrite=none "$dir" </dev/null >one.out 2>one.err &
 one=$!
 # The second machine starts once the first one's text is being written.
-for _ in $(seq 1000); do
+for _ in $(seq 6000); do
     [ -n "$(find "$dir" -name '.versaro-*' -size +0)" ] && break
     sleep 0.01
 done

@@ -1,5 +1,6 @@
 // UltraStar songs' names: safe folder names, distinct folders, and the
-// artist and title taken from the song or from its file's name.
+// artist and title the song gives, or its file's name and a word for an
+// unknown artist.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,8 +87,7 @@ const NamesCase kNamesCases[] = {
     {"the names keep what the folder cannot", "Back: In Black", " AC/DC ", "x.kar", "AC/DC", "Back: In Black",
      "AC_DC - Back_ In Black"},
     {"a title without an artist", "Volare", "", "x.kar", "Sconosciuto", "Volare", "Sconosciuto - Volare"},
-    {"no names: both from the file's name", "", "", "/songs/ABBA - SOS.kar", "ABBA", "SOS", "ABBA - SOS"},
-    {"no title: the file's name gives it, the song's artist stays", "", "Abba", "dir\\ABBA - S.O.S.mid", "Abba",
+    {"no title: the file's name gives it, the song's artist stays", "", "Abba", "dir\\S.O.S (Karaoke).mid", "Abba",
      "S.O.S", "Abba - S.O.S"},
     {"no names and a file name without an artist", " ", "", "volare.kar", "Sconosciuto", "volare",
      "Sconosciuto - volare"},
@@ -96,7 +96,7 @@ const NamesCase kNamesCases[] = {
 
 class UltraStarSongNames : public ::testing::TestWithParam<NamesCase> {};
 
-TEST_P(UltraStarSongNames, ComeFromTheSongOrItsFileName)
+TEST_P(UltraStarSongNames, AreTheSongsOrItsFileNameAndUnknownArtist)
 {
     const NamesCase& c = GetParam();
     UltraStarNames names = MakeUltraStarNames(c.title, c.artist, c.fileName, "Sconosciuto");

@@ -79,4 +79,39 @@ TEST_P(UltraStarSongTest, NotesOfTheSyllables)
 
 INSTANTIATE_TEST_SUITE_P(Songs, UltraStarSongTest, ::testing::ValuesIn(kCases), CaseName());
 
+// A line of `nSung` syllables on a note each, then `nUnsung` without one,
+// their text `unsung`.
+SongCase Line(const char* name, int nSung, int nUnsung, const char* unsung, bool bMelody = true)
+{
+    std::vector<Syllable> line(static_cast<size_t>(nSung), Syllable{"la ", 1});
+    line.insert(line.end(), static_cast<size_t>(nUnsung), Syllable{unsung, 0});
+    return {name, {line}, bMelody, ""};
+}
+
+struct CarryCase {
+    SongCase song;
+    bool bCarries;
+};
+
+void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.song.name; }
+
+const CarryCase kCarryCases[] = {
+    {Line("every syllable sung", kMinSungSyllables, 0, ""), true},
+    {Line("too few sung", kMinSungSyllables - 1, 0, ""), false},
+    {Line("half sung", kMinSungSyllables, kMinSungSyllables, "na "), true},
+    {Line("less than half sung", kMinSungSyllables, kMinSungSyllables + 1, "na "), false},
+    {Line("blank syllables do not count", kMinSungSyllables, kMinSungSyllables + 5, "  "), true},
+    {Line("no melody", kMinSungSyllables, 0, "", false), false},
+};
+
+class MelodyCarriesWordsTest : public ::testing::TestWithParam<CarryCase> {};
+
+TEST_P(MelodyCarriesWordsTest, HalfTheWordsAndAFewSungOnNotes)
+{
+    EXPECT_EQ(MelodyCarriesWords(Timed(GetParam().song)), GetParam().bCarries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, MelodyCarriesWordsTest, ::testing::ValuesIn(kCarryCases),
+                         [](const ::testing::TestParamInfo<CarryCase>& info) { return CaseNameOf(info.param.song.name); });
+
 }  // namespace

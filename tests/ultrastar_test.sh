@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # versaro-cli --ultrastar on generated songs: the synthesizer loaded only for
 # a run that renders; a song folder with its .txt and .ogg for each song with
-# a melody, the .ogg read by ffprobe as long as the song; distinct names for
-# two songs of one title; a notice for a song without a melody, and for a FIFO
-# and a cut song; a song gone before its render named as unreadable; a folder
-# link back up walked once; the status line on a terminal; a second run skips
+# a melody, the .ogg read by ffprobe from the song's start to its last note
+# and the notes' release, also where its tracks go on for 20 minutes more;
+# distinct names for two songs of one title; a notice for a song without a
+# melody, for one whose words are too few to keep, and for a FIFO and a song
+# cut after its header; an error and no folder for a song that breaks before
+# its last sung note; a song gone before its render named as unreadable; a
+# folder link back up walked once; the status line on a terminal, and the
+# notices summed up after it; a second run skips
 # the complete folders and --overwrite=all redoes them; one worker or two
 # write the same .txt; a run's memory does not grow with the collection;
 # Ctrl-C during a run leaves only whole song folders, each listed, and no
@@ -42,21 +46,26 @@ whole() {
 }
 
 # Short karaoke songs made by mido: "@T" title and artist, two lines of
-# syllables on a melody (channel 0) with a melisma, a bass note under each
-# line (channel 1); the first SAME titles share one title. "No Tune.kar" has its
-# words on no notes.
+# syllables on a melody (channel 0) with a melisma, enough words to keep a
+# text, a bass note under each line (channel 1); the first SAME titles share
+# one title. "No Tune.kar" has its words on no notes, "Few Words.kar" its
+# melody under too few words to keep a text. With TAIL, each track goes on
+# for that many seconds after the last note.
 songs() {
     /usr/bin/python3 - "$@" <<'PY'
+import os
 import sys
 import mido
 
-def song(path, title, melody=True):
+def song(path, title, melody=True, few=False):
     midi = mido.MidiFile(ticks_per_beat=480)
     words, tune, bass = mido.MidiTrack(), mido.MidiTrack(), mido.MidiTrack()
     words.append(mido.MetaMessage("set_tempo", tempo=500000))
     for text in ["@KMIDI KARAOKE FILE", "@T" + title, "@TVersaro"]:
         words.append(mido.MetaMessage("text", text=text))
     syllables = ["\\Can", "ta ", "la ", "can", "zo", "ne ", "/di ", "un ", "ka", "ra", "o", "ke"]
+    if not few:   # a word more after each word: a text long enough to keep
+        syllables = [s + "la" * 9 + " " if s.endswith(" ") else s for s in syllables]
     at = 480
     for i, text in enumerate(syllables):
         words.append(mido.MetaMessage("text", text=text, time=at if i == 0 else 480))
@@ -76,6 +85,9 @@ def song(path, title, melody=True):
         bass.append(mido.Message("note_on", channel=1, note=36, velocity=70, time=at if line == 0 else 0))
         bass.append(mido.Message("note_off", channel=1, note=36, velocity=0, time=2880))
     midi.tracks += [words, tune, bass] if melody else [words]
+    tail = int(os.environ.get("TAIL", "0")) * 960   # ticks a second at 120 beats a minute
+    for track in midi.tracks:
+        track.append(mido.MetaMessage("end_of_track", time=tail))
     midi.save(path)
 
 folder, count, same = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
@@ -83,7 +95,19 @@ for i in range(count):
     song("%s/Song %02d.kar" % (folder, i), "Same" if i < same else "Title %02d" % i)
 if same:
     song(folder + "/No Tune.kar", "No Tune", melody=False)
+    song(folder + "/Few Words.kar", "Few Words", few=True)
 PY
+}
+# The time of a song's last note event, by mido.
+last_note() {
+    /usr/bin/python3 -c '
+import sys, mido
+t = last = 0
+for message in mido.MidiFile(sys.argv[1]):
+    t += message.time
+    if message.type in ("note_on", "note_off"):
+        last = t
+print(last)' "$1"
 }
 mkdir "$work/songs" "$work/many"
 songs "$work/songs" 5 2
@@ -100,11 +124,20 @@ check "without the synthesizer: said" "versaro-cli: cannot load the synthesizer:
       "$(grep -o '^versaro-cli: cannot load the synthesizer: ' "$work/err0.txt")"
 check "without the synthesizer: no folder" no "$([ -e "$work/none" ] && echo yes || echo no)"
 
+# A folder that cannot be made: why, from the system.
+ultrastar --ultrastar=/proc/nope "$work/songs" >/dev/null 2>"$work/err0.txt"
+check "folder not made: exit status 2" 2 $?
+check "folder not made: why" "versaro-cli: cannot create the folder /proc/nope (no such file or folder)" \
+      "$(cat "$work/err0.txt")"
+
 ultrastar --ultrastar="$work/out" --jobs=2 "$work/songs" >"$work/list.txt" 2>"$work/err.txt"
 check "run: exit status 0" 0 $?
 check "run: a notice for the song without a melody" \
       "NOTICE: no melody in the file $work/songs/No Tune.kar, so no song folder" \
       "$(grep -F 'No Tune' "$work/err.txt")"
+check "run: a notice for the song whose words are too few to keep" \
+      "NOTICE: no words in the file $work/songs/Few Words.kar, so no song folder" \
+      "$(grep -F 'Few Words' "$work/err.txt")"
 check "run: a folder for every song with a melody" 5 "$(wc -l <"$work/list.txt")"
 check "run: the folders listed, no other entry" "$(sed "s|^$work/out/||" "$work/list.txt" | sort)" \
       "$(entries "$work/out" | sort)"
@@ -114,16 +147,25 @@ check "run: the audio named in the .txt" 5 "$(cat "$work/out"/*/*.txt | grep -c 
 check "run: the folders named after artist and title" 5 \
       "$(entries "$work/out" | grep -c '^Versaro - \(Same\|Title\)')"
 
-# The audio as another program reads it: ffprobe finds Ogg Vorbis as long as
-# the song (every song here is as long as the first), from its time 0 to its end.
-length=$(/usr/bin/python3 -c 'import mido, sys; print(mido.MidiFile(sys.argv[1]).length)' "$work/songs/Song 00.kar")
-for ogg in "$work/out"/*/*.ogg; do
+# The audio as another program reads it: ffprobe finds Ogg Vorbis from the
+# song's time 0 to its last note (every song here is as the first), and at
+# most the notes' release of 3 s after it; so too for songs whose tracks go
+# on for 20 minutes after their last note.
+mkdir "$work/tails"
+TAIL=1200 songs "$work/tails" 2 0
+ultrastar --ultrastar="$work/tails-out" "$work/tails" >/dev/null 2>&1
+check "tracks 20 minutes past the last note: a folder for each song" 2 "$(whole "$work/tails-out" | wc -l)"
+last=$(last_note "$work/songs/Song 00.kar")
+check "the tracks of the songs with a tail go on for 20 minutes" yes \
+      "$(/usr/bin/python3 -c 'import mido, sys; print("yes" if mido.MidiFile(sys.argv[1]).length > 1200 else "no")' \
+                         "$work/tails/Song 00.kar")"
+for ogg in "$work/out"/*/*.ogg "$work/tails-out"/*/*.ogg; do
     who="${ogg##*/}: "
     check "ffprobe reads Vorbis" vorbis \
           "$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 "$ogg")"
     duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$ogg")
-    check "as long as the song ($length s) within 0.2 s: $duration s" yes \
-          "$(awk -v a="$duration" -v b="$length" 'BEGIN { d = a - b; if (d < 0) d = -d; print d <= 0.2 ? "yes" : "no" }')"
+    check "from the start to the last note ($last s) and at most 3 s more: $duration s" yes \
+          "$(awk -v a="$duration" -v b="$last" 'BEGIN { print (a >= b && a <= b + 3.1) ? "yes" : "no" }')"
 done
 who=
 
@@ -150,6 +192,27 @@ check "odd files: the FIFO cannot be read" "ERROR: cannot read the file $work/od
 check "odd files: the cut song has no words" "NOTICE: no words in the file $work/odd/cut.kar, so no song folder" \
       "$(grep -F cut "$work/err5.txt")"
 check "odd files: no folder" "" "$(cat "$work/list5.txt"; ls -A "$work/odd-out" 2>/dev/null)"
+
+# A song that breaks before its last sung note: its bass track ends inside
+# its first note, which FluidSynth does not read past, while the words and
+# the melody before it are whole. Its backing track would stop before the
+# words do: it gets no folder, and an error that says so.
+mkdir "$work/broken-song"
+songs "$work/broken-song" 1 0
+/usr/bin/python3 - "$work/broken-song/Song 00.kar" <<'PY'
+import sys
+path = sys.argv[1]
+data = open(path, "rb").read()
+bass = data.rindex(b"MTrk")
+note = data.index(b"\x91\x24", bass)   # the bass's first note-on, channel 1, key 36
+open(path, "wb").write(data[:note + 2])
+PY
+ultrastar --ultrastar="$work/broken-out" "$work/broken-song" >"$work/list8.txt" 2>"$work/err8.txt"
+check "a song broken before its last sung note: exit status 1" 1 $?
+check "a song broken before its last sung note: said" \
+      "ERROR: the backing track of the file $work/broken-song/Song 00.kar ends at 0:00, before its last word at 0:06, so no song folder" \
+      "$(grep -F 'Song 00' "$work/err8.txt")"
+check "a song broken before its last sung note: no folder" "" "$(cat "$work/list8.txt"; ls -A "$work/broken-out")"
 
 # A folder link back up: its songs are walked once, as the run of texts walks
 # them, not once for each way round the loop.
@@ -207,6 +270,19 @@ check "status line: the time left, once a song is done" yes \
       "$(grep -Eq '^songs: [1-9][0-9]* of 12  time left: [0-9]+:[0-5][0-9]$' "$work/terminal.txt" && echo yes)"
 check "status line: every folder listed on a line of its own" 12 \
       "$(grep -c "^$work/shown/Versaro - Title [0-9]*\$" "$work/terminal.txt")"
+
+# On a terminal the notices do not scroll past the status line: each kind is
+# one line at the end, with the count and the first three names.
+mkdir "$work/noticed"
+songs "$work/noticed" 1 1
+for i in 1 2 3; do cp "$work/noticed/No Tune.kar" "$work/noticed/No Tune $i.kar"; done
+script -qec "'$cli' --soundfont='$font' --ultrastar='$work/noticed-out' '$work/noticed'" /dev/null </dev/null \
+    | tr '\r' '\n' >"$work/terminal2.txt"
+check "terminal: no notice of its own for a song" "" "$(grep -F 'in the file' "$work/terminal2.txt")"
+check "terminal: the notices summed up" \
+      "NOTICE: no song folder for the songs without words: 1 (Few Words.kar)
+NOTICE: no song folder for the songs without a melody: 4 (No Tune 1.kar, No Tune 2.kar, No Tune 3.kar, ...)" \
+      "$(grep -F 'NOTICE' "$work/terminal2.txt")"
 
 # A run holds the bytes of one song a worker, not the collection's: twelve
 # songs in 400 MB of address space (read into room for the largest song at

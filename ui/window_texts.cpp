@@ -36,7 +36,7 @@ const char* const kTexts[kLanguages][kWindowTexts] = {
         "None",
         "By line",
         "By word",
-        "Not a valid advance: \"%s\".\n\nGive the seconds, for example 1.5 or -0.25.",
+        "Not a valid delay: \"%s\".\n\nGive the seconds, for example 1.5 or -0.25.",
         "The options cannot be saved in the registry.",
     },
     {
@@ -70,7 +70,7 @@ const char* const kTexts[kLanguages][kWindowTexts] = {
         "Nessuno",
         "Per riga",
         "Per parola",
-        "Anticipo non valido: \"%s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25.",
+        "Ritardo non valido: \"%s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25.",
         "Impossibile salvare le opzioni nel registro.",
     },
 };

@@ -81,7 +81,7 @@ const std::set<std::string>& ItalianWords()
         std::set<std::string> italian = VocabularyOf(kLanguageItalian, exe);
         FreeLibrary(exe);
         for (const char* shared : {"versaro", "utf", "windows", "mid", "kar", "txt", "lrc", "ass", "karaoke", "http",
-                                   "www", "example", "org", "file", "menu", "team", "in", "ok", "no"})
+                                   "www", "example", "org", "file", "system", "menu", "team", "in", "ok", "no"})
             italian.erase(shared);
         return italian;
     }();
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(EnglishWindow, TheItalianWordsAreKnown)
 {
-    for (const char* word : {"esci", "cartella", "sovrascrive", "opzioni", "annulla", "anticipo", "aiuto"})
+    for (const char* word : {"esci", "cartella", "sovrascrive", "opzioni", "annulla", "ritardo", "aiuto"})
         EXPECT_EQ(ItalianWords().count(word), 1u) << word;
 }
 
@@ -196,7 +196,7 @@ TEST_F(EnglishWindow, EveryDialogAndARunWithItsQuestion)
     ASSERT_TRUE(options) << app.OpenBoxes();
     const std::vector<std::wstring> optionTexts = ExpectEnglishWindow(options, "options");
     for (const wchar_t* caption : {L"&Code of the texts", L"Timed &lyrics (.lrc)", L"&Karaoke subtitles (.ass)",
-                                   L"&Advance (seconds)", L"OK", L"Cancel"})
+                                   L"&Delay (seconds)", L"OK", L"Cancel"})
         EXPECT_TRUE(Holds(optionTexts, caption)) << Utf8(caption);
     const std::vector<std::wstring> codes = ComboChoices(GetDlgItem(options, ids::kCode));
     ASSERT_EQ(codes.size(), 12u);

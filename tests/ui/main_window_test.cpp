@@ -214,13 +214,15 @@ struct RefusalCase {
 };
 
 // A first run leaves one text listed; the refused folder then either leaves it
-// all alone (CD-ROM) or has emptied the list and the counters (missing path).
+// all alone (CD-ROM) or has emptied the list and the counters (missing path,
+// with the system's reason).
 TEST_F(MainWindow, RefusesACdRomAndAMissingFolder)
 {
     const std::wstring missing = Root() + L"\\manca";
     const RefusalCase cases[] = {
         {"CD-ROM drive", L"R:\\Musica", captions::kNotice, L"Impossibile creare i file di testo nel CDROM!", true},
-        {"missing folder", missing, captions::kProgram, L"Il percorso \"" + missing + L"\\\" non \u00e8 valido!", false},
+        {"missing folder", missing, captions::kProgram,
+         L"Il percorso \"" + missing + L"\\\" non \u00e8 valido! (file o cartella inesistente)", false},
     };
     Put(L"a.kar", songs::Kept('a'));
     for (const auto& c : cases) {

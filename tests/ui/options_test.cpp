@@ -1,8 +1,9 @@
 // "Opzioni" from the system menu: chosen in its controls and remembered in the
-// registry, Annulla and Escape changing nothing, a bad offset refused, the
+// registry, Annulla and Escape changing nothing, a bad delay refused, the
 // entry idle during a run; runs with options set before the program starts,
-// and with values of the wrong type.
+// with a delay, and with values of the wrong type.
 #include <algorithm>
+#include <cstdio>
 
 #include "tests/smf_bytes.h"
 #include "tests/ui/window_test.h"
@@ -98,7 +99,6 @@ const Shown kDefaults = {false, L"Automatico", L"Nessuno", false, L""};
 // every 0.6 seconds, as karaoke files mark them.
 const char* const kLines[6] = {"Nel blu dipinto di blu", "felice di stare lass\xF9", "e volavo volavo felice",
                                "pi\xF9 in alto del sole", "ed ancora pi\xF9 su", "mentre il mondo pian piano"};
-const char* const kStamps[6] = {"[00:00.60]", "[00:01.20]", "[00:01.80]", "[00:02.40]", "[00:03.00]", "[00:03.60]"};
 
 std::string KaraokeSong()
 {
@@ -129,12 +129,17 @@ std::string SongText(bool bUtf8)
     return s;
 }
 
-// The .lrc is in UTF-8 whatever the text's code.
-std::string SongLrc()
+// The .lrc is in UTF-8 whatever the text's code; its stamps delayed by whole
+// hundredths of a second.
+std::string SongLrc(int nDelayMs = 0)
 {
     std::string s = "[ti:Volare]\n[ar:Domenico Modugno]\n";
-    for (int i = 0; i < 6; i++)
-        s += kStamps[i] + InUtf8(kLines[i]) + "\n";
+    for (int i = 0; i < 6; i++) {
+        const int ms = 600 * (i + 1) + nDelayMs;
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "[%02d:%02d.%02d]", ms / 60000, ms / 1000 % 60, ms % 1000 / 10);
+        s += stamp + InUtf8(kLines[i]) + "\n";
+    }
     return s;
 }
 
@@ -219,7 +224,7 @@ TEST_F(Options, ChosenInTheDialogAndRemembered)
     ASSERT_TRUE(again.WaitBoxGone(dlg));
 }
 
-// A bad offset keeps the dialog open with the field selected and stores nothing.
+// A bad delay keeps the dialog open with the field selected and stores nothing.
 TEST_F(Options, BadOffsetKeepsTheDialogOpen)
 {
     ASSERT_NO_FATAL_FAILURE(StartInRoot());
@@ -231,7 +236,7 @@ TEST_F(Options, BadOffsetKeepsTheDialogOpen)
     HWND box = WaitBox(captions::kNotice);
     ASSERT_TRUE(box) << app.OpenBoxes();
     EXPECT_EQ(app.Acknowledge(box),
-              L"Anticipo non valido: \"1,5 s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25.");
+              L"Ritardo non valido: \"1,5 s\".\n\nIndicare i secondi, per esempio 1,5 oppure -0,25.");
     EXPECT_TRUE(IsWindowVisible(dlg));
     EXPECT_TRUE(remote::WaitFor([&] { return remote::Focus(dlg) == offset; }));
     EXPECT_EQ(SendMessageW(offset, EM_GETSEL, 0, 0), MAKELRESULT(0, 5));
@@ -268,8 +273,8 @@ TEST_F(Options, NotDuringARun)
 }
 
 // Set before the program starts, as an administrator may: every song gets its
-// UTF-8 text and its timed lyrics, both listed and counted, and each existing
-// file is asked about on its own.
+// UTF-8 text and its timed lyrics, all listed and the song counted once, and
+// each existing file is asked about on its own.
 TEST_F(Options, RunWithOptionsSetBeforeTheStart)
 {
     Registry::SetNumber(L"TestoUTF8", 1);
@@ -289,7 +294,7 @@ TEST_F(Options, RunWithOptionsSetBeforeTheStart)
     }
     ASSERT_TRUE(WaitRunEnd(L"1")) << app.OpenBoxes();
     EXPECT_EQ(app.List(), (std::vector<std::wstring>{L"volare.ass", L"volare.lrc", L"volare.txt"}));
-    EXPECT_EQ(app.Text(ids::kFound), L"3");
+    EXPECT_EQ(app.Text(ids::kFound), L"1");
     EXPECT_EQ(Read(L"volare.txt"), SongText(true));
 
     // The same files as the command line writes with the same options.
@@ -299,6 +304,37 @@ TEST_F(Options, RunWithOptionsSetBeforeTheStart)
         EXPECT_EQ(Read(name), Read(std::wstring(L"cli/") + name)) << std::filesystem::path(name).string();
     EXPECT_NE(Read(L"volare.lrc").find("[00:00.60]<00:00.60>Nel blu dipinto di blu<"), std::string::npos);
     EXPECT_NE(Read(L"volare.ass").find("Dialogue: "), std::string::npos);
+}
+
+// "Ritardo (secondi)" moves the stamps later, as --offset does, and earlier
+// when negative. A delay remembered by a release that called the field
+// "Anticipo" is under the same name and gives the same stamps.
+TEST_F(Options, TheDelayMovesTheStampsAsTheCommandLineDoes)
+{
+    Registry::SetNumber(L"TestiSincronizzati", 1);
+    Registry::SetText(L"Anticipo", L"0,5");
+    Put(L"volare.kar", KaraokeSong());
+    ASSERT_NO_FATAL_FAILURE(StartInRoot());
+    app.Click(ids::kExtract);
+    ASSERT_TRUE(WaitRunEnd(L"1")) << app.OpenBoxes();
+    EXPECT_EQ(Read(L"volare.lrc"), SongLrc(500));
+    Put(L"cli/volare.kar", KaraokeSong());
+    ASSERT_TRUE(RunCli(L"--lrc --offset=0.5", PathOf(L"cli").wstring()));
+    EXPECT_EQ(Read(L"volare.lrc"), Read(L"cli/volare.lrc"));
+
+    HWND dlg = Open(app);
+    ASSERT_TRUE(dlg) << app.OpenBoxes();
+    EXPECT_EQ(remote::ItemText(dlg, ids::kOffset), L"0,5");
+    remote::SetText(GetDlgItem(dlg, ids::kOffset), L"-0,25");
+    ASSERT_TRUE(remote::WaitFor([&] { return remote::ItemText(dlg, ids::kOffset) == L"-0,25"; }));
+    remote::ClickItem(dlg, IDOK);
+    ASSERT_TRUE(app.WaitBoxGone(dlg));
+    RemoveTexts();
+    std::filesystem::remove(PathOf(L"volare.lrc"));
+    app.Click(ids::kExtract);
+    // The counters read "1" from the run before until this one starts.
+    ASSERT_TRUE(remote::WaitFor([&] { return Exists(L"volare.lrc") && !app.IsRunning(); })) << app.OpenBoxes();
+    EXPECT_EQ(Read(L"volare.lrc"), SongLrc(-250));
 }
 
 // Values of the wrong type, or out of range, are passed over one by one: here

@@ -1,6 +1,8 @@
 // Driving another process's windows (remote_window.h).
 #include "tests/ui/remote_window.h"
 
+#include <cstdio>
+
 namespace remote {
 
 namespace {
@@ -68,8 +70,23 @@ bool CProcess::Start(const std::wstring& exe, const std::wstring& currentDir)
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    return CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          currentDir.c_str(), &startup, &m_info) != 0;
+    if (CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, currentDir.c_str(),
+                       &startup, &m_info))
+        return true;
+    m_nStartError = GetLastError();
+    return false;
+}
+
+std::string CProcess::Why() const
+{
+    if (!m_info.hProcess)
+        return "not started, error " + std::to_string(m_nStartError);
+    DWORD code = 0;
+    if (!HasEnded() || !GetExitCodeProcess(m_info.hProcess, &code))
+        return "running";
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08lx", static_cast<unsigned long>(code));
+    return std::string("ended with exit code ") + hex;
 }
 
 bool CProcess::HasEnded() const { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0; }

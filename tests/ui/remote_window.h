@@ -29,9 +29,13 @@ public:
     bool Start(const std::wstring& exe, const std::wstring& currentDir);
     bool HasEnded() const;
     DWORD Id() const { return m_info.dwProcessId; }
+    // Why it is not running, for a test's message: the system's error where it
+    // did not start, the exit code where it ended.
+    std::string Why() const;
 
 private:
     PROCESS_INFORMATION m_info{};
+    DWORD m_nStartError = 0;
 };
 
 // The visible top-level window of that process with that class and caption, or null.

@@ -77,7 +77,7 @@ const DialogLayout kOptions = {
         {L"Static", kNoId, L"Testi &sincronizzati (.lrc)", 7, 45, 88, 8, false},
         {L"ComboBox", ids::kTimed, nullptr, 98, 43, kNoSize, kNoSize, true},
         {L"Button", ids::kSubtitles, L"Sottotitoli &karaoke (.ass)", 7, 61, 120, 10, true},
-        {L"Static", kNoId, L"&Anticipo (secondi)", 7, 79, 88, 8, false},
+        {L"Static", kNoId, L"&Ritardo (secondi)", 7, 79, 88, 8, false},
         {L"Edit", ids::kOffset, nullptr, 98, 77, 40, 12, true},
         {L"Button", IDOK, L"OK", 127, 94, 50, 14, true},
         {L"Button", IDCANCEL, L"Annulla", 181, 94, 50, 14, true},

@@ -69,6 +69,7 @@ public:
     // The run is over when the IDCANCEL button reads "&Esci" again.
     bool WaitIdle() const;
     bool HasEnded() const { return m_process.HasEnded(); }
+    std::string Why() const { return m_process.Why(); }
     bool WaitEnded() const;
 
     // A message box or dialog of the program with that caption, once it shows; null if it never does.

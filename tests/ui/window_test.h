@@ -47,7 +47,8 @@ protected:
 
     void StartInRoot()
     {
-        ASSERT_TRUE(app.Start(VersaroExe(), Root())) << "no window \"Versaro 2.0\" from " << VersaroExe();
+        ASSERT_TRUE(app.Start(VersaroExe(), Root()))
+            << "no window \"Versaro 2.0\" from " << VersaroExe() << " in " << Root() << ": " << app.Why();
     }
 
     // Waits until a run has examined that many entries and is over, or until a
