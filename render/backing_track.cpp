@@ -77,12 +77,18 @@ BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_pl
     std::vector<float> block(2 * kBlockFrames);
     const int64_t maxFrames = FramesOf(kMaxTrackUs);
     int64_t releaseEnd = -1;   // set once the music has ended
+    // The player reads the song in its first block, and its length is fixed
+    // from then on. It counts that length over every event of the song at
+    // each call: asked at each block, a render would take time that grows
+    // with the square of the song's length.
+    int totalTicks = 0;
     while (*pnFrames < maxFrames) {
+        if (totalTicks <= 0)
+            totalTicks = lib.fluid_player_get_total_ticks(player);
         // After the song's last event the player plays on for a while; the
         // song's end is on the same clock as its notes.
         const bool bPlaying = lib.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING
-                              && (lib.fluid_player_get_total_ticks(player) <= 0
-                                  || lib.fluid_player_get_current_tick(player) < lib.fluid_player_get_total_ticks(player));
+                              && (totalTicks <= 0 || lib.fluid_player_get_current_tick(player) < totalTicks);
         if (releaseEnd < 0 && (!bPlaying || *pnFrames >= musicEnd))
             releaseEnd = *pnFrames + FramesOf(kMaxReleaseUs);
         if (releaseEnd >= 0 && *pnFrames >= releaseEnd)
@@ -98,7 +104,7 @@ BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_pl
     }
     // The player reads the song as it starts to play: a song it could not
     // read has no ticks.
-    return lib.fluid_player_get_total_ticks(player) > 0 ? kTrackWritten : kTrackBadSong;
+    return totalTicks > 0 || lib.fluid_player_get_total_ticks(player) > 0 ? kTrackWritten : kTrackBadSong;
 }
 
 // Many files of one collection lack their last byte, the length of their
