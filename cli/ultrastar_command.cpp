@@ -528,7 +528,7 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
         std::fprintf(stderr, CliTextOf(kCliNoSynthesizer), missing);
         return 2;
     }
-    if (!IsSoundFont(request.strSoundFont.c_str())) {
+    if (!SoundFontLoads(request.strSoundFont.c_str())) {
         std::fprintf(stderr, CliTextOf(kCliNoSoundFont), request.strSoundFont.c_str());
         return 2;
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # versaro-cli --ultrastar on generated songs: the synthesizer loaded only for
-# a run that renders; a song folder with its .txt and .ogg for each song with
+# a run that renders; a SoundFont cut in half refused before the first song;
+# a song folder with its .txt and .ogg for each song with
 # a melody, the .ogg read by ffprobe from the song's start to its last note
 # and the notes' release, also where its tracks go on for 20 minutes more;
 # distinct names for two songs of one title; a notice for a song without a
@@ -123,6 +124,13 @@ check "without the synthesizer: exit status 2" 2 $?
 check "without the synthesizer: said" "versaro-cli: cannot load the synthesizer: " \
       "$(grep -o '^versaro-cli: cannot load the synthesizer: ' "$work/err0.txt")"
 check "without the synthesizer: no folder" no "$([ -e "$work/none" ] && echo yes || echo no)"
+
+# A SoundFont cut in half, its header intact, refuses the run before its
+# first song, in one line of the program's own.
+head -c "$(($(stat -L -c %s "$font") / 2))" "$font" >"$work/cut.sf2"
+"$cli" --soundfont="$work/cut.sf2" --ultrastar="$work/cut-out" "$work/songs" >/dev/null 2>"$work/err0.txt"
+check "a SoundFont cut in half: exit status 2" 2 $?
+check "a SoundFont cut in half: said" "versaro-cli: not a SoundFont: $work/cut.sf2" "$(cat "$work/err0.txt")"
 
 # A folder that cannot be made: why, from the system.
 ultrastar --ultrastar=/proc/nope "$work/songs" >/dev/null 2>"$work/err0.txt"
