@@ -27,6 +27,7 @@
 #include "platform/console.h"
 #include "platform/fs.h"
 #include "platform/processors.h"
+#include "platform/quiet_thread.h"
 #include "render/backing_track.h"
 #include "render/song_folder.h"
 #include "scan/run_texts.h"
@@ -330,9 +331,23 @@ BOOL CUltraStarRun::Render()
     nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
-    m_nWorkers = m_nWorking = nWorkers;
-    for (int i = 0; i < nWorkers; i++)
-        workers.emplace_back(&CUltraStarRun::Work, this);
+    m_nWorking = nWorkers;   // each worker counts itself out as it ends
+    for (int i = 0; i < nWorkers; i++) {
+        std::thread worker = StartQuietThread([this] { Work(); });
+        if (!worker.joinable())
+            break;
+        workers.push_back(std::move(worker));
+    }
+    if (workers.empty()) {
+        // The system gave no thread: this one renders the songs, and the
+        // run ends as after its workers.
+        m_nWorking = 1;
+        Work();
+    } else {
+        std::lock_guard<std::mutex> lock(m_doneLock);
+        m_nWorking -= nWorkers - static_cast<int>(workers.size());
+    }
+    m_nWorkers = std::max(1, static_cast<int>(workers.size()));
     ShowStatus(std::chrono::steady_clock::duration::zero());
     std::unique_lock<std::mutex> lock(m_doneLock);
     while (m_nWorking > 0 || !m_done.empty()) {
@@ -366,7 +381,7 @@ void CUltraStarRun::Work()
     SongOutputs outputs;
     std::vector<unsigned char> bytes;
     size_t n;
-    while (!m_stop && (n = m_nNext++) < m_jobs.size()) {
+    while (!m_stop && !InterruptRequested() && (n = m_nNext++) < m_jobs.size()) {
         const SongJob& job = m_jobs[n];
         SongDone done = {n, {kSongStopped, 0, 0, 0}, true};
         UltraStarSong song;
