@@ -12,8 +12,8 @@
 # notices summed up after it; a second run skips
 # the complete folders and --overwrite=all redoes them; one worker or two
 # write the same .txt; a run's memory does not grow with the collection;
-# Ctrl-C during a run leaves only whole song folders, each listed, and no
-# temporary folder.
+# Ctrl-C during a run, which the workers leave to the main thread, leaves
+# only whole song folders, each listed, and no temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -301,6 +301,14 @@ check "twelve songs in 400 MB: every folder whole" 12 "$(whole "$work/held" | wc
 "$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
 run_pid=$!
 while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list4.txt" ]; do sleep 0.1; done
+# The signals are the main thread's: every other thread of the run blocks
+# SIGINT (bit 2 of its mask).
+threads=$(for task in /proc/"$run_pid"/task/*; do
+              [ "${task##*/}" = "$run_pid" ] || awk '/^SigBlk/ { print $2 }' "$task/status" 2>/dev/null
+          done)
+check "Ctrl-C: a worker under way" yes "$([ -n "$threads" ] && echo yes)"
+check "Ctrl-C: every thread but the main one blocks SIGINT" "" \
+      "$(for mask in $threads; do [ $((0x$mask & 2)) -ne 0 ] || echo "$mask"; done)"
 kill -INT "$run_pid"
 wait "$run_pid"
 status=$?
