@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -186,7 +187,7 @@ private:
     const UltraStarRequest& m_request;
     OverwritePolicy m_policy;
     const SongOptions m_songOptions;
-    CSongPipeline m_pipeline;
+    std::unique_ptr<CSongPipeline> m_pipeline;   // until the songs render
     SongOutputs m_outputs;
     std::vector<unsigned char> m_bytes;   // the song being prepared
     UltraStarSong m_song;
@@ -229,8 +230,8 @@ SongOptions PipelineOptions(const SongOptions& options)
 }
 
 CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
-    : m_request(request), m_policy(policy), m_songOptions(PipelineOptions(options)), m_pipeline(m_songOptions),
-      m_folders(request.dir),
+    : m_request(request), m_policy(policy), m_songOptions(PipelineOptions(options)),
+      m_pipeline(new CSongPipeline(m_songOptions)), m_folders(request.dir),
       m_strDir(request.dir)
 {
 }
@@ -253,8 +254,8 @@ void CUltraStarRun::PrepareSong(const char* path)
         m_bError = TRUE;
         return;
     }
-    m_pipeline.Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
-    const TimedLyrics& timed = m_pipeline.Timed();
+    m_pipeline->Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
+    const TimedLyrics& timed = m_pipeline->Timed();
     if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
         Notice(kCliNoWords, path);
         return;
@@ -327,6 +328,11 @@ BOOL CUltraStarRun::Render()
 {
     if (m_jobs.empty())
         return !m_stop;
+    // What preparing held is not needed while the songs render: for a song
+    // of 50 MB, 290 MB beside the workers'.
+    m_pipeline.reset();
+    std::vector<unsigned char>().swap(m_bytes);
+    m_outputs = SongOutputs();
     int nWorkers = m_request.nJobs > 0 ? m_request.nJobs : UsableProcessors();
     nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
     const auto start = std::chrono::steady_clock::now();
