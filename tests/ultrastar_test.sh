@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # versaro-cli --ultrastar on generated songs: the synthesizer loaded only for
 # a run that renders; a SoundFont cut in half refused before the first song;
-# a song folder with its .txt and .ogg for each song with
+# the signals left to the main thread by the workers; a song folder with its .txt and .ogg for each song with
 # a melody, the .ogg read by ffprobe from the song's start to its last note
 # and the notes' release, also where its tracks go on for 20 minutes more;
 # distinct names for two songs of one title; a notice for a song without a
@@ -12,8 +12,8 @@
 # notices summed up after it; a second run skips
 # the complete folders and --overwrite=all redoes them; one worker or two
 # write the same .txt; a run's memory does not grow with the collection;
-# Ctrl-C during a run, which the workers leave to the main thread, leaves
-# only whole song folders, each listed, and no temporary folder.
+# Ctrl-C during a run leaves only whole song folders, each listed, and no
+# temporary folder.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
