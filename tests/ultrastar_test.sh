@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # versaro-cli --ultrastar on generated songs: the synthesizer loaded only for
 # a run that renders; a SoundFont cut in half refused before the first song;
-# the signals left to the main thread by the workers; a song folder with its .txt and .ogg for each song with
-# a melody, the .ogg read by ffprobe from the song's start to its last note
-# and the notes' release, also where its tracks go on for 20 minutes more;
+# the signals left to the main thread by the workers; a song folder with its
+# .txt and .ogg for each song with a melody, the .ogg read by ffprobe from
+# the song's start to its last note and the notes' release, also where its
+# tracks go on for 20 minutes more;
 # distinct names for two songs of one title; a notice for a song without a
 # melody, for one whose words are too few to keep, and for a FIFO and a song
 # cut after its header; an error and no folder for a song that breaks before
