@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Writes COUNT karaoke songs for the backing-track benchmark (render_bench.sh).
 
-    render_songs.py DIR COUNT [SECONDS]
+    render_songs.py DIR COUNT [SECONDS] [DENSE]
 
 Each song lasts about SECONDS (210 by default, a pop song's length) at 120
 beats a minute and sounds as a karaoke arrangement does: a sung melody with
 one syllable on each note (channel 0, "@T" title and artist, then the words as
 text events), bass, chords on a piano, a string pad and drums (channel 10),
-about ten voices at once. Songs are deterministic: song i depends on i alone.
+about ten voices at once. With DENSE, a harp (channel 5) adds that many
+notes a second (480 at most), each sounding half the time to the next, for
+songs of many events (render_length.sh). Songs are deterministic: song i depends on i alone.
 Needs python3-mido.
 """
 import random
@@ -19,7 +21,7 @@ PPQN = 480
 WORDS = ["can", "ta ", "la ", "not", "te ", "ma", "re ", "ci", "e", "lo ", "a", "mo", "re ", "lu", "na "]
 
 
-def song(path, index, seconds):
+def song(path, index, seconds, dense):
     rng = random.Random(index)
     bars = max(2, seconds // 2)                # four beats of half a second
     midi = mido.MidiFile(ticks_per_beat=PPQN)
@@ -73,14 +75,29 @@ def song(path, index, seconds):
             left -= length
             first = False
     midi.tracks += [words, melody, bass, piano, pad, drums]
+    if dense:
+        harp = mido.MidiTrack()
+        harp.append(mido.Message("program_change", channel=5, program=46))
+        step = 2 * PPQN / dense                # ticks between notes (a beat is half a second)
+        length = max(1, int(step / 2))
+        at = 0
+        for i in range(bars * 2 * dense):
+            start = round(i * step)
+            harp.append(mido.Message("note_on", channel=5, note=60 + i % 24, velocity=60, time=start - at))
+            harp.append(mido.Message("note_off", channel=5, note=60 + i % 24, time=length))
+            at = start + length
+        midi.tracks.append(harp)
     midi.save(path)
 
 
 def main():
     folder, count = sys.argv[1], int(sys.argv[2])
     seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 210
+    dense = int(sys.argv[4]) if len(sys.argv) > 4 else 0
+    if dense > PPQN:   # a note every two ticks at most: a tick apart, its end would pass the next start
+        sys.exit("DENSE: at most %d notes a second" % PPQN)
     for i in range(count):
-        song("%s/Song %04d.kar" % (folder, i), i, seconds)
+        song("%s/Song %04d.kar" % (folder, i), i, seconds, dense)
 
 
 main()

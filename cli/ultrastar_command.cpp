@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/fs.h"
 #include "platform/processors.h"
+#include "platform/quiet_thread.h"
 #include "render/backing_track.h"
 #include "render/song_folder.h"
 #include "scan/run_texts.h"
@@ -185,7 +187,7 @@ private:
     const UltraStarRequest& m_request;
     OverwritePolicy m_policy;
     const SongOptions m_songOptions;
-    CSongPipeline m_pipeline;
+    std::unique_ptr<CSongPipeline> m_pipeline;   // until the songs render
     SongOutputs m_outputs;
     std::vector<unsigned char> m_bytes;   // the song being prepared
     UltraStarSong m_song;
@@ -228,8 +230,8 @@ SongOptions PipelineOptions(const SongOptions& options)
 }
 
 CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
-    : m_request(request), m_policy(policy), m_songOptions(PipelineOptions(options)), m_pipeline(m_songOptions),
-      m_folders(request.dir),
+    : m_request(request), m_policy(policy), m_songOptions(PipelineOptions(options)),
+      m_pipeline(new CSongPipeline(m_songOptions)), m_folders(request.dir),
       m_strDir(request.dir)
 {
 }
@@ -252,8 +254,8 @@ void CUltraStarRun::PrepareSong(const char* path)
         m_bError = TRUE;
         return;
     }
-    m_pipeline.Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
-    const TimedLyrics& timed = m_pipeline.Timed();
+    m_pipeline->Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
+    const TimedLyrics& timed = m_pipeline->Timed();
     if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
         Notice(kCliNoWords, path);
         return;
@@ -326,13 +328,32 @@ BOOL CUltraStarRun::Render()
 {
     if (m_jobs.empty())
         return !m_stop;
+    // What preparing held is not needed while the songs render: for a song
+    // of 50 MB, 290 MB beside the workers'.
+    m_pipeline.reset();
+    std::vector<unsigned char>().swap(m_bytes);
+    m_outputs = SongOutputs();
     int nWorkers = m_request.nJobs > 0 ? m_request.nJobs : UsableProcessors();
     nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
-    m_nWorkers = m_nWorking = nWorkers;
-    for (int i = 0; i < nWorkers; i++)
-        workers.emplace_back(&CUltraStarRun::Work, this);
+    m_nWorking = nWorkers;   // each worker counts itself out as it ends
+    for (int i = 0; i < nWorkers; i++) {
+        std::thread worker = StartQuietThread([this] { Work(); });
+        if (!worker.joinable())
+            break;
+        workers.push_back(std::move(worker));
+    }
+    if (workers.empty()) {
+        // The system gave no thread: this one renders the songs, and the
+        // run ends as after its workers.
+        m_nWorking = 1;
+        Work();
+    } else {
+        std::lock_guard<std::mutex> lock(m_doneLock);
+        m_nWorking -= nWorkers - static_cast<int>(workers.size());
+    }
+    m_nWorkers = std::max(1, static_cast<int>(workers.size()));
     ShowStatus(std::chrono::steady_clock::duration::zero());
     std::unique_lock<std::mutex> lock(m_doneLock);
     while (m_nWorking > 0 || !m_done.empty()) {
@@ -366,7 +387,7 @@ void CUltraStarRun::Work()
     SongOutputs outputs;
     std::vector<unsigned char> bytes;
     size_t n;
-    while (!m_stop && (n = m_nNext++) < m_jobs.size()) {
+    while (!m_stop && !InterruptRequested() && (n = m_nNext++) < m_jobs.size()) {
         const SongJob& job = m_jobs[n];
         SongDone done = {n, {kSongStopped, 0, 0, 0}, true};
         UltraStarSong song;
@@ -531,7 +552,7 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
         std::fprintf(stderr, CliTextOf(kCliNoSynthesizer), missing);
         return 2;
     }
-    if (!IsSoundFont(request.strSoundFont.c_str())) {
+    if (!SoundFontLoads(request.strSoundFont.c_str())) {
         std::fprintf(stderr, CliTextOf(kCliNoSoundFont), request.strSoundFont.c_str());
         return 2;
     }

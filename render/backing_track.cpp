@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "extract/smf_timing.h"
@@ -19,7 +20,11 @@ struct SettingsDeleter {
     void operator()(fluid_settings_t* p) const { LoadSynthLibrary()->delete_fluid_settings(p); }
 };
 struct SynthDeleter {
-    void operator()(fluid_synth_t* p) const { LoadSynthLibrary()->delete_fluid_synth(p); }
+    void operator()(fluid_synth_t* p) const
+    {
+        std::lock_guard<std::mutex> lock(SoundFontLock());
+        LoadSynthLibrary()->delete_fluid_synth(p);
+    }
 };
 struct PlayerDeleter {
     void operator()(fluid_player_t* p) const { LoadSynthLibrary()->delete_fluid_player(p); }
@@ -33,6 +38,44 @@ struct Playback {
     bool bMute;             // its notes are left out
     float fAttenuation;     // centibels off its volume
 };
+
+// A synthesizer at the tracks' rate, its settings with it.
+struct Synthesizer {
+    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
+    std::unique_ptr<fluid_synth_t, SynthDeleter> synth;   // freed before its settings
+};
+
+// Makes `s` a synthesizer with the SoundFont at `soundFont`; FALSE when it
+// does not load. The SoundFont loads whole, every sample read: FluidSynth
+// shares the samples of its SoundFonts between the synthesizers of the
+// process and changes its counts of their users outside its own lock, so
+// the loads and frees of samples must all be under SoundFontLock, and only
+// a whole load keeps them out of the playing (loaded as the notes ask, they
+// come and go with each change of instrument). Loaded whole, a SoundFont
+// that a synthesizer holds is read only once: the others share its samples.
+bool LoadSynthesizer(const SynthLibrary& lib, const char* soundFont, Synthesizer& s)
+{
+    s.settings.reset(lib.new_fluid_settings());
+    if (!s.settings)
+        return false;
+    lib.fluid_settings_setnum(s.settings.get(), "synth.sample-rate", kSampleRate);
+    // The player keeps time by the samples written, not by the clock: it
+    // runs as fast as the processor allows.
+    lib.fluid_settings_setstr(s.settings.get(), "player.timing-source", "sample");
+    lib.fluid_settings_setint(s.settings.get(), "synth.lock-memory", 0);
+    lib.fluid_settings_setint(s.settings.get(), "synth.dynamic-sample-loading", 0);
+    s.synth.reset(lib.new_fluid_synth(s.settings.get()));
+    if (!s.synth)
+        return false;
+    // A whole load sets up its samples in an OpenMP team of one thread a
+    // processor, which stays for the next load: one for every worker, with
+    // the signals of the thread that made it, and the address space of their
+    // stacks. One thread, this one, sets them up well enough.
+    if (lib.omp_set_num_threads)
+        lib.omp_set_num_threads(1);
+    std::lock_guard<std::mutex> lock(SoundFontLock());
+    return lib.fluid_synth_sfload(s.synth.get(), soundFont, 1) >= 0;
+}
 
 const int kNoteOn = 0x90;
 
@@ -77,12 +120,18 @@ BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_pl
     std::vector<float> block(2 * kBlockFrames);
     const int64_t maxFrames = FramesOf(kMaxTrackUs);
     int64_t releaseEnd = -1;   // set once the music has ended
+    // The player reads the song in its first block, and its length is fixed
+    // from then on. It counts that length over every event of the song at
+    // each call: asked at each block, a render would take time that grows
+    // with the square of the song's length.
+    int totalTicks = 0;
     while (*pnFrames < maxFrames) {
+        if (totalTicks <= 0)
+            totalTicks = lib.fluid_player_get_total_ticks(player);
         // After the song's last event the player plays on for a while; the
         // song's end is on the same clock as its notes.
         const bool bPlaying = lib.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING
-                              && (lib.fluid_player_get_total_ticks(player) <= 0
-                                  || lib.fluid_player_get_current_tick(player) < lib.fluid_player_get_total_ticks(player));
+                              && (totalTicks <= 0 || lib.fluid_player_get_current_tick(player) < totalTicks);
         if (releaseEnd < 0 && (!bPlaying || *pnFrames >= musicEnd))
             releaseEnd = *pnFrames + FramesOf(kMaxReleaseUs);
         if (releaseEnd >= 0 && *pnFrames >= releaseEnd)
@@ -98,7 +147,7 @@ BackingTrackOutcome Play(const SynthLibrary& lib, fluid_synth_t* synth, fluid_pl
     }
     // The player reads the song as it starts to play: a song it could not
     // read has no ticks.
-    return lib.fluid_player_get_total_ticks(player) > 0 ? kTrackWritten : kTrackBadSong;
+    return totalTicks > 0 || lib.fluid_player_get_total_ticks(player) > 0 ? kTrackWritten : kTrackBadSong;
 }
 
 // Many files of one collection lack their last byte, the length of their
@@ -125,10 +174,11 @@ const char* SynthesizerMissing()
     return LoadSynthLibrary() ? nullptr : SynthLibraryError();
 }
 
-bool IsSoundFont(const char* path)
+bool SoundFontLoads(const char* path)
 {
     const SynthLibrary* lib = LoadSynthLibrary();
-    return lib && lib->fluid_is_soundfont(path) != 0;
+    Synthesizer synthesizer;
+    return lib && lib->fluid_is_soundfont(path) != 0 && LoadSynthesizer(*lib, path, synthesizer);
 }
 
 BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned char* song, size_t size,
@@ -141,24 +191,16 @@ BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned cha
     if (!pLib)
         return kTrackNoSoundFont;
     const SynthLibrary& lib = *pLib;
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(lib.new_fluid_settings());
-    if (!settings)
+    Synthesizer synthesizer;
+    if (!LoadSynthesizer(lib, soundFont, synthesizer))
         return kTrackNoSoundFont;
-    lib.fluid_settings_setnum(settings.get(), "synth.sample-rate", kSampleRate);
-    // The player keeps time by the samples written, not by the clock: it
-    // runs as fast as the processor allows.
-    lib.fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
-    lib.fluid_settings_setint(settings.get(), "synth.lock-memory", 0);
-    lib.fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
-    std::unique_ptr<fluid_synth_t, SynthDeleter> synth(lib.new_fluid_synth(settings.get()));
-    if (!synth || lib.fluid_synth_sfload(synth.get(), soundFont, 1) < 0)
-        return kTrackNoSoundFont;
+    fluid_synth_t* synth = synthesizer.synth.get();
 
     const int percent = options.nMelodyPercent < 0 ? 0 : options.nMelodyPercent > 100 ? 100 : options.nMelodyPercent;
     // An amplitude of p percent is 200 log10(100 / p) centibels down.
-    Playback playback = {&lib, synth.get(), options.nMelodyChannel, percent == 0,
+    Playback playback = {&lib, synth, options.nMelodyChannel, percent == 0,
                          percent == 0 ? 0.0f : static_cast<float>(200.0 * std::log10(100.0 / percent))};
-    std::unique_ptr<fluid_player_t, PlayerDeleter> player(lib.new_fluid_player(synth.get()));
+    std::unique_ptr<fluid_player_t, PlayerDeleter> player(lib.new_fluid_player(synth));
     if (!player)
         return kTrackBadSong;
     lib.fluid_player_set_playback_callback(player.get(), OnMidiEvent, &playback);
@@ -183,7 +225,7 @@ BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned cha
         return kTrackWriteFailed;
     int64_t frames = 0;
     BackingTrackOutcome outcome =
-        Play(lib, synth.get(), player.get(), out, FramesOf(SongMusicEnd(song, size)), options.pStop, &frames);
+        Play(lib, synth, player.get(), out, FramesOf(SongMusicEnd(song, size)), options.pStop, &frames);
     if (lib.sf_close(out) != 0 && outcome == kTrackWritten)
         outcome = kTrackWriteFailed;
     if (pnUs)

@@ -40,8 +40,12 @@ struct BackingTrackOptions {
 // first call, is missing or lacks a function. nullptr when both are ready.
 const char* SynthesizerMissing();
 
-// TRUE when the file is a SoundFont, as FluidSynth tells from its header.
-bool IsSoundFont(const char* path);
+// TRUE when FluidSynth loads the file whole as a SoundFont, every sample
+// read: one cut short, its header intact, fails here rather than in every
+// song. A run asks before its first render, on the thread that starts the
+// workers, which also readies FluidSynth for them: it sets up its tables as
+// its first synthesizer is made.
+bool SoundFontLoads(const char* path);
 
 // The time of the song's last note event, drums included, on the clock of
 // its notes; 0 for bytes that hold no note.
@@ -63,8 +67,8 @@ int64_t SongMusicEnd(const unsigned char* song, size_t size);
 // Each song gets a synthesizer of its own, so that a song always gives the
 // same samples whatever was rendered before: one that went on from an
 // earlier song would start it at another phase of its clock. The SoundFont
-// loads each time, its samples as the song's instruments ask for them.
-// Threads may render side by side.
+// loads each time, whole, its samples shared with the synthesizers of
+// other threads that hold it. Threads may render side by side.
 BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned char* song, size_t size,
                                        const BackingTrackOptions& options, const char* oggPath,
                                        int64_t* pnUs = nullptr);

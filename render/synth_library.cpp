@@ -12,6 +12,17 @@ namespace {
 const char* const kFluidSynth = "libfluidsynth.so.3";
 const char* const kSndFile = "libsndfile.so.1";
 
+// GLib's handler of log messages and the function that sets it, as GLib
+// declares them: FluidSynth 2.3 and the libraries it loads SoundFonts with
+// (libinstpatch) report through GLib's log, which prints on the standard
+// error.
+using GLogHandler = void (*)(const char* domain, int level, const char* message, void* data);
+using GLogSetDefaultHandler = GLogHandler (*)(GLogHandler handler, void* data);
+
+void IgnoreLogMessage(const char*, int, const char*, void*)
+{
+}
+
 // The libraries as the process loaded them; they stay loaded until it ends.
 struct Loaded {
     SynthLibrary library = {};
@@ -56,9 +67,14 @@ Loaded Load()
 #undef BIND
     // FluidSynth prints its warnings on the standard error by default; this
     // program learns of failures from return values, and says what it will.
+    // So too GLib's, where FluidSynth uses GLib (it comes with it, and
+    // dlsym finds it among FluidSynth's own libraries).
     if (loaded.bReady) {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             l.fluid_set_log_function(level, nullptr, nullptr);
+        l.omp_set_num_threads = reinterpret_cast<void (*)(int)>(dlsym(fluid, "omp_set_num_threads"));
+        if (auto setHandler = reinterpret_cast<GLogSetDefaultHandler>(dlsym(fluid, "g_log_set_default_handler")))
+            setHandler(IgnoreLogMessage, nullptr);
     }
     return loaded;
 }
@@ -80,4 +96,10 @@ const SynthLibrary* LoadSynthLibrary()
 const char* SynthLibraryError()
 {
     return Libraries().strError.c_str();
+}
+
+std::mutex& SoundFontLock()
+{
+    static std::mutex s_lock;
+    return s_lock;
 }

@@ -7,6 +7,8 @@
 #include <fluidsynth.h>
 #include <sndfile.h>
 
+#include <mutex>
+
 // The functions the backing tracks use, by the names of their libraries.
 struct SynthLibrary {
     decltype(&::fluid_set_log_function) fluid_set_log_function;
@@ -36,6 +38,9 @@ struct SynthLibrary {
     decltype(&::sf_open) sf_open;
     decltype(&::sf_writef_float) sf_writef_float;
     decltype(&::sf_close) sf_close;
+    // OpenMP's, where FluidSynth was built with it (Debian's is), for the
+    // threads a SoundFont loads with; nullptr where it was not.
+    void (*omp_set_num_threads)(int);
 };
 
 // The libraries' functions, loaded on the first call; nullptr when either
@@ -44,3 +49,10 @@ const SynthLibrary* LoadSynthLibrary();
 
 // Why the libraries did not load, for a message; empty when they did.
 const char* SynthLibraryError();
+
+// Held around every call that loads or frees a SoundFont's samples
+// (fluid_synth_sfload, delete_fluid_synth): FluidSynth keeps them in one
+// cache for the process, and changes its counts of their users outside the
+// cache's lock, so synthesizers on several threads would otherwise free
+// samples that another still plays.
+std::mutex& SoundFontLock();

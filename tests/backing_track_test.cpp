@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,7 +102,7 @@ protected:
     {
         if (!std::filesystem::exists(VERSARO_TEST_SOUNDFONT))
             GTEST_SKIP() << "no SoundFont at " VERSARO_TEST_SOUNDFONT " (timgm6mb-soundfont)";
-        ASSERT_TRUE(IsSoundFont(VERSARO_TEST_SOUNDFONT));
+        ASSERT_TRUE(SoundFontLoads(VERSARO_TEST_SOUNDFONT));
     }
 
     Decoded Render(const std::string& song, int percent, int channel = 0)
@@ -181,11 +183,21 @@ TEST_F(BackingTrack, FailuresAreTold)
               kTrackBadSong);
     EXPECT_EQ(RenderBackingTrack(font, bytes, song.size(), options, m_tree.Path("no/such/folder.ogg").c_str()),
               kTrackWriteFailed);
+    // Not a SoundFont, and one cut in half that keeps its header: refused
+    // at once, without a word of FluidSynth's or its libraries' own.
+    std::ifstream whole(font, std::ios::binary);
+    const std::string fontBytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
     m_tree.File("none.sf2", "RIFF");
-    EXPECT_FALSE(IsSoundFont(m_tree.Path("none.sf2").c_str()));
-    EXPECT_EQ(RenderBackingTrack(m_tree.Path("none.sf2").c_str(), bytes, song.size(), options,
-                                 m_tree.Path("x.ogg").c_str()),
-              kTrackNoSoundFont);
+    m_tree.File("cut.sf2", fontBytes.substr(0, fontBytes.size() / 2));
+    for (const char* name : {"none.sf2", "cut.sf2"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SoundFontLoads(m_tree.Path(name).c_str()));
+        EXPECT_EQ(RenderBackingTrack(m_tree.Path(name).c_str(), bytes, song.size(), options,
+                                     m_tree.Path("x.ogg").c_str()),
+                  kTrackNoSoundFont);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
     std::atomic<bool> stop(true);
     options.pStop = &stop;
     EXPECT_EQ(RenderBackingTrack(font, bytes, song.size(), options, m_tree.Path("stopped.ogg").c_str()),

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # versaro-cli --ultrastar on generated songs: the synthesizer loaded only for
-# a run that renders; a song folder with its .txt and .ogg for each song with
-# a melody, the .ogg read by ffprobe from the song's start to its last note
-# and the notes' release, also where its tracks go on for 20 minutes more;
+# a run that renders; a SoundFont cut in half refused before the first song;
+# the signals left to the main thread by the workers; a song folder with its
+# .txt and .ogg for each song with a melody, the .ogg read by ffprobe from
+# the song's start to its last note and the notes' release, also where its
+# tracks go on for 20 minutes more;
 # distinct names for two songs of one title; a notice for a song without a
 # melody, for one whose words are too few to keep, and for a FIFO and a song
 # cut after its header; an error and no folder for a song that breaks before
@@ -126,6 +128,13 @@ check "without the synthesizer: exit status 2" 2 $?
 check "without the synthesizer: said" "versaro-cli: cannot load the synthesizer: " \
       "$(grep -o '^versaro-cli: cannot load the synthesizer: ' "$work/err0.txt")"
 check "without the synthesizer: no folder" no "$([ -e "$work/none" ] && echo yes || echo no)"
+
+# A SoundFont cut in half, its header intact, refuses the run before its
+# first song, in one line of the program's own.
+head -c "$(($(stat -L -c %s "$font") / 2))" "$font" >"$work/cut.sf2"
+"$cli" --soundfont="$work/cut.sf2" --ultrastar="$work/cut-out" "$work/songs" >/dev/null 2>"$work/err0.txt"
+check "a SoundFont cut in half: exit status 2" 2 $?
+check "a SoundFont cut in half: said" "versaro-cli: not a SoundFont: $work/cut.sf2" "$(cat "$work/err0.txt")"
 
 # A folder that cannot be made: why, from the system.
 ultrastar --ultrastar=/proc/nope "$work/songs" >/dev/null 2>"$work/err0.txt"
@@ -296,6 +305,14 @@ check "twelve songs in 400 MB: every folder whole" 12 "$(whole "$work/held" | wc
 "$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
 run_pid=$!
 while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list4.txt" ]; do sleep 0.1; done
+# The signals are the main thread's: every other thread of the run blocks
+# SIGINT (bit 2 of its mask).
+threads=$(for task in /proc/"$run_pid"/task/*; do
+              [ "${task##*/}" = "$run_pid" ] || awk '/^SigBlk/ { print $2 }' "$task/status" 2>/dev/null
+          done)
+check "Ctrl-C: a worker under way" yes "$([ -n "$threads" ] && echo yes)"
+check "Ctrl-C: every thread but the main one blocks SIGINT" "" \
+      "$(for mask in $threads; do [ $((0x$mask & 2)) -ne 0 ] || echo "$mask"; done)"
 kill -INT "$run_pid"
 wait "$run_pid"
 status=$?
