@@ -154,6 +154,7 @@ void CExtractionJob::CountSong(const ExtractResult& r)
         m_nFilesLeft += outcome == kOutcomeSkipped ? 1 : 0;
     }
     m_nLyricsFound += bKept ? 1 : 0;
+    SongCounted();
 }
 
 ExtractResult CExtractionJob::ExtractSong(const char* name)

@@ -91,6 +91,8 @@ public:
 protected:
     // The file under way changed: the run shows where it stands.
     virtual void ProgressChanged() = 0;
+    // A song was counted: the run tells where it stands.
+    virtual void SongCounted() = 0;
 
     BOOL StopRequested() const { return m_pfnStopRequested && m_pfnStopRequested(); }
 

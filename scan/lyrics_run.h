@@ -62,6 +62,8 @@ public:
 
 private:
     void ProgressChanged() override;
+    void SongCounted() override;
+    RunProgress Progress() const;
 
     // Folders by identity (volume, index), each collected at most once per run.
     typedef std::set<fs::FolderId> FolderSet;

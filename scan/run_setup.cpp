@@ -82,7 +82,17 @@ void CLyricsRun::StopRun()
     m_view.SetIdleState(TRUE);
 }
 
+RunProgress CLyricsRun::Progress() const
+{
+    return RunProgress{m_strCurFile, m_strStartFolder, m_nExamined, m_nLyricsFound};
+}
+
 void CLyricsRun::ProgressChanged()
 {
-    m_view.UpdateBoxes(RunProgress{m_strCurFile, m_strStartFolder, m_nExamined, m_nLyricsFound});
+    m_view.UpdateBoxes(Progress());
+}
+
+void CLyricsRun::SongCounted()
+{
+    m_view.SongCounted(Progress());
 }

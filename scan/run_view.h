@@ -13,19 +13,23 @@ enum MessageIcon {
     kIconInformation,
 };
 
-// Where a run stands, as its boxes show it.
+// Where a run stands, as its boxes show it: values, which a view keeps for
+// as long as it shows them.
 struct RunProgress {
-    const CString& strCurFile;       // the file being examined
-    const CString& strStartFolder;   // the folder the run started from
-    int nExamined;                   // directory entries examined
-    int nFound;                      // songs whose words were kept
+    CString strCurFile;       // the file being examined
+    CString strStartFolder;   // the folder the run started from
+    int nExamined = 0;        // directory entries examined
+    int nFound = 0;           // songs whose words were kept
 };
 
 // Besides what the job asks of it (the overwrite question and the list):
 class RunView : public CJobView {
 public:
-    // Copies the run's state into the boxes that show it.
+    // Shows where the run stands: as it starts, and as each file is taken and done.
     virtual void UpdateBoxes(const RunProgress& progress) = 0;
+    // Where the run stands once a song is counted, before what became of it
+    // is told: a view shows it with whatever it shows next, not now.
+    virtual void SongCounted(const RunProgress&) {}
     // Empties the found-lyrics list.
     virtual void ResetFoundLyrics() = 0;
     // The folder box's text.

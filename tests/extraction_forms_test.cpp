@@ -211,6 +211,17 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
     }
 }
 
+// The notice of a song's forms comes with the song counted, and its file not yet done.
+TEST_F(ExtractionForms, NoticeComesWithItsSongCounted)
+{
+    tree.File("song.kar", "MTrx" + KaraokeSong().substr(4));
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
+    run.RunToEnd();
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.boxesAtMessages, std::vector<std::string>{"song.kar 0 1"});
+    EXPECT_EQ(run.told.nExamined, 1);
+}
+
 TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
 {
     tree.File("poco.mid", File(Header(0, 1, 96)).Add(Track().Lyric(0, "poco\r").End()).Bytes());

@@ -19,10 +19,14 @@ public:
     std::vector<std::string> kept;       // list entries in the order they were reported
     std::vector<std::string> list;       // the list as shown: sorted
     std::vector<std::string> folders;    // folder box texts in turn
+    // "file examined found" as the run had told them when each message box opened.
+    std::vector<std::string> boxesAtMessages;
+    RunProgress told;
     BOOL bTimer = FALSE;
     BOOL bIdle = TRUE;
 
-    void UpdateBoxes(const RunProgress&) override {}
+    void UpdateBoxes(const RunProgress& progress) override { told = progress; }
+    void SongCounted(const RunProgress& progress) override { told = progress; }
     OverwriteAnswer AskOverwrite(const CString& outputName) override
     {
         prompts.push_back(static_cast<const char*>(outputName));
@@ -32,7 +36,11 @@ public:
         answers.pop_front();
         return a;
     }
-    void ShowRunError(const CString& text) override { errors.push_back(static_cast<const char*>(text)); }
+    void ShowRunError(const CString& text) override
+    {
+        NoteBoxes();
+        errors.push_back(static_cast<const char*>(text));
+    }
     void AddFoundLyric(const CString& entry) override
     {
         std::string e = static_cast<const char*>(entry);
@@ -46,7 +54,15 @@ public:
     void StopTimer() override { bTimer = FALSE; }
     void ShowMessage(const CString& text, RunText caption, MessageIcon) override
     {
+        NoteBoxes();
         messages.push_back(std::string(RunTextOf(caption)) + ": " + static_cast<const char*>(text));
+    }
+
+private:
+    void NoteBoxes()
+    {
+        boxesAtMessages.push_back(std::string(told.strCurFile) + " " + std::to_string(told.nExamined) + " "
+                                  + std::to_string(told.nFound));
     }
 };
 

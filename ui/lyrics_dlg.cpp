@@ -238,19 +238,26 @@ BOOL CLyricsDlg::OnPaint()
     return TRUE;
 }
 
-void CLyricsDlg::UpdateBoxes(const RunProgress&)
+void CLyricsDlg::UpdateBoxes(const RunProgress& progress)
 {
+    m_progress = progress;
     if (m_bBatching)
         m_bBoxesStale = TRUE;
     else
         ShowBoxes();
 }
 
+// A box that opens before the file is done shows its song counted.
+void CLyricsDlg::SongCounted(const RunProgress& progress)
+{
+    m_progress = progress;
+}
+
 void CLyricsDlg::ShowBoxes()
 {
-    m_strFilesExamined.Format("%d", m_run.FilesExamined());
-    m_strLyricsFound.Format("%d", m_run.LyricsFound());
-    m_strCurFile = m_run.CurrentFile();
+    m_strFilesExamined.Format("%d", m_progress.nExamined);
+    m_strLyricsFound.Format("%d", m_progress.nFound);
+    m_strCurFile = m_progress.strCurFile;
     UpdateData(FALSE);
 }
 

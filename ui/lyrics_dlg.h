@@ -35,6 +35,7 @@ protected:
 
     // The run's view.
     void UpdateBoxes(const RunProgress& progress) override;
+    void SongCounted(const RunProgress& progress) override;
     OverwriteAnswer AskOverwrite(const CString& outputName) override;
     void ShowRunError(const CString& text) override;
     void AddFoundLyric(const CString& entry) override;
@@ -55,7 +56,7 @@ private:
     void OnBrowse();
     void OnTimer();
     void ShowProgress();
-    // Puts the run's counters and current file into their boxes.
+    // Puts the counters and current file the run told last into their boxes.
     void ShowBoxes();
     static LONGLONG CountsPerSecond();
     void SelectFoundLyric(const CString& entry);
@@ -72,5 +73,6 @@ private:
     BOOL m_bBoxesStale = FALSE;     // the boxes wait for the texts of the last files
     std::vector<CString> m_pendingLyrics;   // entries not yet in the list
     LONGLONG m_nShownAt = 0;        // performance counter when progress was last shown
+    RunProgress m_progress;         // where the run stood when it last told
     CLyricsRun m_run{*this};
 };
