@@ -30,17 +30,6 @@ BOOL AnswerOf(char c, OverwriteAnswer* pAnswer)
 
 }  // namespace
 
-CTerminalRun* CTerminalRun::s_pRun = nullptr;
-
-// Asked between the blocks of a long scan and during the collection: Ctrl-C's
-// flag, and the moment to write out a list that has waited long enough.
-BOOL CTerminalRun::PollStop()
-{
-    if (s_pRun)
-        s_pRun->FlushListIfDue();
-    return InterruptRequested();
-}
-
 void CTerminalRun::ClearStatus()
 {
     if (m_nStatusLen == 0)
@@ -83,6 +72,12 @@ void CTerminalRun::FlushListIfDue()
 {
     if (m_bListPending && (!m_bListHeld || std::chrono::steady_clock::now() - m_firstPending >= kListHoldTime))
         FlushList();
+}
+
+// A long scan writes out a list that has waited long enough.
+void CTerminalRun::StillWorking()
+{
+    FlushListIfDue();
 }
 
 // Called when a folder is finished, as the next one is taken or the run ends.

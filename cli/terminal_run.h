@@ -13,13 +13,8 @@ OverwriteAnswer AskOnTerminal(const CString& question);
 
 class CTerminalRun : public RunView {
 public:
-    // Ctrl-C gives up a long scan or the collection. One run at a time.
-    CTerminalRun() : m_run(*this)
-    {
-        m_run.m_pfnStopRequested = PollStop;
-        s_pRun = this;
-    }
-    ~CTerminalRun() override { s_pRun = nullptr; }
+    // Ctrl-C gives up a long scan or the collection.
+    CTerminalRun() : m_run(*this) { m_run.m_pfnStopRequested = InterruptRequested; }
     CTerminalRun(const CTerminalRun&) = delete;
     CTerminalRun& operator=(const CTerminalRun&) = delete;
 
@@ -33,6 +28,7 @@ private:
     OverwriteAnswer AskOverwrite(const CString& outputName) override;
     void ShowRunError(const CString& text) override;
     void AddFoundLyric(const CString& entry) override;
+    void StillWorking() override;
     void ResetFoundLyrics() override {}
     void ShowFolder(const CString& folder) override;
     // No timer: the command line ticks the run while it runs. At its end the
@@ -46,10 +42,6 @@ private:
     void FlushList();
     // Writes them out unless they may wait still.
     void FlushListIfDue();
-    static BOOL PollStop();
-
-    static CTerminalRun* s_pRun;
-
     CLyricsRun m_run;
     const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);

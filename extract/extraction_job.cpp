@@ -87,6 +87,12 @@ CCommitter& CExtractionJob::Committer()
     return *m_pCommitter;
 }
 
+BOOL CExtractionJob::StopRequested()
+{
+    m_jobView.StillWorking();
+    return m_pfnStopRequested && m_pfnStopRequested();
+}
+
 void CExtractionJob::SetSongOptions(const SongOptions& options)
 {
     // The workers make songs with the options they were started with.
@@ -203,7 +209,7 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
         && HandToWorkers(r, in, name, nSize, bReplace, bTextLeft))
         return r;
     if (bTextLeft) {
-        m_pPipeline->Run(in, name, m_outputs, nullptr, m_pfnStopRequested, nSize);
+        m_pPipeline->Run(in, name, m_outputs, nullptr, this, nSize);
         std::fclose(in);
         r.outcomes[kFileText] = LeftTextOutcome(m_outputs.outcomes[kFileText]);
         // The forms of a song with words that does not get its text again:
@@ -222,7 +228,7 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
 
     // A text in the song's bytes is written as it is scanned; any other is made whole first.
     CTextOutputSink sink(out);
-    m_pPipeline->Run(in, name, m_outputs, &sink, m_pfnStopRequested, nSize);
+    m_pPipeline->Run(in, name, m_outputs, &sink, this, nSize);
     std::fclose(in);
     r.outcomes[kFileText] = m_outputs.outcomes[kFileText];
     if (!r.IsKept())
@@ -356,7 +362,7 @@ BOOL CExtractionJob::HandToWorkers(ExtractResult& r, FILE* in, const char* name,
     // Read as a scan in turn reads it; a stop or a failure there is met again in turn.
     ScanResult read = {0, FALSE, FALSE, FALSE, FALSE};
     BOOL bTooBig = FALSE;
-    task.nSong = ReadWholeSong(in, m_pfnStopRequested, nSize, task.song, read, bTooBig);
+    task.nSong = ReadWholeSong(in, this, nSize, task.song, read, bTooBig);
     if (read.bStopped || read.bReadError || bTooBig) {
         task.outs[kFileText].Discard();
         std::rewind(in);

@@ -39,10 +39,17 @@ public:
     virtual OverwriteAnswer AskOverwrite(const CString& outputName) = 0;
     // Adds an entry to the sorted found-lyrics list and selects it.
     virtual void AddFoundLyric(const CString& entry) = 0;
+    // Called between the blocks of a long scan and during the subfolder
+    // collection, before the stop request is asked: nothing new is to be
+    // shown, and a view may write out what has waited long enough.
+    virtual void StillWorking() {}
 };
 
+// Asked during a long scan and the subfolder collection; TRUE gives them up.
+typedef BOOL (*StopRequest)();
+
 // The job and the state a run keeps for it; it reports to the view it is given.
-class CExtractionJob {
+class CExtractionJob : private CStopCheck {
 public:
     explicit CExtractionJob(CJobView& view);
     virtual ~CExtractionJob();
@@ -94,7 +101,8 @@ protected:
     // A song was counted: the run tells where it stands.
     virtual void SongCounted() = 0;
 
-    BOOL StopRequested() const { return m_pfnStopRequested && m_pfnStopRequested(); }
+    // The view hears that the run is still at work, then the stop request is asked.
+    BOOL StopRequested() override;
 
     // Waits for the text files kept in the background, if any, lists each
     // that got its name, and hands each file's result to ReportResult, in turn.

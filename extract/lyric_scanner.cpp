@@ -55,7 +55,7 @@ struct ScanState {
 // in memory is one block, and no stream.
 struct Input {
     FILE* in;
-    StopRequest pfnStop;
+    CStopCheck* pStop;
     const unsigned char* base;   // the block's first byte
     const unsigned char* p;
     const unsigned char* end;
@@ -73,7 +73,7 @@ BOOL LoadBlock(Input& r)
 {
     if (!r.in)
         return FALSE;
-    if (r.pfnStop && r.pfnStop()) {
+    if (r.pStop && r.pStop->StopRequested()) {
         r.bStopped = TRUE;
         return FALSE;
     }
@@ -435,10 +435,10 @@ void ScanWays(Input& input, const ScanChars* chars, CLineSink* const* outs, int 
     }
 }
 
-void StreamInput(Input& input, FILE* in, StopRequest pfnStop, long long nSize)
+void StreamInput(Input& input, FILE* in, CStopCheck* pStop, long long nSize)
 {
     input.in = in;
-    input.pfnStop = pfnStop;
+    input.pStop = pStop;
     input.base = input.p = input.end = input.block;
     input.nBase = 0;
     input.nSize = nSize;
@@ -449,7 +449,7 @@ void StreamInput(Input& input, FILE* in, StopRequest pfnStop, long long nSize)
 void MemoryInput(Input& input, const unsigned char* data, size_t size)
 {
     input.in = nullptr;
-    input.pfnStop = nullptr;
+    input.pStop = nullptr;
     input.base = input.p = data;
     input.end = data + size;
     input.nBase = 0;
@@ -457,16 +457,16 @@ void MemoryInput(Input& input, const unsigned char* data, size_t size)
 
 }  // namespace
 
-ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop)
+ScanResult ScanLyrics(FILE* in, FILE* out, CStopCheck* pStop)
 {
     CStreamSink sink(out);
-    return ScanLyrics(in, sink, kScanBytes, pfnStop);
+    return ScanLyrics(in, sink, kScanBytes, pStop);
 }
 
-ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop, long long nSize)
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, CStopCheck* pStop, long long nSize)
 {
     Input input;
-    StreamInput(input, in, pfnStop, nSize);
+    StreamInput(input, in, pStop, nSize);
     return Scan(input, out, chars, ChosenQuietSearch());
 }
 
@@ -506,11 +506,11 @@ ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSin
     return Scan(input, out, chars, nullptr);
 }
 
-void ScanLyricsInWays(FILE* in, StopRequest pfnStop, long long nSize, const ScanChars* chars, CLineSink* const* outs,
+void ScanLyricsInWays(FILE* in, CStopCheck* pStop, long long nSize, const ScanChars* chars, CLineSink* const* outs,
                       int nWays, ScanResult* results)
 {
     Input input;
-    StreamInput(input, in, pfnStop, nSize);
+    StreamInput(input, in, pStop, nSize);
     ScanWays(input, chars, outs, nWays, results, ChosenQuietSearch());
 }
 

@@ -38,16 +38,22 @@ inline ScanChars ScanCode(const CharCode& code)
 }
 
 // Asked before each block of the input is read; TRUE gives the scan up.
-typedef BOOL (*StopRequest)();
+class CStopCheck {
+public:
+    virtual BOOL StopRequested() = 0;
+
+protected:
+    ~CStopCheck() = default;
+};
 
 // Reads `in` to its end (or to a track end once kMinChars are written) and
 // writes every accepted lyric line to `out`. Closes neither stream.
-ScanResult ScanLyrics(FILE* in, FILE* out, StopRequest pfnStop = nullptr);
+ScanResult ScanLyrics(FILE* in, FILE* out, CStopCheck* pStop = nullptr);
 
 // The same, handing each accepted line to `out` with the file offset it began at.
 // nSize, when known, is the file's size as it was opened: it chooses how much
 // each read asks for, and a read that ends short exactly there is the last.
-ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, StopRequest pfnStop = nullptr,
+ScanResult ScanLyrics(FILE* in, CLineSink& out, ScanChars chars, CStopCheck* pStop = nullptr,
                       long long nSize = -1);
 // The same over a whole file held in memory.
 ScanResult ScanLyrics(const unsigned char* data, size_t size, CLineSink& out, ScanChars chars);
@@ -72,7 +78,7 @@ ScanResult ScanLyricsByteByByte(const unsigned char* data, size_t size, CLineSin
 // chosen among several, so that it is read once rather than once a code. At
 // most kMaxScanWays ways.
 const int kMaxScanWays = 8;
-void ScanLyricsInWays(FILE* in, StopRequest pfnStop, long long nSize, const ScanChars* chars, CLineSink* const* outs,
+void ScanLyricsInWays(FILE* in, CStopCheck* pStop, long long nSize, const ScanChars* chars, CLineSink* const* outs,
                       int nWays, ScanResult* results);
 void ScanLyricsInWays(const unsigned char* data, size_t size, const ScanChars* chars, CLineSink* const* outs,
                       int nWays, ScanResult* results);

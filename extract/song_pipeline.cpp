@@ -68,10 +68,10 @@ CSongPipeline::CSongPipeline(const SongOptions& options)
     m_decoder.SetFromCode(m_options.FromCode());
 }
 
-void CSongPipeline::Run(FILE* in, const char* name, SongOutputs& out, CLineSink* pTextSink, StopRequest pfnStop,
+void CSongPipeline::Run(FILE* in, const char* name, SongOutputs& out, CLineSink* pTextSink, CStopCheck* pStop,
                         long long nSize)
 {
-    Source src = {in, pfnStop, nSize, nullptr, 0};
+    Source src = {in, pStop, nSize, nullptr, 0};
     Make(src, name, out, pTextSink);
 }
 
@@ -106,7 +106,7 @@ void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineS
             if (src.nSize > static_cast<long long>(kMaxHeldSong))
                 bTooBig = TRUE;
             else
-                nHeld = ReadWholeSong(src.in, src.pfnStop, src.nSize, m_file, r, bTooBig);
+                nHeld = ReadWholeSong(src.in, src.pStop, src.nSize, m_file, r, bTooBig);
             if (bTooBig) {
                 std::rewind(src.in);
             } else {
@@ -140,7 +140,7 @@ ScanResult CSongPipeline::Scan(Source& src, ScanChars chars, CLineSink& sink)
     m_nScans++;
     if (src.pSong)
         return ScanLyrics(src.pSong, src.nSongSize, sink, chars);
-    return ScanLyrics(src.in, sink, chars, src.pfnStop, src.nSize);
+    return ScanLyrics(src.in, sink, chars, src.pStop, src.nSize);
 }
 
 ScanResult CSongPipeline::ScanAgain(Source& src, BOOL bBytes, BOOL bWhole, ScanResult* whole)
@@ -164,7 +164,7 @@ ScanResult CSongPipeline::ScanAgain(Source& src, BOOL bBytes, BOOL bWhole, ScanR
         ScanLyricsInWays(src.pSong, src.nSongSize, chars, outs, n, results);
     } else {
         std::rewind(src.in);
-        ScanLyricsInWays(src.in, src.pfnStop, src.nSize, chars, outs, n, results);
+        ScanLyricsInWays(src.in, src.pStop, src.nSize, chars, outs, n, results);
     }
     if (bWhole)
         std::copy(results + (bBytes ? 1 : 0), results + n, whole);
@@ -246,13 +246,13 @@ void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTo
 }
 
 // A file of known size is read up to that size, which spares the read that finds the end.
-size_t ReadWholeSong(FILE* in, StopRequest pfnStop, long long nSize, std::vector<unsigned char>& room, ScanResult& r,
+size_t ReadWholeSong(FILE* in, CStopCheck* pStop, long long nSize, std::vector<unsigned char>& room, ScanResult& r,
                      BOOL& bTooBig)
 {
     const BOOL bSized = nSize > 0 && static_cast<unsigned long long>(nSize) < SIZE_MAX / 2;
     size_t nRead = 0;
     for (;;) {
-        if (pfnStop && pfnStop()) {
+        if (pStop && pStop->StopRequested()) {
             r.bStopped = TRUE;
             return nRead;
         }

@@ -48,7 +48,7 @@ struct SongOutputs {
 // stop request asked between blocks; the bytes read. A stop or a read error
 // shows in `r`; a song larger than kMaxHeldSong sets bTooBig, and is not
 // read whole.
-size_t ReadWholeSong(FILE* in, StopRequest pfnStop, long long nSize, std::vector<unsigned char>& room, ScanResult& r,
+size_t ReadWholeSong(FILE* in, CStopCheck* pStop, long long nSize, std::vector<unsigned char>& room, ScanResult& r,
                      BOOL& bTooBig);
 
 class CSongPipeline {
@@ -68,7 +68,7 @@ public:
     // is asked between blocks read. nSize, the file's size when it was
     // opened, bounds what is read; -1 reads to the end. `in` is not closed.
     void Run(FILE* in, const char* name, SongOutputs& out, CLineSink* pTextSink = nullptr,
-             StopRequest pfnStop = nullptr, long long nSize = -1);
+             CStopCheck* pStop = nullptr, long long nSize = -1);
     // The same for a song held in memory, of any size.
     void Run(const unsigned char* song, size_t size, const char* name, SongOutputs& out,
              CLineSink* pTextSink = nullptr);
@@ -77,7 +77,7 @@ private:
     // Where the song is read from: the file, or its bytes in memory.
     struct Source {
         FILE* in;
-        StopRequest pfnStop;
+        CStopCheck* pStop;
         long long nSize;
         const unsigned char* pSong;   // the song whole in memory; null when read from `in`
         size_t nSongSize;

@@ -260,17 +260,22 @@ TEST(Scanner, ReadErrorEndsTheScanAndIsFlagged)
 
 // Words added to the song file after the scan's first read.
 const char kGrowingFile[] = "scanner_growing.tmp";
-int g_nReads = 0;
-BOOL GrowBeforeSecondRead()
-{
-    if (++g_nReads == 2) {
-        FILE* f = std::fopen(kGrowingFile, "ab");
-        const std::string later = Lyric("later words\r");
-        std::fwrite(later.data(), 1, later.size(), f);
-        std::fclose(f);
+class CGrowBeforeSecondRead : public CStopCheck {
+public:
+    BOOL StopRequested() override
+    {
+        if (++m_nReads == 2) {
+            FILE* f = std::fopen(kGrowingFile, "ab");
+            const std::string later = Lyric("later words\r");
+            std::fwrite(later.data(), 1, later.size(), f);
+            std::fclose(f);
+        }
+        return FALSE;
     }
-    return FALSE;
-}
+
+private:
+    int m_nReads = 0;
+};
 
 TEST(Scanner, FileOfKnownSizeIsReadAsItWasOpened)
 {
@@ -285,7 +290,8 @@ TEST(Scanner, FileOfKnownSizeIsReadAsItWasOpened)
     std::setvbuf(in, nullptr, _IONBF, 0);
     FILE* out = std::tmpfile();
     CStreamSink sink(out);
-    ScanResult r = ScanLyrics(in, sink, kScanBytes, GrowBeforeSecondRead, static_cast<long long>(song.size()));
+    CGrowBeforeSecondRead grow;
+    ScanResult r = ScanLyrics(in, sink, kScanBytes, &grow, static_cast<long long>(song.size()));
     EXPECT_FALSE(r.bReadError);
     EXPECT_EQ(ReadAll(out), SixCountedLinesOut());
     std::fclose(in);
@@ -293,11 +299,11 @@ TEST(Scanner, FileOfKnownSizeIsReadAsItWasOpened)
     std::remove(kGrowingFile);
 }
 
-int g_nStopQuestions = 0;
-BOOL StopAtSecondBlock()
-{
-    return ++g_nStopQuestions > 1;
-}
+class CStopAtSecondBlock : public CStopCheck {
+public:
+    int nQuestions = 0;
+    BOOL StopRequested() override { return ++nQuestions > 1; }
+};
 
 TEST(Scanner, StopRequestIsAskedBeforeEachBlock)
 {
@@ -307,10 +313,11 @@ TEST(Scanner, StopRequestIsAskedBeforeEachBlock)
     FILE* out = std::tmpfile();
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
-    ScanResult r = ScanLyrics(in, out, StopAtSecondBlock);
+    CStopAtSecondBlock stop;
+    ScanResult r = ScanLyrics(in, out, &stop);
     EXPECT_TRUE(r.bStopped);
     EXPECT_FALSE(r.bReadError);
-    EXPECT_EQ(g_nStopQuestions, 2);
+    EXPECT_EQ(stop.nQuestions, 2);
     EXPECT_EQ(ReadAll(out), "Hello\r\n");
     std::fclose(in);
     std::fclose(out);

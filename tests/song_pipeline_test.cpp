@@ -321,20 +321,21 @@ TEST_P(PipelineTable, GivesTheFilesAskedFor)
 INSTANTIATE_TEST_SUITE_P(SongPipeline, PipelineTable, ::testing::ValuesIn(PipelineCases()), CaseName());
 
 // Stops a scan as soon as it asks.
-BOOL StopNow()
-{
-    return TRUE;
-}
+class CStopNow : public CStopCheck {
+public:
+    BOOL StopRequested() override { return TRUE; }
+};
 
 TEST(SongPipeline, StopGivesNoFile)
 {
+    CStopNow stop;
     for (bool bTimed : {false, true}) {
         FILE* in = std::tmpfile();
         const std::string song = Volare();
         std::fwrite(song.data(), 1, song.size(), in);
         std::rewind(in);
         SongOutputs out;
-        CSongPipeline(Options(false, "auto", bTimed, bTimed)).Run(in, "song.kar", out, nullptr, StopNow);
+        CSongPipeline(Options(false, "auto", bTimed, bTimed)).Run(in, "song.kar", out, nullptr, &stop);
         std::fclose(in);
         EXPECT_EQ(out.outcomes[kFileText], kOutcomeStopped) << bTimed;
         EXPECT_EQ(out.outcomes[kFileLrc], kOutcomeNotAsked) << bTimed;
