@@ -11,13 +11,16 @@
 int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, const SongOptions& options)
 {
     CatchInterrupt();
-    CTerminalRun terminal;
-    CLyricsRun& run = terminal.Run();
-    run.SetSongOptions(options);
+    RunSettings settings;
+    settings.songOptions = options;
     // Texts are kept in the background only where the list may wait anyway:
     // on a terminal, into a pipe or a socket each is listed as soon as it is named.
-    run.m_bKeepInBackground = MayHoldOutput(stdout);
-    run.m_bNameAsTyped = TRUE;
+    settings.bKeepInBackground = MayHoldOutput(stdout);
+    // Ctrl-C gives up a long scan or the collection.
+    settings.pfnStopRequested = InterruptRequested;
+    settings.bNameAsTyped = TRUE;
+    CTerminalRun terminal(settings);
+    CLyricsRun& run = terminal.Run();
     CString start = folder ? CString(folder) : fs::GetCurrentDir();
     if (!run.StartRun(start, bSubfolders, policy)) {
         // A song named where its folder was meant: --print shows its words.

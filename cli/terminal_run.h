@@ -13,8 +13,7 @@ OverwriteAnswer AskOnTerminal(const CString& question);
 
 class CTerminalRun : public RunView {
 public:
-    // Ctrl-C gives up a long scan or the collection.
-    CTerminalRun() : m_run(*this) { m_run.m_pfnStopRequested = InterruptRequested; }
+    explicit CTerminalRun(const RunSettings& settings) : m_run(*this, settings) {}
     CTerminalRun(const CTerminalRun&) = delete;
     CTerminalRun& operator=(const CTerminalRun&) = delete;
 

@@ -75,7 +75,10 @@ const long long kLongScan = 1 << 20;
 
 }  // namespace
 
-CExtractionJob::CExtractionJob(CJobView& view) : m_jobView(view), m_pPipeline(new CSongPipeline(SongOptions())) {}
+CExtractionJob::CExtractionJob(CJobView& view, const JobSettings& settings)
+    : m_jobView(view), m_settings(settings), m_pPipeline(new CSongPipeline(settings.songOptions))
+{
+}
 
 // A job dropped part-way lets its committer finish the files handed over.
 CExtractionJob::~CExtractionJob() = default;
@@ -83,28 +86,20 @@ CExtractionJob::~CExtractionJob() = default;
 CCommitter& CExtractionJob::Committer()
 {
     if (!m_pCommitter)
-        m_pCommitter.reset(new CCommitter(m_bKeepInBackground));
+        m_pCommitter.reset(new CCommitter(m_settings.bKeepInBackground));
     return *m_pCommitter;
 }
 
 BOOL CExtractionJob::StopRequested()
 {
     m_jobView.StillWorking();
-    return m_pfnStopRequested && m_pfnStopRequested();
-}
-
-void CExtractionJob::SetSongOptions(const SongOptions& options)
-{
-    // The workers make songs with the options they were started with.
-    FinishPending();
-    m_pWorkers.reset();
-    m_pPipeline.reset(new CSongPipeline(options));
+    return m_settings.pfnStopRequested && m_settings.pfnStopRequested();
 }
 
 CSongWorkers& CExtractionJob::Workers()
 {
     if (!m_pWorkers)
-        m_pWorkers.reset(new CSongWorkers(m_pPipeline->Options(), m_nSongWorkers));
+        m_pWorkers.reset(new CSongWorkers(m_pPipeline->Options(), m_settings.nSongWorkers));
     return *m_pWorkers;
 }
 
@@ -205,8 +200,8 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
     std::setvbuf(in, nullptr, _IONBF, 0);
     // Timed forms take the song's own work, which the workers share out; a
     // long scan is made in turn, so that it can be stopped.
-    if (m_bKeepInBackground && m_nSongWorkers > 0 && options.WantsTimes() && nSize >= 0 && nSize <= kLongScan
-        && HandToWorkers(r, in, name, nSize, bReplace, bTextLeft))
+    if (m_settings.bKeepInBackground && m_settings.nSongWorkers > 0 && options.WantsTimes() && nSize >= 0
+        && nSize <= kLongScan && HandToWorkers(r, in, name, nSize, bReplace, bTextLeft))
         return r;
     if (bTextLeft) {
         m_pPipeline->Run(in, name, m_outputs, nullptr, this, nSize);
@@ -234,7 +229,7 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
     if (!r.IsKept())
         return r;
 
-    if (m_bKeepInBackground && HandSong(r, out, name))
+    if (m_settings.bKeepInBackground && HandSong(r, out, name))
         return r;
     const std::string& text = m_outputs.bytes[kFileText];
     out.Write(text.data(), text.size());

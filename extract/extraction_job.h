@@ -48,10 +48,28 @@ public:
 // Asked during a long scan and the subfolder collection; TRUE gives them up.
 typedef BOOL (*StopRequest)();
 
+// What a job is given as it is made; nothing changes it afterwards.
+struct JobSettings {
+    // What every song gives: the text in UTF-8 and timed forms, when they are
+    // asked for; without, the text file is the scanner's bytes as they are.
+    SongOptions songOptions;
+    // A song's files get their names in the background where the platform
+    // can, while the next file is examined: ExtractLyrics then says
+    // kOutcomePending, and ReportResult tells the rest when it is done,
+    // before anything of a later file is kept or reported.
+    BOOL bKeepInBackground = FALSE;
+    // In the background, songs with timed forms are made and kept on this
+    // many threads while the next songs are read; none makes them in turn.
+    int nSongWorkers = CSongWorkers::ThreadsForMachine();
+    // Asked during a long scan and the subfolder collection; TRUE gives them
+    // up, and the text of the file under way is thrown away.
+    StopRequest pfnStopRequested = nullptr;
+};
+
 // The job and the state a run keeps for it; it reports to the view it is given.
 class CExtractionJob : private CStopCheck {
 public:
-    explicit CExtractionJob(CJobView& view);
+    CExtractionJob(CJobView& view, const JobSettings& settings);
     virtual ~CExtractionJob();
     CExtractionJob(const CExtractionJob&) = delete;
     CExtractionJob& operator=(const CExtractionJob&) = delete;
@@ -75,22 +93,6 @@ public:
     CString m_strCurFolder;     // folder being scanned
     CString m_strStartFolder;   // folder the run started from, ending in a separator
     OverwritePolicy m_policy = kPolicyAsk;
-    // Asked during a long scan and the subfolder collection; TRUE gives them
-    // up, and the text of the file under way is thrown away.
-    StopRequest m_pfnStopRequested = nullptr;
-    // What every song gives from now on: the text in UTF-8 and timed forms,
-    // when they are asked for; without, the text file is the scanner's bytes
-    // as they are.
-    void SetSongOptions(const SongOptions& options);
-    // A song's files get their names in the background where the platform
-    // can, while the next file is examined: ExtractLyrics then says
-    // kOutcomePending, and ReportResult tells the rest when it is done,
-    // before anything of a later file is kept or reported. Set before the
-    // first file.
-    BOOL m_bKeepInBackground = FALSE;
-    // In the background, songs with timed forms are made and kept on this
-    // many threads while the next songs are read; none makes them in turn.
-    int m_nSongWorkers = CSongWorkers::ThreadsForMachine();
 
     // What gives the job's files their names, made with the first of them.
     CCommitter& Committer();
@@ -122,6 +124,7 @@ protected:
 
 private:
     CJobView& m_jobView;
+    const JobSettings m_settings;
 
     void ShowCurrentFile(const char* name);
     // Lists a kept file of the folder by its path relative to the start folder.

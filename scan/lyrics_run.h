@@ -19,9 +19,19 @@ enum FolderStep {
     kStepDone,   // the folder is finished, or given up
 };
 
+// What a run is given as it is made: the job's settings, and the run's own.
+struct RunSettings : JobSettings {
+    // A refused start names the folder as it was typed, not completed with a
+    // separator as the window names it.
+    BOOL bNameAsTyped = FALSE;
+};
+
 class CLyricsRun : public CExtractionJob {
 public:
-    explicit CLyricsRun(RunView& view) : CExtractionJob(view), m_view(view) {}
+    CLyricsRun(RunView& view, const RunSettings& settings)
+        : CExtractionJob(view, settings), m_view(view), m_bNameAsTyped(settings.bNameAsTyped)
+    {
+    }
     // A run dropped part-way lets go of the folder it was listing.
     ~CLyricsRun() override;
     CLyricsRun(const CLyricsRun&) = delete;
@@ -53,10 +63,6 @@ public:
     // the system's error (fs::LastError); 0 after any other start.
     int StartError() const { return m_nStartError; }
 
-    // A refused start names the folder as it was typed, not completed with a
-    // separator as the window names it.
-    BOOL m_bNameAsTyped = FALSE;
-
     // Shows an error through the view and remembers that one was shown.
     void ReportError(const CString& text);
 
@@ -83,6 +89,7 @@ private:
     void CollectBelow(const CString& path, FolderSet& seen);
 
     RunView& m_view;
+    const BOOL m_bNameAsTyped;
     CStringArray m_subfolders;
     FolderStep m_step = kStepMid;
     fs::FindData m_findData = {};

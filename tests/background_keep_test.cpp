@@ -108,6 +108,7 @@ std::map<std::string, std::string> Texts(const TempTree& tree)
 // What the run showed, in the order it showed it.
 class CLoggedRun : public CFakeRun {
 public:
+    using CFakeRun::CFakeRun;
     std::vector<std::string> shown;
 
 protected:
@@ -132,6 +133,17 @@ protected:
         CFakeRun::ShowMessage(text, caption, icon);
     }
 };
+
+// Settings that keep in the background; whatever the machine's processors,
+// songs with timed forms go to workers.
+RunSettings InBackground(const SongOptions& options = SongOptions(), StopRequest pfnStop = nullptr)
+{
+    RunSettings settings = StopSettings(pfnStop);
+    settings.songOptions = options;
+    settings.bKeepInBackground = TRUE;
+    settings.nSongWorkers = 3;
+    return settings;
+}
 
 #if !defined(_WIN32)
 // Whether the folder of the descriptor `dir` is named `name`.
@@ -198,16 +210,13 @@ RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground, SongForms kind)
     options.bUtf8 = kind != kPlainText;
     options.bLrc = options.bAss = kind == kTimedForms;
     EXPECT_TRUE(options.SetFromCode("auto"));
-    CLoggedRun run;
-    run.m_bKeepInBackground = bBackground;
-    // Whatever the machine's processors, songs with timed forms go to workers.
-    run.m_nSongWorkers = 3;
-    run.SetSongOptions(options);
+    RunSettings settings = InBackground(options, TakeNameDuringScan);
+    settings.bKeepInBackground = bBackground;
+    CLoggedRun run(settings);
     run.answers = {kAnswerYes, kAnswerNo, kAnswerYes, kAnswerNo};
 #if !defined(_WIN32)
     run.Committer().SetNamingCalls(OnAFullOrSlowDisk());
 #endif
-    run.m_pfnStopRequested = TakeNameDuringScan;
     g_pTaking = &run;
     EXPECT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, policy));
     run.RunToEnd();
@@ -266,12 +275,9 @@ TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
             TempTree tree;
             for (int i = 0; i < 40; i++)
                 tree.File("s" + std::to_string(i) + ".mid", bTimed ? TimedSong(8, 'a') : songs::Kept());
-            CFakeRun run;
-            run.m_bKeepInBackground = TRUE;
-            run.m_nSongWorkers = 3;
             SongOptions options;
             options.bLrc = bTimed;
-            run.SetSongOptions(options);
+            CFakeRun run(InBackground(options));
             ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
             for (int i = 0; i < ticks; i++)
                 run.ScanTick();
@@ -296,12 +302,9 @@ TEST(BackgroundKeep, RunDroppedWhileItsSongsAreMadeKeepsThemWhole)
         tree.File("s" + std::to_string(i) + ".kar", TimedSong(60, 'a'));
     int examined = 0;
     {
-        CFakeRun dropped;
-        dropped.m_bKeepInBackground = TRUE;
-        dropped.m_nSongWorkers = 3;
         SongOptions options;
         options.bLrc = options.bAss = TRUE;
-        dropped.SetSongOptions(options);
+        CFakeRun dropped(InBackground(options));
         ASSERT_TRUE(dropped.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
         for (int i = 0; i < 6; i++)
             dropped.ScanTick();
@@ -311,10 +314,9 @@ TEST(BackgroundKeep, RunDroppedWhileItsSongsAreMadeKeepsThemWhole)
     TempTree inTurn;
     for (int i = 0; i < 12; i++)
         inTurn.File("s" + std::to_string(i) + ".kar", TimedSong(60, 'a'));
-    CFakeRun run;
-    SongOptions options;
-    options.bLrc = options.bAss = TRUE;
-    run.SetSongOptions(options);
+    RunSettings settings;
+    settings.songOptions.bLrc = settings.songOptions.bAss = TRUE;
+    CFakeRun run(settings);
     ASSERT_TRUE(run.StartRun(inTurn.Root().c_str(), FALSE, kPolicyReplaceAll));
     run.RunToEnd();
     std::map<std::string, std::string> made = Texts(tree);
@@ -336,14 +338,12 @@ TEST(BackgroundKeep, RunDroppedPartWayLeavesNoResultToTheNext)
     tree.File("full" + kSep + "b.mid", songs::Kept('b'));
     tree.File("next" + kSep + "c.mid", songs::Kept('c'));
     {
-        CFakeRun dropped;
-        dropped.m_bKeepInBackground = TRUE;
+        CFakeRun dropped(InBackground());
         dropped.Committer().SetNamingCalls(OnAFullOrSlowDisk());
         ASSERT_TRUE(dropped.StartRun(tree.Path("full").c_str(), FALSE, kPolicyReplaceAll));
         dropped.ScanTick();
     }
-    CFakeRun next;
-    next.m_bKeepInBackground = TRUE;
+    CFakeRun next(InBackground());
     next.Committer().SetNamingCalls(OnAFullOrSlowDisk());
     ASSERT_TRUE(next.StartRun(tree.Path("next").c_str(), FALSE, kPolicyReplaceAll));
     next.RunToEnd();
@@ -359,8 +359,7 @@ TEST(BackgroundKeep, ATextThatBearsItsNameIsListedByTheNextFile)
     TempTree tree;
     tree.File("a.mid", songs::Kept('a'));
     tree.File("b.mid", songs::Kept('b'));
-    CFakeRun run;
-    run.m_bKeepInBackground = TRUE;
+    CFakeRun run(InBackground());
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
     // The first song, its text handed to the thread. The thread may keep it
     // before the tick ends, and the tick then lists it at once.
@@ -397,9 +396,7 @@ TEST(BackgroundKeep, TextsBeforeALongScanBearTheirNamesAndAreListedFirst)
     tree.File("b.mid", songs::Kept('b'));
     // Megabytes of nothing: a scan of many blocks.
     tree.File("long.kar", "MThd" + std::string(3 << 20, '\0'));
-    CFakeRun run;
-    run.m_bKeepInBackground = TRUE;
-    run.m_pfnStopRequested = NoteLongScan;
+    CFakeRun run(InBackground(SongOptions(), NoteLongScan));
     g_pWatched = &run;
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
     run.RunToEnd();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,34 +89,39 @@ class ExtractionForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        run.m_strStartFolder = run.m_strCurFolder = tree.Root().c_str();
         ASSERT_TRUE(fs::SetCurrentDir(tree.Root().c_str()));
         options.bLrc = TRUE;
         ASSERT_TRUE(options.SetFromCode("auto"));
-        run.SetSongOptions(options);
+        Ask();
         tree.File("song.kar", KaraokeSong());
     }
-    // The options as changed by a test, for the run's songs from now on.
-    void Ask() { run.SetSongOptions(options); }
+    // A run of the options as changed by a test, in the root of the tree.
+    void Ask(StopRequest pfnStop = nullptr)
+    {
+        RunSettings settings = StopSettings(pfnStop);
+        settings.songOptions = options;
+        run.reset(new CFakeRun(settings));
+        run->m_strStartFolder = run->m_strCurFolder = tree.Root().c_str();
+    }
     TempTree tree;
-    CFakeRun run;
+    std::unique_ptr<CFakeRun> run;
     SongOptions options;
 };
 
 TEST_F(ExtractionForms, TimedLyricsBesideTheTextListedOnTheirOwn)
 {
-    ExtractResult r = run.ExtractLyrics("song.kar");
+    ExtractResult r = run->ExtractLyrics("song.kar");
     EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept);
     EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeKept);
     EXPECT_EQ(std::string(r.names[kFileLrc]), "song.lrc");
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLines));
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
     EXPECT_EQ(Lines(tree.Read("song.lrc"), true), Lines(TextOf(kLinesUtf8), false));
-    EXPECT_EQ(run.kept, (std::vector<std::string>{"song.txt", "song.lrc"}));
+    EXPECT_EQ(run->kept, (std::vector<std::string>{"song.txt", "song.lrc"}));
     // One song, whose words were kept in two files.
-    EXPECT_EQ(run.LyricsFound(), 1);
-    EXPECT_EQ(run.FilesWritten(), 2);
-    EXPECT_EQ(run.FilesLeft(), 0);
+    EXPECT_EQ(run->LyricsFound(), 1);
+    EXPECT_EQ(run->FilesWritten(), 2);
+    EXPECT_EQ(run->FilesLeft(), 0);
     EXPECT_EQ(tree.CountEntries(""), 3);
 }
 
@@ -123,7 +129,7 @@ TEST_F(ExtractionForms, Utf8TextAndTimedLyrics)
 {
     options.bUtf8 = TRUE;
     Ask();
-    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
+    EXPECT_TRUE(run->ExtractLyrics("song.kar").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
     EXPECT_EQ(tree.Read("song.lrc"), LrcOf(kLinesUtf8));
 }
@@ -136,7 +142,7 @@ TEST_F(ExtractionForms, CodeThatChangesLineEndsKeepsTheLines)
     options.bUtf8 = TRUE;
     ASSERT_TRUE(options.SetFromCode("IBM037"));
     Ask();
-    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
+    EXPECT_TRUE(run->ExtractLyrics("song.kar").IsKept());
     const std::string text = tree.Read("song.txt");
     EXPECT_EQ(Lines(text, false).size(), 6u);
     EXPECT_EQ(text.size() >= 2 ? text.substr(text.size() - 2) : text, "\r\n");
@@ -155,7 +161,7 @@ TEST_F(ExtractionForms, TitleNotInUtf8BesideUtf8WordsIsDecoded)
     tree.File("song.kar", File(Header(0, 1, 480)).Add(words).Bytes());
     options.bUtf8 = TRUE;
     Ask();
-    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
+    EXPECT_TRUE(run->ExtractLyrics("song.kar").IsKept());
     const std::string lrc = tree.Read("song.lrc");
     EXPECT_EQ(lrc.substr(0, lrc.find("\n[00")), "[ti:Perch\xC3\xA8 no]\n[ar:Citt\xC3\xA0]");
 }
@@ -165,10 +171,10 @@ TEST_F(ExtractionForms, Utf8WithoutTimedLyrics)
     options.bUtf8 = TRUE;
     options.bLrc = FALSE;
     Ask();
-    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
+    EXPECT_TRUE(run->ExtractLyrics("song.kar").IsKept());
     EXPECT_EQ(tree.Read("song.txt"), TextOf(kLinesUtf8));
     EXPECT_FALSE(tree.Exists("song.lrc"));
-    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_EQ(run->kept, std::vector<std::string>{"song.txt"});
 }
 
 // Song files that give no timed lyrics: the text alone is kept, and a notice
@@ -199,9 +205,10 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
         std::filesystem::remove("song.txt");
         tree.File("song.kar", KaraokeSong());
         c.make(tree);
-        CFakeRun fresh;
-        fresh.m_strStartFolder = fresh.m_strCurFolder = run.m_strCurFolder;
-        fresh.SetSongOptions(options);
+        RunSettings settings;
+        settings.songOptions = options;
+        CFakeRun fresh(settings);
+        fresh.m_strStartFolder = fresh.m_strCurFolder = run->m_strCurFolder;
         ExtractResult r = fresh.ExtractLyrics("song.kar");
         EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept) << c.name;
         EXPECT_EQ(r.outcomes[kFileLrc], c.outcome) << c.name;
@@ -215,17 +222,17 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
 TEST_F(ExtractionForms, NoticeComesWithItsSongCounted)
 {
     tree.File("song.kar", "MTrx" + KaraokeSong().substr(4));
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
-    run.RunToEnd();
-    ASSERT_EQ(run.messages.size(), 1u);
-    EXPECT_EQ(run.boxesAtMessages, std::vector<std::string>{"song.kar 0 1"});
-    EXPECT_EQ(run.told.nExamined, 1);
+    ASSERT_TRUE(run->StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
+    run->RunToEnd();
+    ASSERT_EQ(run->messages.size(), 1u);
+    EXPECT_EQ(run->boxesAtMessages, std::vector<std::string>{"song.kar 0 1"});
+    EXPECT_EQ(run->told.nExamined, 1);
 }
 
 TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)
 {
     tree.File("poco.mid", File(Header(0, 1, 96)).Add(Track().Lyric(0, "poco\r").End()).Bytes());
-    ExtractResult r = run.ExtractLyrics("poco.mid");
+    ExtractResult r = run->ExtractLyrics("poco.mid");
     EXPECT_EQ(r.outcomes[kFileText], kOutcomeTooShort);
     EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeNotAsked);
     EXPECT_FALSE(tree.Exists("poco.txt"));
@@ -240,14 +247,14 @@ TEST_F(ExtractionForms, ReadOnlyTimedLyricsAreNotReplaced)
 #endif
     tree.File("song.lrc", "protetto");
     std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_read);
-    run.m_policy = kPolicyReplaceAll;
-    ExtractResult r = run.ExtractLyrics("song.kar");
+    run->m_policy = kPolicyReplaceAll;
+    ExtractResult r = run->ExtractLyrics("song.kar");
     std::filesystem::permissions(tree.Path("song.lrc"), std::filesystem::perms::owner_all);
     EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept);
     EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeCannotWrite);
     EXPECT_EQ(std::string(r.names[kFileLrc]), "song.lrc");
     EXPECT_EQ(tree.Read("song.lrc"), "protetto");
-    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_EQ(run->kept, std::vector<std::string>{"song.txt"});
 }
 
 // Stops the scan as soon as it asks.
@@ -260,9 +267,9 @@ TEST_F(ExtractionForms, StoppedScanLeavesBothFilesAlone)
 {
     tree.File("song.txt", "testo di prima");
     tree.File("song.lrc", "tempi di prima");
-    run.m_policy = kPolicyReplaceAll;
-    run.m_pfnStopRequested = StopNow;
-    EXPECT_EQ(run.ExtractLyrics("song.kar").outcomes[kFileText], kOutcomeStopped);
+    Ask(StopNow);
+    run->m_policy = kPolicyReplaceAll;
+    EXPECT_EQ(run->ExtractLyrics("song.kar").outcomes[kFileText], kOutcomeStopped);
     EXPECT_EQ(tree.Read("song.txt"), "testo di prima");
     EXPECT_EQ(tree.Read("song.lrc"), "tempi di prima");
     EXPECT_EQ(tree.CountEntries(""), 3);
@@ -275,8 +282,8 @@ TEST_F(ExtractionForms, ReadErrorPartWayLeavesBothFilesAlone)
     ASSERT_EQ(symlink("/proc/self/mem", "memoria.mid"), 0);
     tree.File("memoria.txt", "testo di prima");
     tree.File("memoria.lrc", "tempi di prima");
-    run.m_policy = kPolicyReplaceAll;
-    EXPECT_EQ(run.ExtractLyrics("memoria.mid").outcomes[kFileText], kOutcomeCannotRead);
+    run->m_policy = kPolicyReplaceAll;
+    EXPECT_EQ(run->ExtractLyrics("memoria.mid").outcomes[kFileText], kOutcomeCannotRead);
     EXPECT_EQ(tree.Read("memoria.txt"), "testo di prima");
     EXPECT_EQ(tree.Read("memoria.lrc"), "tempi di prima");
 }
@@ -286,8 +293,8 @@ TEST_F(ExtractionForms, ReplacedTimedLyricsKeepTheirModeAndLink)
     tree.File("tempi/song.lrc", "vecchio");
     ASSERT_EQ(chmod(tree.Path("tempi/song.lrc").c_str(), 0600), 0);
     ASSERT_EQ(symlink("tempi/song.lrc", "song.lrc"), 0);
-    run.m_policy = kPolicyReplaceAll;
-    EXPECT_EQ(run.ExtractLyrics("song.kar").outcomes[kFileLrc], kOutcomeKept);
+    run->m_policy = kPolicyReplaceAll;
+    EXPECT_EQ(run->ExtractLyrics("song.kar").outcomes[kFileLrc], kOutcomeKept);
     struct stat st;
     ASSERT_EQ(lstat("song.lrc", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -304,16 +311,16 @@ TEST_F(ExtractionForms, FailedWriteOfTimedLyricsKeepsTheOldOnes)
     ASSERT_LT(TextOf(kLines).size(), 200u);
     ASSERT_GT(LrcOf(kLinesUtf8).size(), 200u);
     tree.File("song.lrc", "old");
-    run.m_policy = kPolicyReplaceAll;
+    run->m_policy = kPolicyReplaceAll;
     ExtractResult r;
     {
         FileSizeLimit limit(200);
-        r = run.ExtractLyrics("song.kar");
+        r = run->ExtractLyrics("song.kar");
     }
 
     EXPECT_EQ(r.outcomes[kFileText], kOutcomeKept);
     EXPECT_EQ(r.outcomes[kFileLrc], kOutcomeCannotWrite);
-    EXPECT_EQ(run.kept, std::vector<std::string>{"song.txt"});
+    EXPECT_EQ(run->kept, std::vector<std::string>{"song.txt"});
     EXPECT_EQ(tree.Read("song.lrc"), "old");
     EXPECT_EQ(tree.CountEntries(""), 3);
 }
@@ -344,9 +351,10 @@ TEST_F(ExtractionForms, SecondRunWritesTheFormsThatAreNotThereYet)
             std::filesystem::remove(tree.Path(form));
         tree.File("song.txt", "old txt");
         tree.File("song.ass", "old ass");
-        CFakeRun second;
+        RunSettings settings;
+        settings.songOptions = options;
+        CFakeRun second(settings);
         second.m_strStartFolder = second.m_strCurFolder = tree.Root().c_str();
-        second.SetSongOptions(options);
         second.m_policy = row.policy;
         second.answers.assign(row.answers.begin(), row.answers.end());
         ExtractResult r = second.ExtractLyrics("song.kar");
@@ -393,12 +401,12 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
     tree.File("song.lrc", "old lrc");
     if (c.bOldText)
         tree.File("song.txt", "old txt");
-    run.m_policy = c.policy;
-    run.answers.assign(c.answers.begin(), c.answers.end());
-    ExtractResult r = run.ExtractLyrics("song.kar");
+    run->m_policy = c.policy;
+    run->answers.assign(c.answers.begin(), c.answers.end());
+    ExtractResult r = run->ExtractLyrics("song.kar");
     EXPECT_EQ(r.outcomes[kFileText], c.bTextWritten ? kOutcomeKept : kOutcomeSkipped);
     EXPECT_EQ(r.outcomes[kFileLrc], c.bLrcReplaced ? kOutcomeKept : kOutcomeSkipped);
-    EXPECT_EQ(run.prompts, c.prompts);
+    EXPECT_EQ(run->prompts, c.prompts);
     EXPECT_EQ(tree.Read("song.txt"), c.bTextWritten ? TextOf(kLines) : std::string(c.bOldText ? "old txt" : ""));
     EXPECT_EQ(tree.Read("song.lrc"), c.bLrcReplaced ? LrcOf(kLinesUtf8) : "old lrc");
     std::vector<std::string> kept;
@@ -406,9 +414,9 @@ TEST_P(LrcPolicy, TheTimedLyricsFollowThePolicy)
         kept.push_back("song.txt");
     if (c.bLrcReplaced)
         kept.push_back("song.lrc");
-    EXPECT_EQ(run.kept, kept);
-    EXPECT_EQ(run.LyricsFound(), kept.empty() ? 0 : 1);
-    EXPECT_EQ(run.FilesLeft(), (c.bOldText && !c.bTextWritten ? 1 : 0) + (c.bLrcReplaced ? 0 : 1));
+    EXPECT_EQ(run->kept, kept);
+    EXPECT_EQ(run->LyricsFound(), kept.empty() ? 0 : 1);
+    EXPECT_EQ(run->FilesLeft(), (c.bOldText && !c.bTextWritten ? 1 : 0) + (c.bLrcReplaced ? 0 : 1));
     EXPECT_EQ(tree.CountEntries(""), 3) << "no temporary file is left";
 }
 

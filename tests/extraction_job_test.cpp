@@ -252,10 +252,9 @@ TEST_F(ExtractionJob, TextFileThatAppearsMeanwhileIsNotClobbered)
     };
     for (const AppearCase& c : cases) {
         tree.File("song.mid", songs::Kept());
-        CFakeRun fresh;
+        CFakeRun fresh(StopSettings(Meanwhile));
         fresh.m_strStartFolder = fresh.m_strCurFolder = tree.Root().c_str();
         fresh.m_policy = c.policy;
-        fresh.m_pfnStopRequested = Meanwhile;
         g_bWriteMeanwhile = TRUE;
         EXPECT_EQ(fresh.ExtractLyrics("song.mid").outcomes[kFileText], c.outcome) << c.name;
         EXPECT_EQ(tree.Read("song.txt"), "altrui") << c.name;
@@ -268,16 +267,17 @@ TEST_F(ExtractionJob, TextFileThatAppearsMeanwhileIsNotClobbered)
 
 TEST_F(ExtractionJob, StoppedScanThrowsItsTextAway)
 {
+    CFakeRun stopping(StopSettings(Meanwhile));
+    stopping.m_strStartFolder = stopping.m_strCurFolder = tree.Root().c_str();
     tree.File("song.mid", songs::Kept());
     tree.File("song.txt", "il testo di prima");
-    run.m_policy = kPolicyReplaceAll;
-    run.m_pfnStopRequested = Meanwhile;
+    stopping.m_policy = kPolicyReplaceAll;
     g_bStopNow = TRUE;
-    ExtractOutcome outcome = run.ExtractLyrics("song.mid").outcomes[kFileText];
+    ExtractOutcome outcome = stopping.ExtractLyrics("song.mid").outcomes[kFileText];
     g_bStopNow = FALSE;
     EXPECT_EQ(outcome, kOutcomeStopped);
     EXPECT_EQ(tree.Read("song.txt"), "il testo di prima");
-    EXPECT_TRUE(run.list.empty());
+    EXPECT_TRUE(stopping.list.empty());
     EXPECT_EQ(tree.CountEntries(""), 2);
 }
 
@@ -314,6 +314,8 @@ struct SpecialCase {
 
 TEST_F(ExtractionJob, OnlyPlainFilesAreRead)
 {
+    CFakeRun stopping(StopSettings(StopAfterAFewBlocks));
+    stopping.m_strStartFolder = stopping.m_strCurFolder = tree.Root().c_str();
     // None of these may block the job or feed it for ever.
     const SpecialCase cases[] = {
         {"named pipe", "pipe.mid", nullptr},
@@ -323,9 +325,8 @@ TEST_F(ExtractionJob, OnlyPlainFilesAreRead)
     };
     for (const SpecialCase& c : cases) {
         ASSERT_EQ(c.linkTo ? symlink(c.linkTo, c.entry) : mkfifo(c.entry, 0644), 0) << c.name;
-        run.m_pfnStopRequested = StopAfterAFewBlocks;
         g_nBlocks = 0;
-        EXPECT_EQ(run.ExtractLyrics(c.entry).outcomes[kFileText], kOutcomeCannotOpen) << c.name;
+        EXPECT_EQ(stopping.ExtractLyrics(c.entry).outcomes[kFileText], kOutcomeCannotOpen) << c.name;
         EXPECT_FALSE(tree.Exists(static_cast<const char*>(SongFileName(c.entry)))) << c.name;
     }
 }

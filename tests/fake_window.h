@@ -66,10 +66,21 @@ private:
     }
 };
 
+// Settings whose stop request is pfnStop.
+inline RunSettings StopSettings(StopRequest pfnStop)
+{
+    RunSettings settings;
+    settings.pfnStopRequested = pfnStop;
+    return settings;
+}
+
 // A run shown by a fake view, which the tests drive as its timer would.
 class CFakeRun : public CFakeView, public CLyricsRun {
 public:
-    CFakeRun() : CLyricsRun(static_cast<RunView&>(*this)) {}
+    explicit CFakeRun(const RunSettings& settings = RunSettings())
+        : CLyricsRun(static_cast<RunView&>(*this), settings)
+    {
+    }
 
     // As if the run had listed n text files, to see whether a new one starts from none.
     void PretendListed(int n) { m_nLyricsFound = n; }

@@ -159,9 +159,10 @@ TEST(MultiByte, FolderRunTextAndTimedLyrics)
 #else
         ASSERT_TRUE(options.SetFromCode("auto"));
 #endif
-        CFakeRun run;
+        RunSettings settings;
+        settings.songOptions = options;
+        CFakeRun run(settings);
         run.m_strStartFolder = run.m_strCurFolder = tree.Root().c_str();
-        run.SetSongOptions(options);
         EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept()) << song.name;
         EXPECT_EQ(tree.Read("song.txt"), TextOf(song, true)) << song.name;
         std::vector<std::string> lines;

@@ -252,8 +252,7 @@ TEST(SubfolderCollector, StopRequestEndsTheCollection)
     TempTree tree;
     tree.Folder("A/A1");
     tree.Folder("B");
-    CFakeRun run;
-    run.m_pfnStopRequested = StopAlways;
+    CFakeRun run(StopSettings(StopAlways));
     run.CollectSubfolders(tree.Root().c_str());
     EXPECT_TRUE(run.Subfolders().IsEmpty());
     EXPECT_TRUE(run.messages.empty());
@@ -329,8 +328,9 @@ TEST(RunSetup, FolderThatIsNotValidIsRefusedWithTheReason)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        CFakeRun run;
-        run.m_bNameAsTyped = row.bAsTyped;
+        RunSettings settings;
+        settings.bNameAsTyped = row.bAsTyped;
+        CFakeRun run(settings);
         EXPECT_FALSE(run.StartRun(row.folder.c_str(), FALSE, kPolicyAsk));
         ASSERT_NE(run.StartError(), 0);
         if (row.kind != fs::kErrorOther) {

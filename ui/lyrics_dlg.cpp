@@ -112,17 +112,19 @@ void CLyricsDlg::OnExtract()
     m_editFolder.GetWindowText(folder);
     RunOptions options;
     LoadRunOptions(CUserSettings(kOptionsKey), &options);
-    m_run.SetSongOptions(SongOptionsOf(options));
-    m_run.StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
+    RunSettings settings;
+    settings.songOptions = SongOptionsOf(options);
+    m_pRun.reset(new CLyricsRun(*this, settings));
+    m_pRun->StartRun(folder, m_chkSubfolders.GetCheck() == BST_CHECKED, kPolicyAsk);
 }
 
 void CLyricsDlg::OnExitOrStop()
 {
-    if (!m_run.IsRunning()) {
+    if (!IsRunning()) {
         CDialog::OnCancel();
         return;
     }
-    m_run.StopRun();
+    m_pRun->StopRun();
     ShowProgress();
 }
 
@@ -152,7 +154,7 @@ void CLyricsDlg::OnTimer()
     QueryPerformanceCounter(&start);
     m_bBatching = TRUE;
     do {
-        m_run.ScanTick();
+        m_pRun->ScanTick();
         QueryPerformanceCounter(&now);
     } while (m_bTimer && now.QuadPart - start.QuadPart < perSecond * kRunSliceMs / 1000);
     m_bBatching = FALSE;
@@ -215,7 +217,7 @@ void CLyricsDlg::OnAbout()
 // and the command, which a program can send all the same, does nothing.
 void CLyricsDlg::OnOptions()
 {
-    if (m_run.IsRunning())
+    if (IsRunning())
         return;
     CUserSettings settings(kOptionsKey);
     COptionsDlg dlg(settings);

@@ -3,6 +3,7 @@
 // with timer 1.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "scan/lyrics_run.h"
@@ -55,6 +56,7 @@ private:
     void OnHelpButton();
     void OnBrowse();
     void OnTimer();
+    BOOL IsRunning() const { return m_pRun && m_pRun->IsRunning(); }
     void ShowProgress();
     // Puts the counters and current file the run told last into their boxes.
     void ShowBoxes();
@@ -74,5 +76,6 @@ private:
     std::vector<CString> m_pendingLyrics;   // entries not yet in the list
     LONGLONG m_nShownAt = 0;        // performance counter when progress was last shown
     RunProgress m_progress;         // where the run stood when it last told
-    CLyricsRun m_run{*this};
+    // Made as each run starts, with the options read then.
+    std::unique_ptr<CLyricsRun> m_pRun;
 };
