@@ -69,6 +69,7 @@ public:
 private:
     void ProgressChanged() override;
     void SongCounted() override;
+    // Where the run stands now, as values.
     RunProgress Progress() const;
 
     // Folders by identity (volume, index), each collected at most once per run.
