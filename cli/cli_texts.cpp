@@ -105,6 +105,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERROR: the backing track of the file %s ends at %s, before its last word at %s, so no song folder",
         "NOTICE: no song folder for the songs without words: %d (%s)",
         "NOTICE: no song folder for the songs without a melody: %d (%s)",
+        "NOTICE: the song folder %s was written meanwhile by another run, and stays as it is",
+        "NOTICE: song folders written meanwhile by another run, left as they are: %d (%s)",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -200,6 +202,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERRORE: la base del file %s finisce a %s, prima dell'ultima parola a %s, quindi nessuna cartella",
         "AVVISO: nessuna cartella per le canzoni senza parole: %d (%s)",
         "AVVISO: nessuna cartella per le canzoni senza melodia: %d (%s)",
+        "AVVISO: la cartella %s \xC3\xA8 stata scritta nel frattempo da un'altra esecuzione e resta com'\xC3\xA8",
+        "AVVISO: cartelle scritte nel frattempo da un'altra esecuzione, lasciate come sono: %d (%s)",
     },
 };
 

@@ -45,6 +45,8 @@ enum CliText {
     kCliSongCut,            // an error; %s the song, %s where its backing track ends, %s its last sung word
     kCliNoWordsSummary,     // the notices of a run on a terminal: %d the songs, %s the first names
     kCliNoMelodySummary,
+    kCliSongWrittenMeanwhile,      // a notice; %s the folder, written by another run after the song was read
+    kCliWrittenMeanwhileSummary,   // as kCliNoWordsSummary
     kCliTexts,
 };
 
