@@ -40,7 +40,7 @@ const size_t kNamesShown = 3;
 // The bytes of the songs read and waiting for their render: once they pass
 // this, the songs queued are rendered before the next is read, so that what
 // a run holds does not grow with the collection.
-const size_t kMaxHeldSongs = size_t(256) << 20;
+const size_t kMaxHeldSongs = size_t(64) << 20;
 
 // A song read and named, waiting for its render. Its worker renders the
 // bytes and notes read here, never the file again: a song changed or gone

@@ -342,6 +342,23 @@ NOTICE: no song folder for the songs without a melody: 4 (No Tune 1.kar, No Tune
 (ulimit -v 400000 && ultrastar --ultrastar="$work/held" --jobs=2 "$work/many" >/dev/null 2>"$work/err-held.txt")
 check "twelve songs in 400 MB: exit status 0" 0 $?
 check "twelve songs in 400 MB: every folder whole" 12 "$(whole "$work/held" | wc -l)"
+# Each song waits for its render with the bytes read, but the songs waiting
+# hold 64 MB or so, not the collection: six songs of 48 MB each (a chunk
+# after their tracks that no player reads) in 400 MB of address space, where
+# all of them held at once would need 600 MB.
+mkdir "$work/big"
+songs "$work/big" 6 0
+for song in "$work/big"/*.kar; do
+    /usr/bin/python3 -c '
+import sys
+pad = 48 << 20
+with open(sys.argv[1], "ab") as f:
+    f.write(b"XXXX" + pad.to_bytes(4, "big"))
+    f.truncate(f.tell() + pad)' "$song"
+done
+(ulimit -v 400000 && ultrastar --ultrastar="$work/big-out" --jobs=2 "$work/big" >/dev/null 2>"$work/err-big.txt")
+check "six songs of 48 MB in 400 MB: exit status 0" 0 $?
+check "six songs of 48 MB in 400 MB: every folder whole" 6 "$(whole "$work/big-out" | wc -l)"
 "$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
 run_pid=$!
 while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list4.txt" ]; do sleep 0.1; done
