@@ -28,6 +28,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "read-only file system",
         "no space left on the disk",
         "name too long",
+        "it leads to a song file",
         "Error",
         "Notice",
         "Versaro",
@@ -54,6 +55,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "file system di sola lettura",
         "spazio esaurito sul disco",
         "nome troppo lungo",
+        "porta a un file di canzone",
         "Errore",
         "Avviso",
         "Versaro",
@@ -104,8 +106,9 @@ CString ReasonOf(int nError)
 {
     // By fs::ErrorKind; the system's own words for any other.
     static const RunText kReasons[] = {kRunTexts,     kReasonNotFound, kReasonNotFolder, kReasonIsFolder,
-                                       kReasonDenied, kReasonReadOnly, kReasonDiskFull,  kReasonNameTooLong};
-    static_assert(sizeof kReasons / sizeof kReasons[0] == fs::kErrorNameTooLong + 1, "a reason for each kind");
+                                       kReasonDenied, kReasonReadOnly, kReasonDiskFull,  kReasonNameTooLong,
+                                       kReasonSongBehindLink};
+    static_assert(sizeof kReasons / sizeof kReasons[0] == fs::kErrorSongBehindLink + 1, "a reason for each kind");
     RunText reason = kReasons[fs::KindOfError(nError)];
     return reason == kRunTexts ? fs::SystemErrorText(nError) : CString(RunTextOf(reason));
 }

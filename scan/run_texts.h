@@ -29,6 +29,7 @@ enum RunText {
     kReasonReadOnly,
     kReasonDiskFull,
     kReasonNameTooLong,
+    kReasonSongBehindLink,
     kCaptionError,
     kCaptionNotice,
     kCaptionProgram,

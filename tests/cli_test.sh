@@ -261,6 +261,32 @@ if [ "$wine" != --wine ]; then
     check "lrc link: still a link" yes "$([ -L songs/volare.lrc ] && echo yes)"
     check "lrc link: its target replaced" "$(karaoke_lrc | hex)" "$(hex <songs/tempi/volare.lrc)"
     rm -r songs/tempi songs/volare.lrc
+    # A text or form that is a link to a song of the run is never written
+    # through: the song would become a text. Each form alike, and the other
+    # song's files are written. A hard link is replaced by name, and the song
+    # keeps its bytes.
+    mkdir linked
+    for row in "txt|" "txt|--utf8" "lrc|--lrc" "ass|--ass" "json|--json" "hard|"; do
+        file=${row%%|*} forms=${row#*|}
+        what="link to a song (${forms:-$file})"
+        rm -f linked/*
+        karaoke >linked/a.kar && karaoke >linked/b.kar
+        if [ "$file" = hard ]; then ln linked/a.kar linked/b.txt; else ln -s a.kar "linked/b.$file"; fi
+        run --overwrite=all $forms linked </dev/null >out.txt 2>err.txt
+        status=$?
+        check "$what: the song untouched" yes "$(cmp -s linked/a.kar <(karaoke) && echo yes)"
+        if [ "$file" = hard ]; then
+            check "$what: exit status 0, the text replaced" "0 yes" \
+                "$status $(cmp -s linked/b.txt <(karaoke_text) && echo yes)"
+            continue
+        fi
+        check "$what: exit status 1" 1 $status
+        check "$what: said" "ERRORE: impossibile scrivere il file b.$file (porta a un file di canzone)" \
+            "$(grep ERRORE err.txt)"
+        check "$what: still a link, the other song's files written" "yes a.$file" \
+            "$([ -L "linked/b.$file" ] && echo yes) $(grep -x "a.$file" out.txt)"
+    done
+    rm -r linked
 else
     printf 'protetto' >songs/volare.lrc && chmod 444 songs/volare.lrc
     run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
