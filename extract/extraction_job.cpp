@@ -142,11 +142,11 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     ExtractResult r = ExtractSong(name);
     // A song kept in the background is counted once it is done.
     if (r.outcomes[kFileText] != kOutcomePending)
-        CountSong(r);
+        CountSong(r, m_strCurFolder);
     return r;
 }
 
-void CExtractionJob::CountSong(const ExtractResult& r)
+void CExtractionJob::CountSong(const ExtractResult& r, const CString& folder)
 {
     BOOL bKept = FALSE;
     for (ExtractOutcome outcome : r.outcomes) {
@@ -154,6 +154,23 @@ void CExtractionJob::CountSong(const ExtractResult& r)
         m_nFilesLeft += outcome == kOutcomeSkipped ? 1 : 0;
     }
     m_nLyricsFound += bKept ? 1 : 0;
+    if (bKept && folder == m_strWrittenFolder)
+        m_written.push_back({SongFileName(r.strFile), r.strFile});
+}
+
+const CString* CExtractionJob::EarlierSongOf(const CString& textName) const
+{
+    for (const WrittenSong& song : m_written) {
+        if (song.strText == textName)
+            return &song.strSong;
+        // Names that differ but for their case are one file where the file
+        // system is blind to case, and two elsewhere.
+        fs::FolderId a, b;
+        if (MaySameName(song.strText, textName) && fs::GetFolderId(song.strText, &a)
+            && fs::GetFolderId(textName, &b) && a.volume == b.volume && a.index == b.index)
+            return &song.strSong;
+    }
+    return nullptr;
 }
 
 ExtractResult CExtractionJob::ExtractSong(const char* name)
@@ -178,6 +195,19 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
     // this one's overwrite policy looks.
     if (MayBePending(r.names[kFileText]))
         FinishPending();
+    if (m_strWrittenFolder != m_strCurFolder) {
+        m_written.clear();
+        m_strWrittenFolder = m_strCurFolder;
+    }
+    if (const CString* pEarlier = EarlierSongOf(r.names[kFileText])) {
+        // Its words are read all the same, to tell whether any are lost.
+        m_pPipeline->Run(in, name, m_outputs, nullptr, m_pfnStopRequested, nSize);
+        std::fclose(in);
+        const ExtractOutcome made = m_outputs.outcomes[kFileText];
+        r.outcomes[kFileText] = made == kOutcomeKept ? kOutcomeNameOfEarlier : made;
+        r.strEarlier = *pEarlier;
+        return r;
+    }
     const SongOptions& options = m_pPipeline->Options();
     BOOL bReplace = FALSE;
     const BOOL bTextLeft = !MayWrite(r.names[kFileText], &bReplace);
@@ -449,7 +479,7 @@ void CExtractionJob::FinishFirstPending()
         for (int i = kFileText + 1; i < kSongFiles; i++)
             done.outcomes[i] = kOutcomeNotAsked;
     }
-    CountSong(done);
+    CountSong(done, song.strFolder);
     ReportResult(done);
 }
 

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "base/cstring.h"
 #include "base/types.h"
@@ -102,8 +103,9 @@ protected:
     // Shows what became of a file whose text was kept in the background.
     virtual void ReportResult(const ExtractResult&) {}
 
-    // Counts a song whose result is final.
-    void CountSong(const ExtractResult& r);
+    // Counts a song of `folder` whose result is final, and notes the name
+    // of its text when it wrote a file.
+    void CountSong(const ExtractResult& r, const CString& folder);
 
     CString m_strCurFile;
     int m_nLyricsFound = 0;
@@ -145,6 +147,19 @@ private:
     CSongWorkers& Workers();
     // Waits for the first song's files kept in the background, then lists and reports it.
     void FinishFirstPending();
+    // The song of the folder under way that wrote files under the text name
+    // `textName` in this run; null when none did.
+    const CString* EarlierSongOf(const CString& textName) const;
+
+    // The songs of the folder m_strWrittenFolder that wrote a file in this
+    // run, by their text's name: the first of two songs that give one text
+    // name (song.mid, song.kar) keeps it, and the other writes nothing.
+    struct WrittenSong {
+        CString strText;
+        CString strSong;
+    };
+    std::vector<WrittenSong> m_written;
+    CString m_strWrittenFolder;
 
     // A song whose files are kept in the background.
     struct PendingSong {

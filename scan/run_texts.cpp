@@ -20,6 +20,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "The path \"%s\" is not valid!",
         "Overwrite the file %s?",
         "ERROR: cannot write the list of extracted lyrics",
+        "NOTICE: %s holds the words of %s, not those of %s",
         "%s (%s)",
         "no such file or folder",
         "not a folder",
@@ -47,6 +48,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "Il percorso \"%s\" non è valido!",
         "Sovrascrive il file %s?",
         "ERRORE: impossibile scrivere l'elenco dei testi estratti",
+        "AVVISO: %s contiene le parole di %s, non quelle di %s",
         "%s (%s)",
         "file o cartella inesistente",
         "non \xC3\xA8 una cartella",
@@ -102,6 +104,13 @@ CString FormatRunText(RunText id, const char* arg, const char* arg2)
     return text;
 }
 
+CString FormatRunText(RunText id, const char* arg, const char* arg2, const char* arg3)
+{
+    CString text;
+    text.Format(RunTextOf(id), arg, arg2, arg3);
+    return text;
+}
+
 CString ReasonOf(int nError)
 {
     // By fs::ErrorKind; the system's own words for any other.
@@ -131,6 +140,11 @@ CString MissingTimedFiles(const ExtractResult& result, const char* song)
     return FormatRunText(bTooBig ? kTextTooBigForTimes : kTextNoTimes, song, files);
 }
 
+CString EarlierSongNotice(const ExtractResult& result)
+{
+    return FormatRunText(kTextNameOfEarlier, result.names[kFileText], result.strEarlier, result.strFile);
+}
+
 MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError, CString* pText)
 {
     switch (outcome) {
@@ -145,9 +159,11 @@ MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char
     case kOutcomeNameTaken:
         *pText = WithReason(FormatRunText(kTextCannotWrite, output), nError);
         return kMessageError;
-    // One notice for all the timed files of a song (MissingTimedFiles).
+    // Notices made whole already: one for all the timed files of a song
+    // (MissingTimedFiles), and one for a song whose text name is taken.
     case kOutcomeNoTimes:
     case kOutcomeTooBigForTimes:
+    case kOutcomeNameOfEarlier:
         *pText = output;
         return kMessageNotice;
     default:

@@ -396,6 +396,31 @@ run --print --ass songs/rotto.kar >out.bin 2>err.txt
 check "no readable track: --print --ass names the .ass" \
     "AVVISO: nessuna traccia leggibile nel file songs/rotto.kar, nessun file .ass" "$(normal <err.txt)"
 
+# Two songs of one name in a folder, song.mid and song.kar: the first
+# examined that writes a file (the .mid: "*.mid" comes before "*.kar") keeps
+# the name, whatever the policy; the other writes nothing, and a notice says
+# whose words the text holds. A .mid without words leaves the name to the .kar.
+mkdir twins
+for row in "|" "--overwrite=all|" "--overwrite=all --lrc|song.lrc" "--overwrite=all --utf8|" "--overwrite=all|mute"; do
+    opts=${row%%|*} more=${row#*|}
+    what="two songs of one name (${opts:-default}${more:+, $more})"
+    rm -f twins/*
+    karaoke >twins/song.mid
+    (lines=('Volare oh oh' 'cantare oh oh oh oh' 'nel blu degli occhi tuoi' 'felice di stare quaggi\371'
+            'e continuo a volare felice' 'pi\371 in alto del sole'); karaoke) >twins/song.kar
+    first='Nel blu dipinto di blu' from=song.mid notice="AVVISO: song.txt contiene le parole di song.mid, non quelle di song.kar"
+    if [ "$more" = mute ]; then
+        printf 'MThd\000\000\000\006\000\000\000\001\000\140MTrk\000\000\000\000' >twins/song.mid
+        more= first='Volare oh oh' notice=
+    fi
+    run $opts twins </dev/null >out.txt 2>err.txt
+    check "$what: exit status 0" 0 $?
+    check "$what: each file listed once" "$(printf 'song.txt\n%s' "$more" | sed '/^$/d')" "$(normal <out.txt)"
+    check "$what: the text of the first" "$first" "$(head -n 1 twins/song.txt | tr -d '\r')"
+    check "$what: the other told" "$notice" "$(normal <err.txt | grep AVVISO)"
+done
+rm -r twins
+
 # ---- Japanese words in Shift-JIS ----
 # Several characters end in a backslash (ソ is 83 5C) or a capital (ア is
 # 83 41): they are text, not line marks, and are never lowered.
