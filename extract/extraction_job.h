@@ -2,8 +2,9 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "base/cstring.h"
 #include "base/types.h"
@@ -147,18 +148,19 @@ private:
     CSongWorkers& Workers();
     // Waits for the first song's files kept in the background, then lists and reports it.
     void FinishFirstPending();
-    // The song of the folder under way that wrote files under the text name
-    // `textName` in this run; null when none did.
-    const CString* EarlierSongOf(const CString& textName) const;
+    // The song of the folder under way, other than `name`, that wrote files
+    // under the text name `textName` in this run; null when none did.
+    const CString* EarlierSongOf(const char* name, const CString& textName) const;
 
     // The songs of the folder m_strWrittenFolder that wrote a file in this
-    // run, by their text's name: the first of two songs that give one text
-    // name (song.mid, song.kar) keeps it, and the other writes nothing.
+    // run, by their text's name with its ASCII letters small: the first of
+    // two songs that give one text name (song.mid, song.kar) keeps it, and
+    // the other writes nothing.
     struct WrittenSong {
         CString strText;
         CString strSong;
     };
-    std::vector<WrittenSong> m_written;
+    std::multimap<std::string, WrittenSong> m_written;
     CString m_strWrittenFolder;
 
     // A song whose files are kept in the background.

@@ -57,7 +57,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "file system di sola lettura",
         "spazio esaurito sul disco",
         "nome troppo lungo",
-        "porta a un file di canzone",
+        "rimanda al file di una canzone",
         "Errore",
         "Avviso",
         "Versaro",

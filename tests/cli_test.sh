@@ -281,7 +281,7 @@ if [ "$wine" != --wine ]; then
             continue
         fi
         check "$what: exit status 1" 1 $status
-        check "$what: said" "ERRORE: impossibile scrivere il file b.$file (porta a un file di canzone)" \
+        check "$what: said" "ERRORE: impossibile scrivere il file b.$file (rimanda al file di una canzone)" \
             "$(grep ERRORE err.txt)"
         check "$what: still a link, the other song's files written" "yes a.$file" \
             "$([ -L "linked/b.$file" ] && echo yes) $(grep -x "a.$file" out.txt)"
