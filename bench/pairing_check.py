@@ -15,15 +15,27 @@ and then over all of them:
   note-on at velocity 0), or at the next syllable's start where that comes
   first, within 1 ms;
 - <end>: the closing stamp of each line of --lrc=words whose last syllable has
-  a note is that syllable's end, to the hundredth of a second.
+  a note is that syllable's end, to the hundredth of a second;
+- the best line: the track and channel (not drums) with a note-on within 30 ms
+  of the most syllables that are not blank, and whether the melody found meets
+  as many. Over all songs: how many have a line that meets half of them, in
+  how many of those a melody was found, and their syllables with a note.
+
+The tracks are the file's MTrk chunks in turn, as versaro-cli counts them,
+each read by mido; one that mido cannot read to its end (a truncated last
+event) counts as empty, and the song says how many there were.
 """
+import bisect
+import io
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 
 import mido
+from mido.midifiles.midifiles import read_track
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from midi_seconds import seconds, tempo_map
@@ -41,6 +53,44 @@ def song_paths(args):
                         yield os.path.join(folder, name)
         else:
             yield arg
+
+
+def read_midi(path):
+    """The file as a mido.MidiFile of its MTrk chunks, and how many of them mido could not read."""
+    data = open(path, "rb").read()
+    at = data.find(b"MThd")
+    if at < 0 or len(data) - at < 14:
+        raise ValueError("no MThd header")
+    kind, _, division = struct.unpack(">HHH", data[at + 8:at + 14])
+    pos = at + 8 + struct.unpack(">L", data[at + 4:at + 8])[0]
+    tracks, unread = [], 0
+    while len(data) - pos >= 8 and all(0x20 <= b <= 0x7E for b in data[pos:pos + 4]):
+        size = struct.unpack(">L", data[pos + 4:pos + 8])[0]
+        if data[pos:pos + 4] == b"MTrk":
+            chunk = data[pos:pos + 8 + size]
+            try:
+                tracks.append(read_track(io.BytesIO(chunk + bytes(8 + size - len(chunk))), clip=True))
+            except (EOFError, IOError, ValueError, KeyError):
+                tracks.append(mido.MidiTrack())
+                unread += 1
+        pos += 8 + size
+    return mido.MidiFile(type=min(kind, 2), ticks_per_beat=division, tracks=tracks), unread
+
+
+def lines_met(midi, seconds, starts):
+    """{(track, channel): syllables met} of each line but drums: a note-on within 30 ms of the syllable's start."""
+    met = {}
+    for index, track in enumerate(midi.tracks):
+        ons, tick = {}, 0
+        for msg in track:
+            tick += msg.time
+            if msg.type == "note_on" and msg.velocity > 0 and msg.channel != 9:
+                ons.setdefault(msg.channel, []).append(seconds(tick))
+        for channel, times in ons.items():
+            times.sort()
+            near = (bisect.bisect_left(times, t - ON_WINDOW) for t in starts)
+            met[(index, channel)] = sum(1 for t, i in zip(starts, near) if i < len(times) and times[i] <= t + ON_WINDOW)
+    return met
 
 
 def seconds_of(midi):
@@ -91,7 +141,9 @@ def check_lrc_ends(cli, path, song, r):
 
 def check(cli, path):
     out = subprocess.run([cli, "--print", "--json", path], capture_output=True, check=True)
-    song = json.loads(out.stdout.decode("utf-8").splitlines()[0])
+    printed = out.stdout.decode("utf-8").splitlines()
+    # A file with no readable track gives no JSON, only a notice.
+    song = json.loads(printed[0]) if printed else {"melody": None, "lines": []}
     syllables = [s for line in song["lines"] for s in line["syllables"]]
     sung = [s for s in syllables if s["text"].strip()]
     counts = set(s["text"].strip() for s in sung if set(s["text"].strip()) <= {"-"})
@@ -101,12 +153,27 @@ def check(cli, path):
         "counts": sum(1 for s in sung if s["text"].strip() in counts),
         "counts_paired": sum(1 for s in sung if s["text"].strip() in counts and s["notes"]),
         "first": 0, "first_ok": 0, "end_ok": 0, "lrc": 0, "lrc_ok": 0,
+        "half": 0, "half_found": 0, "half_fewer": 0, "half_sung": 0, "half_paired": 0,
     }
-    if song["melody"] is None:
+    try:
+        midi, r["unread"] = read_midi(path)
+    except (OSError, ValueError) as e:
+        r["failures"].append("mido: %s" % e)
+        return r
+    seconds = seconds_of(midi)
+    met = lines_met(midi, seconds, [s["start"] for s in sung])
+    r["best"] = max(met.items(), key=lambda m: (m[1], -m[0][0], -m[0][1]), default=((None, None), 0))
+    melody = song["melody"]
+    r["chosen"] = met.get((melody["track"], melody["channel"]), 0) if melody else 0
+    if sung and r["best"][1] * 2 >= len(sung):
+        r["half"] = 1
+        r["half_sung"], r["half_paired"] = r["sung"], r["paired"]
+        r["half_found"] = 1 if melody else 0
+        r["half_fewer"] = 1 if melody and r["chosen"] < r["best"][1] else 0
+    if melody is None:
         return r
     check_lrc_ends(cli, path, song, r)
-    midi = mido.MidiFile(path, clip=True)
-    notes = notes_of(midi.tracks[song["melody"]["track"]], song["melody"]["channel"], seconds_of(midi))
+    notes = notes_of(midi.tracks[melody["track"]], melody["channel"], seconds)
     for i, syl in enumerate(syllables):
         if not syl["notes"]:
             continue
@@ -145,6 +212,16 @@ def show(name, r, verbose):
     print("  first note a note-on of that pitch within 30 ms: %s" % share(r["first_ok"], r["first"]))
     print("  syllable's end at its note's end, or the next syllable's start: %s" % share(r["end_ok"], r["first"]))
     print("  <end> of a line at its last syllable's end: %s" % share(r["lrc_ok"], r["lrc"]))
+    if r.get("best") and r["sung"]:
+        (track, channel), met = r["best"]
+        line = "track %d channel %d" % (track, channel) if track is not None else "none"
+        print("  best line %s meets %s; the melody %d" % (line, share(met, r["sung"]), r["chosen"]))
+    if r.get("unread"):
+        print("  tracks mido cannot read to their end, taken as empty: %d" % r["unread"])
+    if "half" in r and "melody" not in r:
+        print("  songs with a line that meets half the syllables: %d, a melody found in %d, meeting fewer than the best line in %d"
+              % (r["half"], r["half_found"], r["half_fewer"]))
+        print("    their syllables with a note: %s" % share(r["half_paired"], r["half_sung"]))
     for failure in r["failures"][: None if verbose else 5]:
         print("    " + failure)
 
@@ -161,7 +238,9 @@ def main():
         sys.exit("no songs given")
     for r in results:
         show(r["file"], r, verbose)
-    total = {k: sum(r[k] for r in results) for k in ("sung", "paired", "counts", "counts_paired", "first", "first_ok", "end_ok", "lrc", "lrc_ok")}
+    total = {k: sum(r[k] for r in results) for k in ("sung", "paired", "counts", "counts_paired", "first", "first_ok",
+                                                     "end_ok", "lrc", "lrc_ok", "half", "half_found", "half_fewer",
+                                                     "half_sung", "half_paired")}
     total["failures"] = []
     print()
     show("%d songs, a melody found in %d" % (len(results), sum(1 for r in results if r["melody"])), total, verbose)

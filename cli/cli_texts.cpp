@@ -105,6 +105,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERROR: the backing track of the file %s ends at %s, before its last word at %s, so no song folder",
         "NOTICE: no song folder for the songs without words: %d (%s)",
         "NOTICE: no song folder for the songs without a melody: %d (%s)",
+        "ERROR: the song folder %s is not written: its temporary folder was moved or replaced meanwhile",
         "NOTICE: the song folder %s was written meanwhile by another run, and stays as it is",
         "NOTICE: song folders written meanwhile by another run, left as they are: %d (%s)",
     },
@@ -202,6 +203,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERRORE: la base del file %s finisce a %s, prima dell'ultima parola a %s, quindi nessuna cartella",
         "AVVISO: nessuna cartella per le canzoni senza parole: %d (%s)",
         "AVVISO: nessuna cartella per le canzoni senza melodia: %d (%s)",
+        "ERRORE: la cartella %s non \xC3\xA8 scritta: la sua cartella temporanea \xC3\xA8 stata spostata o sostituita"
+        " nel frattempo",
         "AVVISO: la cartella %s \xC3\xA8 stata scritta nel frattempo da un'altra esecuzione e resta com'\xC3\xA8",
         "AVVISO: cartelle scritte nel frattempo da un'altra esecuzione, lasciate come sono: %d (%s)",
     },

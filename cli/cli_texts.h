@@ -45,6 +45,7 @@ enum CliText {
     kCliSongCut,            // an error; %s the song, %s where its backing track ends, %s its last sung word
     kCliNoWordsSummary,     // the notices of a run on a terminal: %d the songs, %s the first names
     kCliNoMelodySummary,
+    kCliSongFolderMoved,    // an error; %s the folder, whose temporary folder someone moved or replaced
     kCliSongWrittenMeanwhile,      // a notice; %s the folder, written by another run after the song was read
     kCliWrittenMeanwhileSummary,   // as kCliNoWordsSummary
     kCliTexts,

@@ -444,6 +444,9 @@ void CUltraStarRun::Finish(const SongDone& done)
                            MinutesSeconds(done.result.nSungUs / 1000000).c_str())
                      .c_str());
         break;
+    case kSongFolderMoved:
+        ShowLine(CliFormat(kCliSongFolderMoved, path).c_str());
+        break;
     case kSongNoSoundFont:
     case kSongWriteFailed:
         ShowLine(CliFormat(kCliSongCannotWrite, path, std::strerror(done.result.nError ? done.result.nError : EIO))

@@ -5,14 +5,6 @@
 
 namespace {
 
-struct ChannelScore {
-    BOOL bNotes = FALSE;
-    size_t nNext = 0;       // the first syllable not yet behind the window of its note-ons
-    size_t nUnmet = 0;      // the first syllable not yet met
-    int64_t nLastOn = 0;
-    MelodyLine line = {0, 0, 0, 0, 0, 0};
-};
-
 BOOL IsMonophonic(const MelodyLine& line)
 {
     return line.nChordNotes * 20 <= line.nNoteOns;
@@ -28,18 +20,38 @@ BOOL Prefer(const MelodyLine& a, const MelodyLine& b)
     return a.nMatched > b.nMatched;
 }
 
+// A line meeting `nMet` syllables is near the best line's `nBest`.
+BOOL IsNearTie(uint64_t nMet, uint64_t nBest)
+{
+    return nMet * 20 >= nBest * 19;
+}
+
+BOOL IsMelodyShare(uint64_t nMet, uint64_t nSyllables)
+{
+    return nMet > 0 && nMet * 100 >= nSyllables * kMinMelodyPercent;
+}
+
 }  // namespace
 
-void ScoreLines(const SmfNote* notes, size_t nNotes, int nTrack, const int64_t* syllables, size_t nSyllables,
-                int64_t nWordsEnd, std::vector<MelodyLine>& lines)
+void CLineScore::Begin(int nTrack, const int64_t* syllables, size_t nSyllables, int64_t nWordsEnd)
 {
-    ChannelScore scores[16];
-    const int64_t wordsStart = syllables[0] - kNoteWindow;
+    for (int c = 0; c < 16; c++)
+        m_channels[c] = {FALSE, 0, 0, 0, {nTrack, c, 0, 0, 0, 0}};
+    m_pSyllables = syllables;
+    m_nSyllables = nSyllables;
+    m_nWordsStart = syllables[0] - kNoteWindow;
+    m_nWordsEnd = nWordsEnd;
+}
+
+void CLineScore::Add(const SmfNote* notes, size_t nNotes)
+{
+    const int64_t* const syllables = m_pSyllables;
+    const size_t nSyllables = m_nSyllables;
     for (size_t i = 0; i < nNotes; i++) {
         const SmfNote& note = notes[i];
         if (note.nVelocity == 0)
             continue;
-        ChannelScore& s = scores[note.nChannel];
+        Channel& s = m_channels[note.nChannel];
         const int64_t t = note.nTime;
         const BOOL bChord = s.bNotes && t == s.nLastOn;
         s.bNotes = TRUE;
@@ -53,18 +65,39 @@ void ScoreLines(const SmfNote* notes, size_t nNotes, int nTrack, const int64_t* 
                 s.line.nMatched++;
             s.nUnmet = k;
         }
-        if (t >= wordsStart && t <= nWordsEnd) {
+        if (t >= m_nWordsStart && t <= m_nWordsEnd) {
             s.line.nNoteOns++;
             s.line.nUnsung += bMet ? 0 : 1;
             s.line.nChordNotes += bChord ? 1 : 0;
         }
     }
-    for (int c = 0; c < 16; c++) {
-        if (!scores[c].bNotes)
-            continue;
-        scores[c].line.nTrack = nTrack;
-        scores[c].line.nChannel = c;
-        lines.push_back(scores[c].line);
+}
+
+size_t CLineScore::MostMet() const
+{
+    size_t most = 0;
+    for (const Channel& c : m_channels)
+        most = std::max(most, c.line.nMatched);
+    return most;
+}
+
+// A line meets a syllable at most once, and only one it has not met yet: of
+// those, the passed ones are out of reach.
+size_t CLineScore::MostReachable(size_t nPassed) const
+{
+    size_t most = m_nSyllables - nPassed;
+    for (const Channel& c : m_channels) {
+        if (c.bNotes)
+            most = std::max(most, c.line.nMatched + m_nSyllables - std::max(nPassed, c.nUnmet));
+    }
+    return most;
+}
+
+void CLineScore::AppendLines(std::vector<MelodyLine>& lines) const
+{
+    for (const Channel& c : m_channels) {
+        if (c.bNotes)
+            lines.push_back(c.line);
     }
 }
 
@@ -73,14 +106,21 @@ int ChooseMelody(const std::vector<MelodyLine>& lines, size_t nSyllables)
     size_t best = 0;
     for (const MelodyLine& line : lines)
         best = std::max(best, line.nMatched);
-    if (best == 0 || best * 100 < nSyllables * kMinMelodyPercent)
+    if (!IsMelodyShare(best, nSyllables))
         return -1;
     int chosen = -1;
     for (size_t i = 0; i < lines.size(); i++) {
-        if (lines[i].nMatched * 20 < best * 19)
+        if (!IsNearTie(lines[i].nMatched, best))
             continue;
         if (chosen < 0 || Prefer(lines[i], lines[static_cast<size_t>(chosen)]))
             chosen = static_cast<int>(i);
     }
     return chosen;
+}
+
+// The best line meets at least nMet and at least the melody's share: a line
+// near it meets 19 in 20 of either.
+BOOL MayBeChosen(size_t nMost, size_t nMet, size_t nSyllables)
+{
+    return IsNearTie(nMost, nMet) && uint64_t(nMost) * 20 * 100 >= uint64_t(nSyllables) * kMinMelodyPercent * 19;
 }

@@ -45,23 +45,32 @@ void PairNotes(const std::vector<TimedNote>& notes, const int64_t* syllables, co
 {
     out.clear();
     size_t k = 0;
-    for (size_t i = 0; i < nSyllables; i++) {
+    for (size_t i = 0; i < nSyllables;) {
         const int64_t t = syllables[i];
-        const BOOL bLast = i + 1 == nSyllables;
+        int64_t limit = limits[i];
+        size_t group = i + 1;
+        for (; group < nSyllables && syllables[group] == t; group++)
+            limit = std::min(limit, limits[group]);
+        const BOOL bLast = group == nSyllables;
         SyllableNotes paired = {k, 0, -1};
         while (k < notes.size() && notes[k].nStart < t - kNoteWindow)
             k++;
         if (k < notes.size() && notes[k].nStart <= t + kNoteWindow) {
             paired.nFirst = k;
             int64_t end = notes[k].nEnd;
-            const int64_t bound = bLast ? limits[i] : std::min(limits[i], syllables[i + 1] - kNoteWindow);
+            const int64_t bound = bLast ? limit : std::min(limit, syllables[group] - kNoteWindow);
             for (k++; k < notes.size() && notes[k].nStart < bound; k++)
                 end = std::max(end, notes[k].nEnd);
             paired.nCount = k - paired.nFirst;
             if (!bLast)
-                end = std::min(end, syllables[i + 1]);
+                end = std::min(end, syllables[group]);
             paired.nEnd = std::max(end, t);
         }
-        out.push_back(paired);
+        // All but the last end where the next starts: as they begin.
+        for (; i < group; i++) {
+            out.push_back(paired);
+            if (i + 1 < group && paired.nCount > 0)
+                out.back().nEnd = t;
+        }
     }
 }

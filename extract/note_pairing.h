@@ -27,6 +27,9 @@ struct SyllableNotes {
 // first note is the next that starts within kNoteWindow of it; its further
 // notes are those that follow before the next syllable's window and before
 // its `limits` entry. It ends when its notes have ended, but never after the
-// next syllable starts nor before it starts itself.
+// next syllable starts nor before it starts itself. Syllables at one time
+// (a word and the space after it, each an event of its own) are sung on the
+// same notes, up to the first of their limits; all but the last of them end
+// as they begin, where the next starts.
 void PairNotes(const std::vector<TimedNote>& notes, const int64_t* syllables, const int64_t* limits,
                size_t nSyllables, std::vector<SyllableNotes>& out);

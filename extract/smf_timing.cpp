@@ -522,17 +522,25 @@ uint64_t CSmfTiming::FirstTickAfter(int key, int64_t us) const
 // anything else with every bound checked. Only the note events are timed,
 // each on the tempo in force at its tick, passed as the ticks grow.
 int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil,
-                              std::vector<SmfNote>& notes, BOOL bDrums) const
+                              SmfNoteCursor& at, std::vector<SmfNote>& notes, BOOL bDrums) const
 {
     const int key = m_bFormat2 ? track.nTrack : 0;
-    auto next = std::lower_bound(m_tempos.begin(), m_tempos.end(), key,
-                                 [](const TempoChange& t, int k) { return t.nTrack < k; });
+    if (!at.bBegun) {
+        at = SmfNoteCursor();
+        at.bBegun = TRUE;
+        at.nPos = track.nBody;
+        at.nNextTempo = static_cast<size_t>(
+            std::lower_bound(m_tempos.begin(), m_tempos.end(), key,
+                             [](const TempoChange& t, int k) { return t.nTrack < k; })
+            - m_tempos.begin());
+        at.nTempo = kDefaultTempo;
+    }
+    auto next = m_tempos.begin() + static_cast<std::ptrdiff_t>(at.nNextTempo);
     const auto tempoEnd = std::upper_bound(next, m_tempos.end(), key,
                                            [](int k, const TempoChange& t) { return k < t.nTrack; });
-    // The tempo in force: from its tick on, with the ticks times tempos up to it.
-    uint64_t from = 0;
-    uint64_t acc = 0;
-    uint64_t tempo = kDefaultTempo;
+    uint64_t from = at.nTempoFrom;
+    uint64_t acc = at.nTempoAcc;
+    uint64_t tempo = at.nTempo;
     uint64_t until = next == tempoEnd ? UINT64_MAX : next->nTick;
     auto timeOf = [&](uint64_t tick) {
         if (m_nTicksPerQuarter == 0)
@@ -546,13 +554,31 @@ int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& tra
         }
         return static_cast<int64_t>((acc + (tick - from) * tempo) / static_cast<uint64_t>(m_nTicksPerQuarter));
     };
+    // The cursor is left before the event it stopped at, with the tempo in force there.
+    auto stop = [&](const unsigned char* p, uint64_t tick, int running, BOOL bEnd) {
+        const int64_t time = timeOf(ClampTick(tick));
+        at.bEnd = bEnd;
+        at.nPos = static_cast<size_t>(p - data);
+        at.nTick = tick;
+        at.nRunning = running;
+        at.nNextTempo = static_cast<size_t>(next - m_tempos.begin());
+        at.nTempoFrom = from;
+        at.nTempoAcc = acc;
+        at.nTempo = tempo;
+        return time;
+    };
     const uint64_t stopTick = FirstTickAfter(key, nUntil);
-    const unsigned char* p = data + track.nBody;
+    const unsigned char* p = data + at.nPos;
     const unsigned char* const end = data + track.nEnd;
     const unsigned char* const fastStop = end - std::min<size_t>(track.nEnd - track.nBody, 6);
-    uint64_t tick = 0;
-    int running = 0;
+    uint64_t tick = at.nTick;
+    int running = at.nRunning;
+    if (at.bEnd)
+        return stop(p, tick, running, TRUE);
     while (p < end) {
+        const unsigned char* const begin = p;
+        const uint64_t tickBefore = tick;
+        const int runningBefore = running;
         int status;
         if (p < fastStop && *p < 0x80 && (p[1] >= 0x80 ? p[1] < 0xF0 : running != 0)) {
             tick += *p++;
@@ -565,7 +591,7 @@ int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& tra
             if (!ReadDelta(data, pos, track.nEnd, tick) || !ReadStatus(data, pos, running, status)
                 || (status >= 0xF0 && (!SkipMetaOrSysex(data, pos, track.nEnd, status, bEndOfTrack) || bEndOfTrack))
                 || (status < 0xF0 && track.nEnd - pos < kChannelDataBytes[status >> 4]))
-                break;
+                return stop(begin, tick, running, TRUE);
             p = data + pos;
             if (status >= 0xF0)
                 continue;
@@ -573,14 +599,14 @@ int64_t CSmfTiming::ReadNotes(const unsigned char* data, const SmfTrackSpan& tra
         const unsigned char* event = p;
         p += kChannelDataBytes[status >> 4];
         if (ClampTick(tick) >= stopTick)
-            return timeOf(ClampTick(tick));
+            return stop(begin, tickBefore, runningBefore, FALSE);
         if ((status & 0xE0) != 0x80 || (!bDrums && (status & 0x0F) == kDrumChannel))
             continue;
         notes.push_back({timeOf(ClampTick(tick)), static_cast<uint8_t>(status & 0x0F),
                          static_cast<uint8_t>(event[0] & 0x7F),
                          static_cast<uint8_t>((status & 0xF0) == 0x90 ? event[1] & 0x7F : 0)});
     }
-    return timeOf(ClampTick(tick));
+    return stop(p, tick, running, TRUE);
 }
 
 int64_t CSmfTiming::LastNoteTime(const unsigned char* data, std::vector<SmfNote>& room) const
@@ -588,7 +614,8 @@ int64_t CSmfTiming::LastNoteTime(const unsigned char* data, std::vector<SmfNote>
     int64_t last = 0;
     for (const SmfTrackSpan& track : m_tracks) {
         room.clear();
-        ReadNotes(data, track, INT64_MAX, room, TRUE);
+        SmfNoteCursor at;
+        ReadNotes(data, track, INT64_MAX, at, room, TRUE);
         // A track's notes come in its order, which is the order of their times.
         if (!room.empty())
             last = std::max(last, room.back().nTime);

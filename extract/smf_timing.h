@@ -49,6 +49,20 @@ struct SmfNote {
 // Drums play on channel 10: no one sings them.
 const int kDrumChannel = 9;
 
+// Where the reading of a track's notes stands, so that it can go on from
+// there: a new one stands at the track's start.
+struct SmfNoteCursor {
+    BOOL bBegun = FALSE;
+    BOOL bEnd = FALSE;          // the track is read to its end, or to where it broke
+    size_t nPos = 0;            // the next event's offset in the file
+    uint64_t nTick = 0;         // the track's tick before that event
+    int nRunning = 0;
+    size_t nNextTempo = 0;      // the first change of the track's tempo map not yet in force
+    uint64_t nTempoFrom = 0;    // the tempo in force: from this tick on,
+    uint64_t nTempoAcc = 0;     // with the ticks times tempos up to it
+    uint64_t nTempo = 0;
+};
+
 // Reads a file's structure and times byte offsets in it. One object serves
 // many files; its working arrays keep their room between files.
 class CSmfTiming {
@@ -63,6 +77,11 @@ public:
     // take the time of the last event read.
     BOOL TimeOffsets(const unsigned char* data, size_t size, const uint64_t* offsets, size_t nOffsets,
                      int64_t* times);
+    // The time of the event that holds offset `i` of those timed last, as it
+    // was before the times were kept from going back: earlier than the time
+    // given where words come again after others (as lyrics after the same
+    // words as text, or on a later track).
+    int64_t OwnTime(size_t i) const { return TickTime(m_eventTimes[i]); }
 
     // The first "@T" text events met while reading, in the file's own code:
     // by karaoke convention the song's title, its artist and credits.
@@ -81,9 +100,11 @@ public:
 
     // Appends the note events of a track of the file timed last (`data` as it
     // was given), but drums unless bDrums, in the track's order and timed on
-    // its tempo map, up to the first that comes after `nUntil`. Gives the time
-    // where it stopped: with nUntil at INT64_MAX, that of the track's last event.
-    int64_t ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil,
+    // its tempo map, from where `at` stands up to the first event that comes
+    // after `nUntil`, and leaves `at` there. Gives the time where it stopped:
+    // once the track is read to its end (nUntil at INT64_MAX), that of its
+    // last event.
+    int64_t ReadNotes(const unsigned char* data, const SmfTrackSpan& track, int64_t nUntil, SmfNoteCursor& at,
                       std::vector<SmfNote>& notes, BOOL bDrums = FALSE) const;
     // The time of the last note event of the file timed last, drums
     // included: where its music stops but for the notes' release, however

@@ -14,11 +14,12 @@
 class CSongMelody {
 public:
     // Finds the melody of the file that `timing` timed last (`file` as it was
-    // given) for the syllables' times (ascending), and pairs it with them;
-    // `limits` as PairNotes takes them. One object serves many songs; its
-    // arrays keep their room.
-    void Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables, const int64_t* limits,
-              size_t nSyllables);
+    // given) for the times `found` of the syllables sung at their own times,
+    // and pairs it with all the syllables, `limits` as PairNotes takes them
+    // (both ascending, `found` among `syllables`). One object serves many
+    // songs; its arrays keep their room.
+    void Pair(const unsigned char* file, const CSmfTiming& timing, const int64_t* found, size_t nFound,
+              const int64_t* syllables, const int64_t* limits, size_t nSyllables);
 
     int Track() const { return m_nTrack; }       // -1 when no melody was found
     int Channel() const { return m_nChannel; }
@@ -34,12 +35,17 @@ private:
         int64_t nEnd;
     };
 
+    // Sets m_nTrack, m_nChannel and m_notes.
+    void Find(const unsigned char* file, const CSmfTiming& timing, const int64_t* syllables, size_t nSyllables,
+              int64_t nWordsEnd);
+
     int m_nTrack = -1;
     int m_nChannel = -1;
     std::vector<SmfNote> m_events;
     std::vector<ReadTrack> m_read;
+    std::vector<size_t> m_tracks;    // in timing.Tracks(), in the order they are read
     std::vector<MelodyLine> m_lines;
-    std::vector<MelodyLine> m_probe;
+    CLineScore m_score;
     std::vector<TimedNote> m_notes;
     std::vector<SyllableNotes> m_syllables;
 };

@@ -21,7 +21,7 @@ void CSongText::PutLine(const LyricLine& line)
                         m_syllables.size(), static_cast<size_t>(line.nSyllables)});
     for (int i = 0; i < line.nSyllables; i++)
         m_syllables.push_back({m_bytes.size() + static_cast<size_t>(line.pSyllables[i].nPos),
-                               line.pSyllables[i].nOffset, 0, 0, 0, 0});
+                               line.pSyllables[i].nOffset, 0, TRUE, 0, 0, 0});
     m_bytes.append(line.pText, static_cast<size_t>(line.nLen));
 }
 
@@ -88,8 +88,10 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
     for (LineTimes& line : m_lineTimes) {
         if (line.nCount == 0)
             line.nStart = m_times[k++];
-        for (size_t i = 0; i < line.nCount; i++)
-            m_syllables[line.nFirst + i].nTime = m_times[k++];
+        for (size_t i = 0; i < line.nCount; i++, k++) {
+            m_syllables[line.nFirst + i].nTime = m_times[k];
+            m_syllables[line.nFirst + i].bOwnTime = timing.OwnTime(k) == m_times[k];
+        }
         if (line.nCount > 0)
             line.nStart = m_syllables[line.nFirst].nTime;
         int64_t last = line.nCount > 0 ? m_syllables[line.nFirst + line.nCount - 1].nTime : line.nStart;
@@ -116,24 +118,34 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
 }
 
 // A line's last syllable takes further notes only up to the end that the
-// line would have without them.
+// line would have without them. Words that come again after others (the
+// same words as lyrics after text, or on a later track) are held back to the
+// time of the words before them, where no one sings them: they count for no
+// line, so that the melody of the words sung at their times is found as if
+// they were given once, and get no notes; they still end the syllables
+// before them.
 void CSongText::PairWithMelody(const unsigned char* file, const CSmfTiming& timing)
 {
     m_sungTimes.clear();
     m_sungLimits.clear();
+    m_ownTimes.clear();
     for (const LineTimes& line : m_lineTimes) {
         for (size_t i = 0; i < line.nCount; i++) {
-            m_sungTimes.push_back(m_syllables[line.nFirst + i].nTime);
+            const Syllable& s = m_syllables[line.nFirst + i];
+            m_sungTimes.push_back(s.nTime);
             m_sungLimits.push_back(i + 1 < line.nCount ? INT64_MAX : line.nEnd);
+            if (s.bOwnTime)
+                m_ownTimes.push_back(s.nTime);
         }
     }
-    m_melody.Pair(file, timing, m_sungTimes.data(), m_sungLimits.data(), m_sungTimes.size());
+    m_melody.Pair(file, timing, m_ownTimes.data(), m_ownTimes.size(), m_sungTimes.data(), m_sungLimits.data(),
+                  m_sungTimes.size());
     const std::vector<SyllableNotes>& paired = m_melody.Syllables();
     size_t k = 0;
     for (LineTimes& line : m_lineTimes) {
         for (size_t i = 0; i < line.nCount; i++) {
             Syllable& s = m_syllables[line.nFirst + i];
-            const SyllableNotes notes = paired.empty() ? SyllableNotes{0, 0, -1} : paired[k];
+            const SyllableNotes notes = paired.empty() || !s.bOwnTime ? SyllableNotes{0, 0, -1} : paired[k];
             k++;
             s.nFirstNote = notes.nFirst;
             s.nNotes = notes.nCount;
@@ -207,12 +219,16 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
     }
 }
 
-// The notes of syllables in turn follow one another.
+// The notes of syllables in turn follow one another, or are the same notes
+// for syllables sung at one time.
 void CSongText::JoinSyllable(TimedSyllable& into, const Syllable& s)
 {
-    if (into.nNotes == 0)
+    if (into.nNotes == 0) {
         into.nFirstNote = s.nFirstNote;
-    into.nNotes += s.nNotes;
+        into.nNotes = s.nNotes;
+    } else if (s.nNotes > 0) {
+        into.nNotes = std::max(into.nFirstNote + into.nNotes, s.nFirstNote + s.nNotes) - into.nFirstNote;
+    }
     into.nEnd = std::max(into.nEnd, s.nEnd);
 }
 

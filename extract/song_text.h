@@ -63,6 +63,7 @@ private:
         size_t nByte;      // in m_bytes
         uint64_t nOffset;  // in the song file
         int64_t nTime;
+        BOOL bOwnTime;     // nTime is its event's, not held back to the words before it
         int64_t nEnd;
         size_t nFirstNote;   // in m_melody.Notes()
         size_t nNotes;
@@ -95,6 +96,7 @@ private:
     std::vector<uint64_t> m_offsets;
     std::vector<int64_t> m_times;
     std::vector<int64_t> m_sungTimes;    // of the syllables of the lines that are sung, in turn
+    std::vector<int64_t> m_ownTimes;     // of those, the ones sung at their own times
     std::vector<int64_t> m_sungLimits;
     CSongMelody m_melody;
     std::string m_scratch;

@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "extract/case_fold.h"
 #include "extract/song_names.h"
 #include "extract/utf8.h"
+#include "platform/temp_name.h"
 
 namespace {
 
@@ -65,15 +67,16 @@ bool IsDeviceName(const std::string& name)
            || digit == "\xC2\xB3";
 }
 
-// The name cut to at most maxUnits UTF-16 code units, between characters.
-void Cut(std::string& name, size_t maxUnits)
+// The name cut to at most maxUnits UTF-16 code units and maxBytes bytes,
+// between characters.
+void Cut(std::string& name, size_t maxUnits, size_t maxBytes)
 {
     size_t units = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
     for (size_t i = 0; i < name.size();) {
         size_t n = Utf8CharLength(p + i, name.size() - i);
         size_t u = n == 4 ? 2 : 1;
-        if (units + u > maxUnits) {
+        if (units + u > maxUnits || i + (n ? n : 1) > maxBytes) {
             name.resize(i);
             return;
         }
@@ -82,23 +85,13 @@ void Cut(std::string& name, size_t maxUnits)
     }
 }
 
-// The key under which a name is taken: ASCII letters and Latin-1's
-// capitals (U+00C0 to U+00DE but for the sign ×) in lower case.
-std::string FoldCase(const std::string& name)
+// A name of the program's own temporary files, which its sweep of
+// left-overs removes.
+bool IsTempName(const std::string& name)
 {
-    std::string key = name;
-    for (size_t i = 0; i < key.size(); i++) {
-        unsigned char c = static_cast<unsigned char>(key[i]);
-        if (c >= 'A' && c <= 'Z')
-            key[i] = static_cast<char>(c - 'A' + 'a');
-        else if (c == 0xC3 && i + 1 < key.size()) {
-            unsigned char d = static_cast<unsigned char>(key[i + 1]);
-            if (d >= 0x80 && d <= 0x9E && d != 0x97)
-                key[i + 1] = static_cast<char>(d + 0x20);
-            i++;
-        }
-    }
-    return key;
+    std::string host;
+    unsigned long pid = 0;
+    return ReadTempName(name.c_str(), &host, &pid);
 }
 
 }  // namespace
@@ -116,11 +109,11 @@ std::string SafeFolderName(const std::string& name, size_t maxUnits)
     }
     safe = Trim(safe);
     TrimEnd(safe);
-    Cut(safe, maxUnits);
+    Cut(safe, maxUnits, kMaxFolderBytes);
     TrimEnd(safe);
-    if (IsDeviceName(safe)) {
+    if (IsDeviceName(safe) || IsTempName(safe)) {
         safe.insert(0, 1, '_');
-        Cut(safe, maxUnits);
+        Cut(safe, maxUnits, kMaxFolderBytes);
         TrimEnd(safe);
     }
     return safe.empty() ? "_" : safe;
@@ -133,7 +126,7 @@ std::string CFolderNames::Claim(const std::string& name)
     for (unsigned long n = 2;; n++) {
         const std::string suffix = " (" + std::to_string(n) + ")";
         std::string candidate = name;
-        Cut(candidate, kMaxFolderUnits - suffix.size());
+        Cut(candidate, kMaxFolderUnits - suffix.size(), kMaxFolderBytes - suffix.size());
         TrimEnd(candidate);
         candidate += suffix;
         if (m_taken.insert(FoldCase(candidate)).second)

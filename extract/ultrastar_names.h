@@ -26,16 +26,24 @@ UltraStarNames MakeUltraStarNames(const std::string& title, const std::string& a
 // to 50, well inside the 255 that FAT and exFAT allow a name.
 const size_t kMaxFolderUnits = 100;
 
+// The longest folder name in UTF-8 bytes: its files add ".txt" and ".ogg",
+// and Linux's file systems hold names of 255 bytes at most, where 100 UTF-16
+// units of CJK letters take 300.
+const size_t kMaxFolderBytes = 255 - 4;
+
 // A name that Windows, FAT and exFAT take: the characters they reserve
 // (< > : " / \ | ? *) and bytes that are no UTF-8 become '_', control
 // characters spaces; spaces are trimmed at both ends and dots at the end,
 // which Windows drops; a device name (CON, NUL, COM1, ... before any dot)
-// gets a '_' in front; at most `maxUnits` UTF-16 code units, cut between
-// characters. "_" for a name left empty.
+// gets a '_' in front, and so does a name that this program gives its own
+// temporary files and folders (temp_name.h), which a later run would take
+// for a left-over; at most `maxUnits` UTF-16 code units and kMaxFolderBytes
+// bytes, cut between characters. "_" for a name left empty.
 std::string SafeFolderName(const std::string& name, size_t maxUnits = kMaxFolderUnits);
 
 // The folder names a run has given out. Windows, FAT and exFAT do not tell
-// letters' case apart, so neither do they.
+// letters' case apart, so neither do they: two names are one when they fold
+// to one (case_fold.h), as exFAT and NTFS compare them.
 class CFolderNames {
 public:
     // `name` (a SafeFolderName), or the first of "name (2)", "name (3)", ...
@@ -43,5 +51,5 @@ public:
     std::string Claim(const std::string& name);
 
 private:
-    std::unordered_set<std::string> m_taken;   // lower-cased
+    std::unordered_set<std::string> m_taken;   // folded
 };

@@ -5,7 +5,6 @@
 // descriptor of the text's folder, never from the working directory.
 #include "platform/text_output.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "platform/committer.h"
 #include "platform/fs.h"
+#include "platform/left_overs.h"
 #include "platform/machine_tag.h"
 #include "platform/naming_calls.h"
 #include "platform/temp_name.h"
@@ -142,29 +141,8 @@ std::string FolderPart(const std::string& path)
 // the text's folder ("" for that folder itself).
 void RemoveLeftOverTemps(CommitFolder& folder, const std::string& sub)
 {
-    int fd = openat(folder.fd, sub.empty() ? "." : sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        close(fd);
-        return;
-    }
     CommitNaming& naming = *folder.naming;
-    time_t now = std::time(nullptr);
-    while (const dirent* entry = readdir(dir)) {
-        const char* name = entry->d_name;
-        auto ageSeconds = [&] {
-            struct stat st;
-            if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return 0LL;
-            return static_cast<long long>(now - st.st_mtime);
-        };
-        auto isHeld = [&naming](const char* bare) { return naming.held.IsHeld(bare); };
-        if (name[0] == '.' && IsLeftOverTemp(name, naming.tag, naming.nPid, isHeld, ProcessGone, ageSeconds))
-            unlinkat(dirfd(dir), name, 0);
-    }
-    closedir(dir);
+    SweepLeftOverTemps(folder.fd, sub.empty() ? "." : sub.c_str(), naming.tag, naming.nPid, naming.held);
 }
 
 // A name for a temporary file in `sub`, not used by this committer before.

@@ -1,7 +1,6 @@
 // UltraStar song folders on Linux (see song_folder.h).
 #include "render/song_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,33 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
+#include "platform/left_overs.h"
 #include "platform/machine_tag.h"
 
 namespace {
-
-// Removes a temporary folder: the files in it, then the folder. This program
-// puts no folders in its own, so one that holds a folder is none of its and
-// stays. A temporary file of the same name goes too.
-void RemoveTemp(int dir, const char* name)
-{
-    int fd = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOTDIR)
-            unlinkat(dir, name, 0);
-        return;
-    }
-    if (DIR* folder = fdopendir(fd)) {
-        while (const dirent* entry = readdir(folder))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                unlinkat(dirfd(folder), entry->d_name, 0);
-        closedir(folder);
-    } else {
-        close(fd);
-    }
-    unlinkat(dir, name, AT_REMOVEDIR);
-}
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
@@ -129,7 +106,28 @@ SongFolderResult PlaceOver(int dir, const char* temp, const char* name, const st
 
 }  // namespace
 
-CSongFolders::CSongFolders(const std::string& dir) : m_strDir(dir)
+SongFolderResult CSongFolders::Render(int folder, const std::string& temp, const std::string& audio,
+                                      const unsigned char* bytes, size_t size, const SongFolderOptions& options,
+                                      int64_t sungEnd) const
+{
+    const int ogg = openat(folder, audio.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (ogg < 0)
+        return {kSongWriteFailed, errno};
+    // The renderer opens its file by a path: through /proc it leads to the
+    // file just made, wherever its folder is by now. Without /proc it can
+    // only be the folder's path, and the look that follows the render still
+    // tells a folder moved.
+    const std::string path = m_bProc ? "/proc/self/fd/" + std::to_string(ogg) : m_strDir + temp + "/" + audio;
+    int64_t trackUs = 0;
+    SongFolderResult result = FromTrack(
+        RenderBackingTrack(options.strSoundFont.c_str(), bytes, size, options.track, path.c_str(), &trackUs));
+    close(ogg);
+    if (result.outcome == kSongWritten && trackUs < sungEnd)
+        result = {kSongCut, 0, trackUs, sungEnd};
+    return result;
+}
+
+CSongFolders::CSongFolders(const std::string& dir) : m_strDir(dir), m_bProc(access("/proc/self/fd", X_OK) == 0)
 {
     if (m_strDir.empty() || m_strDir.back() != '/')
         m_strDir += '/';
@@ -152,24 +150,7 @@ bool CSongFolders::IsComplete(const std::string& name) const
 
 void CSongFolders::RemoveLeftOvers()
 {
-    DIR* folder = opendir(m_strDir.c_str());
-    if (!folder)
-        return;
-    const unsigned long pid = static_cast<unsigned long>(getpid());
-    const time_t now = std::time(nullptr);
-    while (const dirent* entry = readdir(folder)) {
-        const char* name = entry->d_name;
-        auto ageSeconds = [&] {
-            struct stat st;
-            if (fstatat(dirfd(folder), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return 0LL;
-            return static_cast<long long>(now - st.st_mtime);
-        };
-        auto isHeld = [this](const char* bare) { return m_held.IsHeld(bare); };
-        if (name[0] == '.' && IsLeftOverTemp(name, MachineTag(), pid, isHeld, ProcessGone, ageSeconds))
-            RemoveTemp(dirfd(folder), name);
-    }
-    closedir(folder);
+    SweepLeftOverTemps(AT_FDCWD, m_strDir.c_str(), MachineTag(), static_cast<unsigned long>(getpid()), m_held);
 }
 
 SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song, const unsigned char* bytes,
@@ -187,16 +168,25 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
         return failed;
     }
     m_held.Hold(temp);
+    // The files are made through a descriptor of the folder made, never by
+    // its path: whoever may write in DIR could put a link to another folder
+    // under the temporary name meanwhile, and have the song written there.
+    const int folder = openat(dir, temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat made;
     SongFolderResult result = {kSongWritten, 0};
-    if (fstatat(dir, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+    if (folder < 0)
+        result = errno == ELOOP || errno == ENOTDIR || errno == ENOENT ? SongFolderResult{kSongFolderMoved, 0}
+                                                                       : SongFolderResult{kSongWriteFailed, errno};
+    else if (fstat(folder, &made) != 0)
         result = {kSongWriteFailed, errno};
+    const bool bMade = result.outcome == kSongWritten;
 
-    if (result.outcome == kSongWritten) {
-        song.strAudio = name + ".ogg";
+    const std::string txt = name + ".txt";
+    song.strAudio = name + ".ogg";
+    if (bMade) {
         std::string text;
         WriteUltraStar(song, text);
-        if (int error = WriteNewFile(dir, temp + "/" + name + ".txt", text))
+        if (int error = WriteNewFile(folder, txt, text))
             result = {kSongWriteFailed, error};
     }
     int64_t sungEnd = 0;
@@ -204,26 +194,34 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
         sungEnd = std::max(sungEnd, note.nEnd);
     if (result.outcome == kSongWritten && sungEnd > kMaxTrackUs)
         result = {kSongCut, 0, kMaxTrackUs, sungEnd};
-    if (result.outcome == kSongWritten) {
-        const std::string ogg = m_strDir + temp + "/" + song.strAudio;
-        int64_t trackUs = 0;
-        result = FromTrack(
-            RenderBackingTrack(options.strSoundFont.c_str(), bytes, size, options.track, ogg.c_str(), &trackUs));
-        if (result.outcome == kSongWritten && trackUs < sungEnd)
-            result = {kSongCut, 0, trackUs, sungEnd};
-    }
-    // Another run may have taken the folder for a left-over meanwhile, and
-    // something else may bear its name by now.
+    if (result.outcome == kSongWritten)
+        result = Render(folder, temp, song.strAudio, bytes, size, options, sungEnd);
+    // Another run may have taken the folder for a left-over meanwhile, or
+    // someone put something else under its name.
     struct stat now;
-    const bool bOurs = fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
-    if (result.outcome == kSongWritten && !bOurs)
-        result = {kSongWriteFailed, 0};
+    bool bOurs = bMade && fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
+    if (bMade && !bOurs && (result.outcome == kSongWritten || result.outcome == kSongWriteFailed))
+        result = {kSongFolderMoved, 0};
     if (result.outcome == kSongWritten) {
         result = options.bReplace ? PlaceOver(dir, temp.c_str(), name.c_str(), MakeTempName("", MachineTag(), pid, m_nNext++))
                                   : PlaceNew(dir, temp.c_str(), name.c_str());
+        // What took the name must be the folder made: a link put in its
+        // place between the look above and the rename is not the song.
+        if (result.outcome == kSongWritten
+            && !(fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))) {
+            result = {kSongFolderMoved, 0};
+            bOurs = false;
+        }
     }
-    if (result.outcome != kSongWritten && bOurs)
+    if (result.outcome != kSongWritten && bOurs) {
         RemoveTemp(dir, temp.c_str());
+    } else if (result.outcome != kSongWritten && bMade) {
+        // The folder made is elsewhere now, and its files go through its descriptor.
+        unlinkat(folder, txt.c_str(), 0);
+        unlinkat(folder, song.strAudio.c_str(), 0);
+    }
+    if (folder >= 0)
+        close(folder);
     m_held.Release(temp);
     close(dir);
     return result;

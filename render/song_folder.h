@@ -22,6 +22,7 @@ enum SongFolderOutcome {
     kSongWriteFailed,
     kSongStopped,
     kSongCut,           // the backing track ends before the last sung note
+    kSongFolderMoved,   // the temporary folder was moved, removed or replaced while the song was written
 };
 
 struct SongFolderResult {
@@ -55,14 +56,21 @@ public:
     // the synthesizer reads less of the file or as the note comes after
     // kMaxTrackUs, gets no folder: kSongCut.
     // Before its first song the temporary folders that killed runs left in
-    // DIR go, as temporary files do (temp_name.h).
+    // DIR go, as temporary files do (temp_name.h). The files are written
+    // through the temporary folder made, wherever it is moved: a folder that
+    // does not bear its name to the end is kSongFolderMoved, and its files go.
     SongFolderResult Write(const std::string& name, UltraStarSong song, const unsigned char* bytes, size_t size,
                            const SongFolderOptions& options);
 
 private:
     void RemoveLeftOvers();
+    // Renders the backing track to the new file `audio` in the descriptor
+    // `folder`, the temporary folder `temp`.
+    SongFolderResult Render(int folder, const std::string& temp, const std::string& audio, const unsigned char* bytes,
+                            size_t size, const SongFolderOptions& options, int64_t sungEnd) const;
 
     std::string m_strDir;               // with a separator at the end
+    const bool m_bProc;                 // /proc is there, to reach a file by its descriptor
     std::atomic<unsigned long> m_nNext{0};
     CHeldTemps m_held;                  // the temporary folders this run is writing
     std::once_flag m_cleared;

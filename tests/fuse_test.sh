@@ -5,12 +5,25 @@
 # (ntfs-3g), which links but does neither of the others. Each is a small image
 # mounted in a throw-away folder. On each: a run, a replacement,
 # --overwrite=none, --lrc, and a kill in the middle of a big song, whose
-# temporary file the next run removes.
-# Usage: fuse_test.sh PROGRAM [--wine]
+# temporary file the next run removes. With a SoundFont, song folders too:
+# titles that differ only in case, as these file systems hold one name, get
+# a folder each, and a run with --overwrite=all lists only what is on disk.
+# Usage: fuse_test.sh PROGRAM [--wine] [--soundfont=FILE]
 # Exits 77 (skipped, and says why) where the system has no /dev/fuse.
 set -u
 cli=$(realpath "$1")
-wine=${2:-}
+wine=
+font=
+for arg in "${@:2}"; do
+    case $arg in
+    --wine) wine=--wine ;;
+    --soundfont=*) font=${arg#--soundfont=} ;;
+    esac
+done
+if [ -n "$font" ] && [ ! -e "$font" ]; then
+    echo "NOTE: $font is missing (timgm6mb-soundfont), so no song folders are checked"
+    font=
+fi
 tests=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/check.sh
 source "$tests/check.sh"
@@ -189,6 +202,27 @@ for kind in fat exfat ntfs; do
     check "after a kill: the temporary file removed" "" "$(leftovers "$dir")"
     check "after a kill: the texts written" "yes yes" \
         "$(same "$dir/dopo.txt" song.txt) $(test -s "$dir/grande.txt" && echo yes)"
+
+    # Song folders of titles that these file systems hold as one name but
+    # for case (Greek, Cyrillic, a Latin digraph): six folders, none lost.
+    # fusefat takes no name beyond ASCII.
+    if [ -n "$font" ] && [ "$kind" != fat ]; then
+        rm -rf "${dir:?}"/*
+        mkdir "$top/named"
+        /usr/bin/python3 "$tests/named_songs.py" "$top/named" $'\xCE\xA9mega' Band $'\xCF\x89mega' Band \
+            $'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82' Band $'\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2' Band \
+            $'\xC7\x84' Band $'\xC7\x86' Band
+        for pass in 1 2; do
+            run --soundfont="$font" --ultrastar="$dir" --overwrite=all "$top/named" </dev/null >out.txt 2>err.txt
+            check "song folders, run $pass: exit status 0, no error" "0 " "$? $(grep -v '^Total' err.txt)"
+            check "song folders, run $pass: six listed" 6 "$(wc -l <out.txt)"
+            check "song folders, run $pass: the folders listed, each whole, no other entry" \
+                "$(sed "s|^$dir/||" out.txt | sort)" \
+                "$(for d in "$dir"/*/; do d=${d%/}; n=${d##*/}
+                       [ "$(tail -n 1 "$d/$n.txt")" = E ] && [ -s "$d/$n.ogg" ] && echo "$n"; done | sort)"
+        done
+        rm -rf "$top/named" "${dir:?}"/*
+    fi
 
     [ "$wine" = --wine ] && rm "$WINEPREFIX/dosdevices/s:"
 done

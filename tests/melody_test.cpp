@@ -2,14 +2,18 @@
 // here: the melody on track 3, channel 3 (2 counted from 0), chords on track
 // 2 at the ticks of its syllables, drums on channel 10 at every syllable, a syllable over
 // three notes, a syllable with no note, a note held into the next syllable,
-// tempo changes. Expected pitches and times come from the ticks.
+// tempo changes. Expected pitches and times come from the ticks. Then songs
+// whose first syllables are credits that no note carries, and songs that give
+// their words twice.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "extract/lyric_scanner.h"
 #include "extract/song_pipeline.h"
+#include "extract/song_text.h"
 #include "tests/smf_bytes.h"
 #include "tests/tempo_map.h"
 
@@ -230,6 +234,109 @@ TEST(Melody, TheTimedFormsEndEachSyllableWithItsNotes)
         got += ass.substr(text, ass.find('\n', text) - text) + "\n";
     }
     EXPECT_EQ(got, sweeps);
+}
+
+// Songs whose melody the first syllables do not show, or whose words come
+// twice: the sung words on tracks of their own, as lyrics or as marked text
+// events; the melody on the track after them, channel 1, a note on each sung
+// syllable; chords on channel 2 on every other one.
+enum WordsKind { kAsLyrics, kAsText };
+
+struct WordsCase {
+    const char* name;
+    int nCredits;                    // syllables at tick 0 before the sung ones, on the first words track
+    std::vector<WordsKind> copies;   // the sung words, each copy on a track of its own
+};
+
+// Short syllables, so that the scan does not stop at the end of the first
+// words track (it stops there once a text has enough characters).
+const int kSung = 24;
+const int kSungPerLine = 6;
+const char* const kCredits[] = {"(c) ", "2003 ", "by ", "Edizioni ", "Versaro\r"};
+
+uint64_t SungTick(int i)
+{
+    return 480 + 120 * static_cast<uint64_t>(i);
+}
+
+int SungPitch(int i)
+{
+    return 60 + i % 12;
+}
+
+std::string WordsSong(const WordsCase& c)
+{
+    File file(Header(1, static_cast<int>(c.copies.size()) + 3, kPpqn));
+    file.Add(Build({{0, Meta(0x51, smf::Be(500000, 3))}}));
+    for (size_t k = 0; k < c.copies.size(); k++) {
+        std::vector<Event> words;
+        for (int i = 0; k == 0 && i < c.nCredits; i++)
+            words.push_back({0, Meta(0x05, kCredits[i % 5])});
+        for (int i = 0; i < kSung; i++) {
+            const std::string syllable = i % 2 ? "la" : "vo";
+            if (c.copies[k] == kAsLyrics)
+                words.push_back({SungTick(i), Meta(0x05, syllable + (i % kSungPerLine == kSungPerLine - 1 ? "\r" : ""))});
+            else
+                words.push_back({SungTick(i), Meta(0x01, (i == 0 ? "\\" : i % kSungPerLine == 0 ? "/" : "") + syllable)});
+        }
+        file.Add(Build(words));
+    }
+    std::vector<Event> melody;
+    std::vector<Event> chords;
+    for (int i = 0; i < kSung; i++) {
+        melody.push_back({SungTick(i), NoteOn(0, SungPitch(i), 90)});
+        melody.push_back({SungTick(i) + 100, NoteOff(0, SungPitch(i))});
+        for (int key = 48; i % 2 == 0 && key < 56; key += 4) {
+            chords.push_back({SungTick(i), NoteOn(1, key, 70)});
+            chords.push_back({SungTick(i) + 100, NoteOff(1, key)});
+        }
+    }
+    return file.Add(Build(melody)).Add(Build(chords)).Bytes();
+}
+
+TEST(Melody, FoundAfterCreditsAndPairedWithWordsGivenTwice)
+{
+    const std::vector<WordsCase> cases = {
+        {"twenty credits at the start, none on a note", 20, {kAsLyrics}},
+        {"the words as lyrics and as marked text", 0, {kAsText, kAsLyrics}},
+        {"the words on two tracks", 0, {kAsLyrics, kAsLyrics}},
+    };
+    const TempoMap tempos = TempoMap(kPpqn).Change(0, 500000);
+    for (const WordsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = WordsSong(c);
+        const unsigned char* data = reinterpret_cast<const unsigned char*>(file.data());
+        CSongText text;
+        ScanLyrics(data, file.size(), text, kScanBytes);
+        CSmfTiming timing;
+        ASSERT_TRUE(text.TimeLines(data, file.size(), timing));
+        TimedLyrics timed;
+        text.MakeTimedLyrics(data, timing, nullptr, "song.kar", timed);
+        EXPECT_EQ(timed.nMelodyTrack, static_cast<int>(c.copies.size()) + 1);
+        EXPECT_EQ(timed.nMelodyChannel, 0);
+        // The credits at the start; the words, each on its note; the words
+        // again, held back to the time of the last before them, on none but
+        // the last, which is sung at that time (the one before it then ends
+        // where they begin).
+        ASSERT_EQ(timed.syllables.size(), static_cast<size_t>(c.nCredits) + kSung * c.copies.size());
+        for (size_t k = 0; k < timed.syllables.size(); k++) {
+            const TimedSyllable& s = timed.syllables[k];
+            const int word = static_cast<int>(k) - c.nCredits;
+            const int i = word % kSung;
+            if (word < 0 || (word >= kSung && i + 1 < kSung)) {
+                EXPECT_EQ(s.nTime, word < 0 ? 0 : tempos.Us(SungTick(kSung - 1))) << "syllable " << k;
+                EXPECT_EQ(s.nNotes, 0u) << "syllable " << k;
+                continue;
+            }
+            EXPECT_EQ(s.nTime, tempos.Us(SungTick(i))) << "syllable " << k;
+            ASSERT_EQ(s.nNotes, 1u) << "syllable " << k;
+            const TimedNote& note = timed.notes[s.nFirstNote];
+            EXPECT_EQ(note.nPitch, SungPitch(i)) << "syllable " << k;
+            EXPECT_EQ(note.nStart, s.nTime) << "syllable " << k;
+            const BOOL bHeldAfter = word == kSung - 1 && c.copies.size() > 1;
+            EXPECT_EQ(s.nEnd, bHeldAfter ? s.nTime : tempos.Us(SungTick(i) + 100)) << "syllable " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // whole folder left or replaced as the run says, and the temporary folders
 // of killed runs cleared.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/machine_tag.h"
 #include "platform/temp_name.h"
@@ -19,11 +22,12 @@ namespace {
 
 const char kName[] = "Domenico Modugno - Volare";
 
-// A song of two seconds with one note on channel 0.
-std::string Midi()
+// A song of two seconds with one note on channel 0, or one whose note is
+// held `noteTicks`, 960 to a second.
+std::string Midi(uint32_t noteTicks = 480)
 {
     smf::Track track;
-    track.Tempo(0, 500000).Event(480, std::string("\x90\x48\x64", 3)).Event(480, std::string("\x80\x48\x00", 3)).End(960);
+    track.Tempo(0, 500000).Event(480, std::string("\x90\x48\x64", 3)).Event(noteTicks, std::string("\x80\x48\x00", 3)).End(960);
     return smf::File(smf::Header(0, 1, 480)).Add(track).Bytes();
 }
 
@@ -114,6 +118,45 @@ TEST_F(SongFolder, SongCutBeforeItsLastSungNoteLeavesNothing)
         EXPECT_LT(result.nTrackUs, sungEnd);
         EXPECT_EQ(m_tree.CountEntries(""), 0);
     }
+}
+
+// Someone who may write in DIR moves the temporary folder away while the song
+// renders and puts a link to another folder under its name: nothing is
+// written where the link leads, the song's files go from the folder moved,
+// and the song is not written.
+TEST_F(SongFolder, FolderSwappedForALinkGetsNothingWrittenThrough)
+{
+    m_tree.Folder("dir");
+    const std::string victim = std::string("outside/") + kName + ".ogg";
+    m_tree.File(victim, "victim");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_tree.Path("dir").c_str(), IN_CREATE | IN_ONLYDIR), 0);
+    CSongFolders folders(m_tree.Path("dir"));
+    const std::string midi = Midi(480 * 2 * 60);   // a minute, which takes a while to render
+    SongFolderResult result = {kSongWritten, 0};
+    std::thread writer([&] { result = Write(folders, midi); });
+    std::string temp;
+    alignas(inotify_event) char events[4096];
+    while (temp.empty()) {
+        const ssize_t n = read(watch, events, sizeof events);
+        ASSERT_GT(n, 0);
+        for (ssize_t at = 0; at < n;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_ISDIR) && event->len > 0 && std::string(event->name).rfind(".versaro-", 0) == 0)
+                temp = event->name;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    EXPECT_EQ(std::rename(m_tree.Path("dir/" + temp).c_str(), m_tree.Path("moved").c_str()), 0);
+    EXPECT_EQ(symlink(m_tree.Path("outside").c_str(), m_tree.Path("dir/" + temp).c_str()), 0);
+    writer.join();
+    close(watch);
+    EXPECT_EQ(result.outcome, kSongFolderMoved);
+    EXPECT_EQ(m_tree.CountEntries("outside"), 1);
+    EXPECT_EQ(m_tree.Read(victim), "victim");
+    EXPECT_EQ(m_tree.CountEntries("moved"), 0) << "the song's files go from the folder moved";
+    EXPECT_FALSE(m_tree.Exists(std::string("dir/") + kName));
 }
 
 TEST_F(SongFolder, KilledRunsFoldersGoBeforeTheFirstSong)

@@ -6,10 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "extract/case_fold.h"
 #include "extract/ultrastar_names.h"
 #include "tests/case_name.h"
 
 namespace {
+
+std::string Repeat(const std::string& text, size_t n)
+{
+    std::string out;
+    for (size_t i = 0; i < n; i++)
+        out += text;
+    return out;
+}
+
+const std::string kA = "\xE3\x81\x82";    // あ, 3 bytes, one UTF-16 unit
+const std::string kKa = "\xE3\x82\xAB";   // カ
 
 struct SafeCase {
     const char* name;
@@ -39,6 +51,13 @@ const SafeCase kSafeCases[] = {
     {"a character beyond 16 bits counts twice, and is never split", "abc\xF0\x9F\x98\x80", 4, "abc"},
     {"a cut that leaves a space at the end", "abc def", 4, "abc"},
     {"a device name made by the cut", "NUL.....x", 4, "_NUL"},
+    {"a temporary folder's name", ".versaro-0123456789abcdef-42-7.tmp", 100, "_.versaro-0123456789abcdef-42-7.tmp"},
+    {"a temporary folder's name made by the cut", ".versaro-TAG-999999999-0.tmp" + Repeat(" .", 60) + "x", 100,
+     "_.versaro-TAG-999999999-0.tmp"},
+    {"a name like a temporary one that no run gives", ".versaro-TAG-x-0.tmp", 100, ".versaro-TAG-x-0.tmp"},
+    {"CJK letters cut to the bytes that Linux holds with an extension", Repeat(kKa, 45) + " - " + Repeat(kA, 40),
+     100, Repeat(kKa, 45) + " - " + Repeat(kA, 37)},
+    {"a cut by bytes on a character's edge", "a" + Repeat(kA, 90), 100, "a" + Repeat(kA, 83)},
     {"nothing left", " .. ", 100, "_"},
     {"empty", "", 100, "_"},
 };
@@ -67,11 +86,52 @@ TEST(UltraStarNames, SongsThatWouldShareAFolderGetDistinctOnes)
         {"CITT\xC3\x80", "CITT\xC3\x80 (2)"},
         {longName, longName},
         {longName, std::string(96, 'a') + " (2)"},
+        {"\xCE\xA9mega", "\xCE\xA9mega"},
+        {"\xCF\x89mega", "\xCF\x89mega (2)"},
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        {"\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 (2)"},
+        {"\xC7\x84", "\xC7\x84"},
+        {"\xC7\x86", "\xC7\x86 (2)"},
+        {"\xC7\x85", "\xC7\x85 (3)"},
+        {Repeat(kA, 83), Repeat(kA, 83)},
+        {Repeat(kA, 83), Repeat(kA, 82) + " (2)"},
     };
     CFolderNames names;
     for (const auto& c : claims)
         EXPECT_EQ(names.Claim(c.name), c.expected) << c.name;
 }
+
+struct FoldRow {
+    const char* name;
+    std::string text;
+    std::string folded;
+};
+
+void PrintTo(const FoldRow& c, std::ostream* os) { *os << c.name; }
+
+const FoldRow kFoldRows[] = {
+    {"ASCII", "ABBA - Sos", "abba - sos"},
+    {"Latin-1 but for the sign of times", "\xC3\x80\xC3\x97\xC3\x9E", "\xC3\xA0\xC3\x97\xC3\xBE"},
+    {"Latin Extended-A, capitals and small letters in turn", "\xC4\x80\xC4\x81\xC5\xB6", "\xC4\x81\xC4\x81\xC5\xB7"},
+    {"Greek sigma, small, capital and final", "\xCE\xA3\xCF\x83\xCF\x82", "\xCF\x83\xCF\x83\xCF\x83"},
+    {"Cyrillic", "\xD0\x9F\xD0\xA0\xD0\x81", "\xD0\xBF\xD1\x80\xD1\x91"},
+    {"a digraph's capital and title case", "\xC7\x84\xC7\x85\xC7\x86", "\xC7\x86\xC7\x86\xC7\x86"},
+    {"the Kelvin sign, three bytes to one", "\xE2\x84\xAA", "k"},
+    {"the capital sharp s to the small one, which stays", "\xE1\xBA\x9E\xC3\x9F", "\xC3\x9F\xC3\x9F"},
+    {"the dotted capital I, which folds only in full", "\xC4\xB0", "\xC4\xB0"},
+    {"beyond 16 bits", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},
+    {"CJK letters have no case", kA + kKa, kA + kKa},
+    {"bytes that are no UTF-8 stay", "A\xE0\xC3", "a\xE0\xC3"},
+};
+
+class FoldedNames : public ::testing::TestWithParam<FoldRow> {};
+
+TEST_P(FoldedNames, AreOneWhereExfatAndNtfsHoldOneName)
+{
+    EXPECT_EQ(FoldCase(GetParam().text), GetParam().folded);
+}
+
+INSTANTIATE_TEST_SUITE_P(UltraStar, FoldedNames, ::testing::ValuesIn(kFoldRows), CaseName());
 
 struct NamesCase {
     const char* name;

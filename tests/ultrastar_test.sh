@@ -13,7 +13,10 @@
 # the complete folders and --overwrite=all redoes them; one worker or two
 # write the same .txt; a run's memory does not grow with the collection;
 # Ctrl-C during a run leaves only whole song folders, each listed, and no
-# temporary folder.
+# temporary folder; names too long for the disk cut to what it holds, and a
+# name cut to one of the program's own temporary folders kept from being one;
+# a temporary folder swapped for a link while its song renders gets nothing
+# written where the link leads, and an error.
 # Usage: ultrastar_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -372,6 +375,70 @@ check "Ctrl-C: the folders listed, no other entry" "$(sed "s|^$work/stopped/||" 
 check "Ctrl-C: every folder whole" "$(entries "$work/stopped" | sort)" "$(whole "$work/stopped" | sort)"
 check "Ctrl-C: stopped before the last song" yes \
       "$([ "$(wc -l <"$work/list4.txt")" -lt 12 ] && echo yes)"
+
+# Names: an artist of 45 katakana and a title of 40 hiragana, 258 bytes, cut
+# between characters so that the folder's files, with ".txt" and ".ogg", hold
+# the 255 bytes that Linux allows; an artist that, once cut to 100 units and
+# rid of its trailing dots and spaces (and of a DEL before it), is the name
+# of a temporary folder gets a '_' before it, so that a later run into DIR,
+# a day on, leaves it.
+mkdir "$work/names"
+ka=$(printf '\xE3\x82\xAB%.0s' $(seq 45))
+a=$(printf '\xE3\x81\x82%.0s' $(seq 40))
+/usr/bin/python3 "$here/named_songs.py" "$work/names" "$a" "$ka" \
+    Victim $'\x7F'".versaro-TAG-999999999-0.tmp$(printf ' .%.0s' $(seq 60))x"
+ultrastar --ultrastar="$work/names-out" "$work/names" >"$work/list9.txt" 2>"$work/err9.txt"
+check "long names: exit status 0, no error" "0 " "$? $(grep -v '^Total' "$work/err9.txt")"
+long="$ka - ${a%$(printf '\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82')}"
+check "long names: cut to 249 bytes between characters, listed" "$work/names-out/$long" \
+      "$(grep -F "$ka" "$work/list9.txt")"
+check "long names: the folder whole" "$long" "$(whole "$work/names-out" | grep -F "$ka")"
+check "a temporary folder's name: kept from being one" "_.versaro-TAG-999999999-0.tmp" \
+      "$(entries "$work/names-out" | grep -F versaro)"
+touch -d '2 days ago' "$work/names-out/_.versaro-TAG-999999999-0.tmp"
+ultrastar --ultrastar="$work/names-out" --overwrite=none "$work/songs" >/dev/null 2>&1
+check "a temporary folder's name: left by a later run" "_.versaro-TAG-999999999-0.tmp" \
+      "$(whole "$work/names-out" | grep -F versaro)"
+
+# Someone who may write in DIR moves the temporary folder away as soon as it
+# is made (inotify tells when) and puts a link to another folder, which holds
+# a song folder's audio, under its name. The watcher gives up after a minute,
+# so that a run that makes no folder leaves none waiting.
+mkdir "$work/swap" "$work/swap-out" "$work/outside"
+/usr/bin/python3 "$here/named_songs.py" "$work/swap" Victim Band
+printf victim >"$work/outside/Band - Victim.ogg"
+exec {watcher}< <(timeout 60 /usr/bin/python3 - "$work/swap-out" "$work/outside" "$work/moved" <<'PY'
+import ctypes, os, struct, sys
+IN_CREATE, IN_ISDIR = 0x100, 0x40000000
+folder, outside, moved = sys.argv[1:4]
+libc = ctypes.CDLL(None, use_errno=True)
+fd = libc.inotify_init1(0)
+libc.inotify_add_watch(fd, folder.encode(), IN_CREATE)
+print("watching", flush=True)
+while True:
+    events = os.read(fd, 4096)
+    at = 0
+    while at < len(events):
+        _, mask, _, n = struct.unpack_from("iIII", events, at)
+        name = events[at + 16:at + 16 + n].rstrip(b"\0").decode()
+        at += 16 + n
+        if mask & IN_ISDIR and name.startswith(".versaro-"):
+            os.rename(os.path.join(folder, name), moved)
+            os.symlink(outside, os.path.join(folder, name))
+            sys.exit(0)
+PY
+)
+read -r -u "$watcher" _
+ultrastar --ultrastar="$work/swap-out" "$work/swap" >"$work/list10.txt" 2>"$work/err10.txt"
+check "a folder swapped for a link: exit status 1" 1 $?
+exec {watcher}<&-
+check "a folder swapped for a link: said" \
+      "ERROR: the song folder $work/swap-out/Band - Victim is not written: its temporary folder was moved or replaced meanwhile" \
+      "$(grep '^ERROR' "$work/err10.txt")"
+check "a folder swapped for a link: nothing written where it leads" "Band - Victim.ogg kept" \
+      "$(entries "$work/outside") $(printf victim | cmp -s - "$work/outside/Band - Victim.ogg" && echo kept)"
+check "a folder swapped for a link: nothing listed, the song's files gone from the folder moved" "" \
+      "$(cat "$work/list10.txt"; entries "$work/moved")"
 
 [ $failures -eq 0 ] && echo "all ultrastar checks passed"
 exit $failures
