@@ -232,6 +232,20 @@ TEST_F(ExtractionJob, SameTextNameFromMidAndKar)
     }
 }
 
+// Text names that differ but for their case are one text only where the
+// file system holds them as one.
+TEST_F(ExtractionJob, TextNamesThatDifferInCase)
+{
+    tree.File("Song.mid", songs::Kept('m'));
+    tree.File("song.kar", songs::Kept('k'));
+    tree.File("song.txt", "old");
+    run.m_policy = kPolicyReplaceAll;
+    EXPECT_TRUE(run.ExtractLyrics("Song.mid").IsKept());
+    const bool bOneFile = tree.Read("song.txt") == songs::KeptText('m');
+    EXPECT_EQ(run.ExtractLyrics("song.kar").outcomes[kFileText], bOneFile ? kOutcomeNameOfEarlier : kOutcomeKept);
+    EXPECT_EQ(tree.Read("Song.txt"), songs::KeptText('m'));
+}
+
 TEST_F(ExtractionJob, EntriesAreRelativeToTheStartFolder)
 {
     tree.File("Rock/song.mid", songs::Kept());
