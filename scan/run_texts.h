@@ -20,6 +20,7 @@ enum RunText {
     kTextBadPath,           // a run refused: the folder cannot be entered; %s the folder
     kTextOverwrite,         // the question before an existing text file is replaced; %s its name
     kTextCannotWriteList,   // the command line's list of texts cannot be written
+    kTextNameOfEarlier,     // a song's text name is an earlier song's: %s the text, %s that song, %s this one
     kTextBecause,           // a message and its reason: %s the message, %s the reason
     // The reasons, each a kind of the system's errors (fs::ErrorKind).
     kReasonNotFound,
@@ -29,6 +30,7 @@ enum RunText {
     kReasonReadOnly,
     kReasonDiskFull,
     kReasonNameTooLong,
+    kReasonSongBehindLink,
     kCaptionError,
     kCaptionNotice,
     kCaptionProgram,
@@ -50,6 +52,8 @@ const char* RunTextOf(RunText id);
 CString FormatRunText(RunText id, const char* arg);
 // A text with two.
 CString FormatRunText(RunText id, const char* arg, const char* arg2);
+// A text with three.
+CString FormatRunText(RunText id, const char* arg, const char* arg2, const char* arg3);
 
 // The reason of the system's error nError (fs::LastError): the text of its
 // kind, or the system's own words.
@@ -60,6 +64,9 @@ CString WithReason(const CString& message, int nError);
 
 // The one notice for a song's timed files that it does not get, naming them.
 CString MissingTimedFiles(const ExtractResult& result, const char* song);
+// The notice for a song whose text name an earlier song's text bears
+// (kOutcomeNameOfEarlier): which song's words the text holds.
+CString EarlierSongNotice(const ExtractResult& result);
 
 // How the message of an outcome is shown.
 enum MessageKind {
@@ -72,5 +79,6 @@ enum MessageKind {
 // named `output`, into *pText; kMessageNone, and no text, when it calls for none.
 // nError is the system's error of an output that could not be written.
 // For the timed forms' kOutcomeNoTimes and kOutcomeTooBigForTimes, `output`
-// is the notice already made (MissingTimedFiles).
+// is the notice already made (MissingTimedFiles), and for the text's
+// kOutcomeNameOfEarlier too (EarlierSongNotice).
 MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError, CString* pText);
