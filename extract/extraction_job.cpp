@@ -83,6 +83,27 @@ std::string SmallAscii(const char* name)
     return small;
 }
 
+// Whether the working directory holds one file under two names that differ
+// but in the case of their ASCII letters, the first of them on disk: the
+// second leads to a file, and the folder lists one entry alone under either.
+// The files' ids cannot tell: through FUSE each name may get a node of its own.
+bool OneFileUnderBoth(const char* written, const char* other)
+{
+    if (!fs::Exists(other))
+        return false;
+    const std::string key = SmallAscii(written);
+    fs::FindData entry;
+    fs::FindHandle search = fs::FindFirst("*", &entry);
+    if (search == fs::kNoSearch)
+        return false;
+    int nEntries = 0;
+    do {
+        nEntries += SmallAscii(entry.cFileName) == key ? 1 : 0;
+    } while (fs::FindNext(search, &entry));
+    fs::FindClose(search);
+    return nEntries == 1;
+}
+
 // Songs larger than this may take a while to scan.
 const long long kLongScan = 1 << 20;
 
@@ -185,9 +206,7 @@ const CString* CExtractionJob::EarlierSongOf(const char* name, const CString& te
             return &song.strSong;
         // Names that differ but for their case are one file where the file
         // system is blind to case, and two elsewhere.
-        fs::FolderId a, b;
-        if (fs::GetFolderId(song.strText, &a) && fs::GetFolderId(textName, &b) && a.volume == b.volume
-            && a.index == b.index)
+        if (OneFileUnderBoth(song.strText, textName))
             return &song.strSong;
     }
     return nullptr;
