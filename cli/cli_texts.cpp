@@ -1,7 +1,6 @@
 // The command line's tables of texts, English and Italian, written in UTF-8.
 #include "cli/cli_texts.h"
 
-#include "platform/text_code.h"
 #include "scan/run_texts.h"
 
 namespace {
@@ -214,10 +213,10 @@ const char* const kTexts[kLanguages][kCliTexts] = {
 
 const char* CliTextIn(Language language, CliText id)
 {
-    return kTexts[language][id];
+    return TableTextIn(kTexts, language, id);
 }
 
 const char* CliTextOf(CliText id)
 {
-    return ProgramText(CliTextIn(RunLanguage(), id));
+    return TableTextOf(kTexts, id);
 }

@@ -2,7 +2,6 @@
 #include "scan/run_texts.h"
 
 #include "platform/fs.h"
-#include "platform/text_code.h"
 
 namespace {
 
@@ -82,12 +81,12 @@ Language RunLanguage()
 
 const char* RunTextIn(Language language, RunText id)
 {
-    return kTexts[language][id];
+    return TableTextIn(kTexts, language, id);
 }
 
 const char* RunTextOf(RunText id)
 {
-    return ProgramText(RunTextIn(g_language, id));
+    return TableTextOf(kTexts, id);
 }
 
 CString FormatRunText(RunText id, const char* arg)

@@ -3,8 +3,11 @@
 // format from.
 #pragma once
 
+#include <cstddef>
+
 #include "base/cstring.h"
 #include "extract/extraction_job.h"
+#include "platform/text_code.h"
 #include "platform/user_language.h"
 
 enum RunText {
@@ -43,6 +46,21 @@ enum RunText {
 void SetRunLanguage(Language language);
 // The language chosen.
 Language RunLanguage();
+
+// The program's texts are tables, a row a language across the same ids (the
+// run's here, the command line's and the window's beside their code): one
+// rule reads each. A text as written, in UTF-8:
+template <size_t N>
+const char* TableTextIn(const char* const (&table)[kLanguages][N], Language language, int id)
+{
+    return table[language][id];
+}
+// and in the language chosen, in the code in force.
+template <size_t N>
+const char* TableTextOf(const char* const (&table)[kLanguages][N], int id)
+{
+    return ProgramText(TableTextIn(table, RunLanguage(), id));
+}
 
 // A text of a language's table, in UTF-8 as written.
 const char* RunTextIn(Language language, RunText id);
