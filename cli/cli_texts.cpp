@@ -1,7 +1,6 @@
 // The command line's tables of texts, English and Italian, written in UTF-8.
 #include "cli/cli_texts.h"
 
-#include "platform/text_code.h"
 #include "scan/run_texts.h"
 
 namespace {
@@ -106,6 +105,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "NOTICE: no song folder for the songs without words: %d (%s)",
         "NOTICE: no song folder for the songs without a melody: %d (%s)",
         "ERROR: the song folder %s is not written: its temporary folder was moved or replaced meanwhile",
+        "NOTICE: the song folder %s was written meanwhile by another run, and stays as it is",
+        "NOTICE: song folders written meanwhile by another run, left as they are: %d (%s)",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -203,6 +204,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "AVVISO: nessuna cartella per le canzoni senza melodia: %d (%s)",
         "ERRORE: la cartella %s non \xC3\xA8 scritta: la sua cartella temporanea \xC3\xA8 stata spostata o sostituita"
         " nel frattempo",
+        "AVVISO: la cartella %s \xC3\xA8 stata scritta nel frattempo da un'altra esecuzione e resta com'\xC3\xA8",
+        "AVVISO: cartelle scritte nel frattempo da un'altra esecuzione, lasciate come sono: %d (%s)",
     },
 };
 
@@ -210,10 +213,10 @@ const char* const kTexts[kLanguages][kCliTexts] = {
 
 const char* CliTextIn(Language language, CliText id)
 {
-    return kTexts[language][id];
+    return TableTextIn(kTexts, language, id);
 }
 
 const char* CliTextOf(CliText id)
 {
-    return ProgramText(CliTextIn(RunLanguage(), id));
+    return TableTextOf(kTexts, id);
 }

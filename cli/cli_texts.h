@@ -46,6 +46,8 @@ enum CliText {
     kCliNoWordsSummary,     // the notices of a run on a terminal: %d the songs, %s the first names
     kCliNoMelodySummary,
     kCliSongFolderMoved,    // an error; %s the folder, whose temporary folder someone moved or replaced
+    kCliSongWrittenMeanwhile,      // a notice; %s the folder, written by another run after the song was read
+    kCliWrittenMeanwhileSummary,   // as kCliNoWordsSummary
     kCliTexts,
 };
 

@@ -39,15 +39,20 @@ const int kMaxJobs = 64;
 const std::chrono::milliseconds kPollTime(200);
 // The songs a summary of notices names; the rest it counts.
 const size_t kNamesShown = 3;
+// The bytes of the songs read and waiting for their render: once they pass
+// this, the songs queued are rendered before the next is read, so that what
+// a run holds does not grow with the collection.
+const size_t kMaxHeldSongs = size_t(64) << 20;
 
-// A song read and named, waiting for its render. The worker that renders it
-// reads it again and makes its notes anew, so that what a run holds while it
-// renders does not grow with the songs' size.
+// A song read and named, waiting for its render. Its worker renders the
+// bytes and notes read here, never the file again: a song changed or gone
+// since gives no folder of another song's words and audio.
 struct SongJob {
     CString path;
     std::string strFolder;
-    std::string strTitle;
-    std::string strArtist;
+    std::vector<unsigned char> bytes;   // freed once rendered
+    UltraStarSong song;                 // its title and artist those of the folder's name
+    int nMelodyChannel;
     int64_t nUs;   // the backing track's length, near enough, for the time left
 };
 
@@ -57,10 +62,15 @@ struct NoticeCount {
     std::string strNames;   // the first kNamesShown
 };
 
+// Each notice of a run, with its summary on a terminal.
+const std::pair<CliText, CliText> kNotices[] = {{kCliNoWords, kCliNoWordsSummary},
+                                                {kCliNoMelody, kCliNoMelodySummary},
+                                                {kCliSongWrittenMeanwhile, kCliWrittenMeanwhileSummary}};
+const size_t kNoticeKinds = sizeof kNotices / sizeof kNotices[0];
+
 struct SongDone {
     size_t nJob;
     SongFolderResult result;
-    bool bUnreadable;   // the song could not be read again, or has changed
 };
 
 // The songs of `folder`, in the order of their names, then those of its
@@ -163,11 +173,9 @@ class CUltraStarRun {
 public:
     CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options);
 
-    // Reads and names every song and asks what the policy leaves open;
-    // FALSE when stopped.
-    BOOL Prepare(const std::vector<CString>& songs);
-    // Renders the songs queued; FALSE when stopped.
-    BOOL Render();
+    // Reads, names and renders every song, each read once; FALSE when
+    // stopped.
+    BOOL Run(const std::vector<CString>& songs);
     BOOL ErrorShown() const { return m_bError; }
     size_t Written() const { return m_nWritten; }
     // Called as the run ends: the notices that a terminal's status line held
@@ -175,6 +183,12 @@ public:
     void ShowNoticeSummary();
 
 private:
+    // Reads and names the songs not yet read, while the bytes held stay
+    // under kMaxHeldSongs, and asks what the policy leaves open; FALSE when
+    // stopped.
+    BOOL Prepare(const std::vector<CString>& songs);
+    // Renders the songs queued and not yet rendered; FALSE when stopped.
+    BOOL Render();
     void PrepareSong(const char* path);
     void Work();
     void Finish(const SongDone& done);
@@ -187,14 +201,14 @@ private:
     const UltraStarRequest& m_request;
     OverwritePolicy m_policy;
     const SongOptions m_songOptions;
-    std::unique_ptr<CSongPipeline> m_pipeline;   // until the songs render
+    std::unique_ptr<CSongPipeline> m_pipeline;   // made to prepare songs, let go while they render
     SongOutputs m_outputs;
     std::vector<unsigned char> m_bytes;   // the song being prepared
-    UltraStarSong m_song;
+    size_t m_nPrepared = 0;               // of the run's songs
+    size_t m_nHeld = 0;                   // bytes of the songs queued since the last render
     // A notice scrolls past no status line: on a terminal each kind is
     // counted for a summary at the end.
-    NoticeCount m_noWords;
-    NoticeCount m_noMelody;
+    NoticeCount m_notices[kNoticeKinds];   // as kNotices
     CFolderNames m_names;
     CSongFolders m_folders;
     std::string m_strDir;
@@ -231,17 +245,27 @@ SongOptions PipelineOptions(const SongOptions& options)
 
 CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
     : m_request(request), m_policy(policy), m_songOptions(PipelineOptions(options)),
-      m_pipeline(new CSongPipeline(m_songOptions)), m_folders(request.dir),
+      m_folders(request.dir),
       m_strDir(request.dir)
 {
 }
 
+BOOL CUltraStarRun::Run(const std::vector<CString>& songs)
+{
+    do {
+        if (!Prepare(songs) || !Render())
+            return FALSE;
+    } while (m_nPrepared < songs.size());
+    return TRUE;
+}
+
 BOOL CUltraStarRun::Prepare(const std::vector<CString>& songs)
 {
-    for (const CString& song : songs) {
+    m_nHeld = 0;
+    while (m_nPrepared < songs.size() && m_nHeld < kMaxHeldSongs) {
         if (InterruptRequested() || m_stop)
             return FALSE;
-        PrepareSong(song);
+        PrepareSong(songs[m_nPrepared++]);
     }
     return !m_stop;
 }
@@ -254,6 +278,8 @@ void CUltraStarRun::PrepareSong(const char* path)
         m_bError = TRUE;
         return;
     }
+    if (!m_pipeline)
+        m_pipeline.reset(new CSongPipeline(m_songOptions));
     m_pipeline->Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
     const TimedLyrics& timed = m_pipeline->Timed();
     if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
@@ -261,7 +287,7 @@ void CUltraStarRun::PrepareSong(const char* path)
         return;
     }
     job.path = path;
-    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, m_song)) {
+    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, job.song)) {
         Notice(kCliNoMelody, path);
         return;
     }
@@ -269,8 +295,9 @@ void CUltraStarRun::PrepareSong(const char* path)
     const UltraStarNames names =
         MakeUltraStarNames(timed.strTitle, timed.strArtist, BaseName(path), CliTextOf(kCliUnknownArtist));
     job.strFolder = m_names.Claim(names.strFolder);
-    job.strTitle = names.strTitle;
-    job.strArtist = names.strArtist;
+    job.song.strTitle = names.strTitle;
+    job.song.strArtist = names.strArtist;
+    job.nMelodyChannel = timed.nMelodyChannel;
     bool bReplace = false;
     if (m_folders.IsComplete(job.strFolder)) {
         OverwriteAnswer answer = m_policy == kPolicyReplaceAll ? kAnswerYes
@@ -287,6 +314,8 @@ void CUltraStarRun::PrepareSong(const char* path)
         bReplace = true;
     }
     m_nTotalUs += job.nUs;
+    m_nHeld += m_bytes.size();
+    job.bytes.swap(m_bytes);
     m_jobs.push_back(std::move(job));
     m_replace.push_back(bReplace);
 }
@@ -297,7 +326,10 @@ void CUltraStarRun::Notice(CliText id, const char* path)
         ShowLine(CliFormat(id, path).c_str());
         return;
     }
-    NoticeCount& count = id == kCliNoWords ? m_noWords : m_noMelody;
+    size_t kind = 0;
+    while (kNotices[kind].first != id)
+        kind++;
+    NoticeCount& count = m_notices[kind];
     if (static_cast<size_t>(count.n) < kNamesShown)
         count.strNames += (count.n ? ", " : "") + std::string(BaseName(path));
     count.n++;
@@ -305,15 +337,13 @@ void CUltraStarRun::Notice(CliText id, const char* path)
 
 void CUltraStarRun::ShowNoticeSummary()
 {
-    const std::pair<CliText, const NoticeCount*> kinds[] = {{kCliNoWordsSummary, &m_noWords},
-                                                            {kCliNoMelodySummary, &m_noMelody}};
-    for (const auto& kind : kinds) {
-        const NoticeCount& count = *kind.second;
+    for (size_t kind = 0; kind < kNoticeKinds; kind++) {
+        const NoticeCount& count = m_notices[kind];
         if (count.n == 0)
             continue;
         const std::string names = count.strNames + (static_cast<size_t>(count.n) > kNamesShown ? ", ..." : "");
         ClearStatus();
-        std::fprintf(stderr, CliTextOf(kind.first), count.n, names.c_str());
+        std::fprintf(stderr, CliTextOf(kNotices[kind].second), count.n, names.c_str());
         std::fputc('\n', stderr);
     }
 }
@@ -326,7 +356,7 @@ OverwriteAnswer CUltraStarRun::Ask(const std::string& folder)
 
 BOOL CUltraStarRun::Render()
 {
-    if (m_jobs.empty())
+    if (m_nNext >= m_jobs.size())
         return !m_stop;
     // What preparing held is not needed while the songs render: for a song
     // of 50 MB, 290 MB beside the workers'.
@@ -334,7 +364,7 @@ BOOL CUltraStarRun::Render()
     std::vector<unsigned char>().swap(m_bytes);
     m_outputs = SongOutputs();
     int nWorkers = m_request.nJobs > 0 ? m_request.nJobs : UsableProcessors();
-    nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size())));
+    nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size() - m_nNext)));
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
     m_nWorking = nWorkers;   // each worker counts itself out as it ends
@@ -372,6 +402,7 @@ BOOL CUltraStarRun::Render()
     lock.unlock();
     for (std::thread& worker : workers)
         worker.join();
+    m_nNext = m_jobs.size();   // each worker took one past the last
     ClearStatus();
     return !m_stop;
 }
@@ -383,25 +414,14 @@ void CUltraStarRun::Work()
     options.strSoundFont = m_request.strSoundFont;
     options.track.nMelodyPercent = m_request.nMelodyPercent;
     options.track.pStop = &m_stop;
-    CSongPipeline pipeline(m_songOptions);
-    SongOutputs outputs;
-    std::vector<unsigned char> bytes;
     size_t n;
     while (!m_stop && !InterruptRequested() && (n = m_nNext++) < m_jobs.size()) {
-        const SongJob& job = m_jobs[n];
-        SongDone done = {n, {kSongStopped, 0, 0, 0}, true};
-        UltraStarSong song;
-        if (ReadSong(job.path, bytes)) {
-            pipeline.Run(bytes.data(), bytes.size(), job.path, outputs);
-            done.bUnreadable = !MakeUltraStarNotes(pipeline.Timed(), song);
-        }
-        if (!done.bUnreadable) {
-            song.strTitle = job.strTitle;
-            song.strArtist = job.strArtist;
-            options.track.nMelodyChannel = pipeline.Timed().nMelodyChannel;
-            options.bReplace = m_replace[n];
-            done.result = m_folders.Write(job.strFolder, std::move(song), bytes.data(), bytes.size(), options);
-        }
+        SongJob& job = m_jobs[n];
+        options.track.nMelodyChannel = job.nMelodyChannel;
+        options.bReplace = m_replace[n];
+        SongDone done = {n, m_folders.Write(job.strFolder, std::move(job.song), job.bytes.data(), job.bytes.size(),
+                                            options)};
+        std::vector<unsigned char>().swap(job.bytes);
         std::lock_guard<std::mutex> lock(m_doneLock);
         m_done.push_back(done);
         m_doneReady.notify_one();
@@ -415,14 +435,8 @@ void CUltraStarRun::Work()
 void CUltraStarRun::Finish(const SongDone& done)
 {
     const SongJob& job = m_jobs[done.nJob];
-    if (done.result.outcome != kSongStopped || done.bUnreadable)
+    if (done.result.outcome != kSongStopped)
         m_nDoneUs += job.nUs;
-    if (done.bUnreadable) {
-        ShowLine(FormatRunText(kTextCannotRead, job.path));
-        m_nFinished++;
-        m_bError = TRUE;
-        return;
-    }
     const CString path = fs::JoinPath(m_strDir.c_str(), job.strFolder.c_str());
     switch (done.result.outcome) {
     case kSongWritten:
@@ -435,6 +449,14 @@ void CUltraStarRun::Finish(const SongDone& done)
     case kSongStopped:
         return;
     case kSongExists:
+        // A song folder that took the name after this song was read was
+        // written meanwhile by another run into DIR: it stays, as a song
+        // folder found at the start would.
+        if (m_folders.IsComplete(job.strFolder)) {
+            m_nFinished++;
+            Notice(kCliSongWrittenMeanwhile, path);
+            return;
+        }
         ShowLine(CliFormat(kCliSongNameTaken, path).c_str());
         break;
     case kSongBadSong:
@@ -510,6 +532,21 @@ BOOL HasPrefix(const char* arg, const char* prefix, const char** pValue)
     return TRUE;
 }
 
+// Makes the folder DIR where it does not exist; the system's error number
+// when it cannot be made, or exists and is no folder, else 0. A file for DIR
+// is refused at the start, once, rather than at each song.
+int MakeDir(const char* dir)
+{
+    if (mkdir(dir, 0777) == 0)
+        return 0;
+    if (errno != EEXIST)
+        return errno;
+    struct stat st;
+    if (stat(dir, &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
 }  // namespace
 
 BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, const char** pValue)
@@ -556,8 +593,8 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
         std::fprintf(stderr, CliTextOf(kCliNoSoundFont), request.strSoundFont.c_str());
         return 2;
     }
-    if (mkdir(request.dir, 0777) != 0 && errno != EEXIST) {
-        const CString reason = ReasonOf(errno);
+    if (const int error = MakeDir(request.dir)) {
+        const CString reason = ReasonOf(error);
         std::fprintf(stderr, CliTextOf(kCliCannotMakeFolder), request.dir, static_cast<const char*>(reason));
         return 2;
     }
@@ -572,7 +609,7 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
         return 2;
     }
     CUltraStarRun run(request, policy, options);
-    const BOOL bFinished = run.Prepare(songs) && run.Render();
+    const BOOL bFinished = run.Run(songs);
     run.ShowNoticeSummary();
     std::fprintf(stderr, CliTextOf(kCliTotalSongs), static_cast<int>(run.Written()));
     if (!bFinished) {

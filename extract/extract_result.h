@@ -20,6 +20,8 @@ enum ExtractOutcome {
     kOutcomeTooBigForTimes,   // timed forms: the song file is too big to be held for them
     kOutcomeNotAsked,         // timed forms: not asked for, or no text file kept to go with
     kOutcomePending,          // complete, and given its name in the background: ReportResult tells
+    kOutcomeNameOfEarlier,    // the text: a song of the folder examined before wrote its own under this
+                              // name in this run (song.mid before song.kar); nothing written
 };
 
 // What the job did with one file: with each of the files it gives (SongFile),
@@ -31,6 +33,7 @@ struct ExtractResult {
     // error, as fs::LastError gives it; 0 when none is known.
     int errors[kSongFiles] = {};
     CString strFile;             // the file examined
+    CString strEarlier;          // of kOutcomeNameOfEarlier: the song whose text bears the name
 
     BOOL IsKept() const { return outcomes[kFileText] == kOutcomeKept; }
 };

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/fs.h"
@@ -68,6 +69,39 @@ bool MaySameName(const char* a, const char* b)
             return false;
     }
     return *a == *b;
+}
+
+// The name with its ASCII letters small: the names that a file system blind
+// to their case takes for one are among those that give the same.
+std::string SmallAscii(const char* name)
+{
+    std::string small = name;
+    for (char& c : small) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return small;
+}
+
+// Whether the working directory holds one file under two names that differ
+// but in the case of their ASCII letters, the first of them on disk: the
+// second leads to a file, and the folder lists one entry alone under either.
+// The files' ids cannot tell: through FUSE each name may get a node of its own.
+bool OneFileUnderBoth(const char* written, const char* other)
+{
+    if (!fs::Exists(other))
+        return false;
+    const std::string key = SmallAscii(written);
+    fs::FindData entry;
+    fs::FindHandle search = fs::FindFirst("*", &entry);
+    if (search == fs::kNoSearch)
+        return false;
+    int nEntries = 0;
+    do {
+        nEntries += SmallAscii(entry.cFileName) == key ? 1 : 0;
+    } while (fs::FindNext(search, &entry));
+    fs::FindClose(search);
+    return nEntries == 1;
 }
 
 // Songs larger than this may take a while to scan.
@@ -143,11 +177,11 @@ ExtractResult CExtractionJob::ExtractLyrics(const char* name)
     ExtractResult r = ExtractSong(name);
     // A song kept in the background is counted once it is done.
     if (r.outcomes[kFileText] != kOutcomePending)
-        CountSong(r);
+        CountSong(r, m_strCurFolder);
     return r;
 }
 
-void CExtractionJob::CountSong(const ExtractResult& r)
+void CExtractionJob::CountSong(const ExtractResult& r, const CString& folder)
 {
     BOOL bKept = FALSE;
     for (ExtractOutcome outcome : r.outcomes) {
@@ -155,7 +189,29 @@ void CExtractionJob::CountSong(const ExtractResult& r)
         m_nFilesLeft += outcome == kOutcomeSkipped ? 1 : 0;
     }
     m_nLyricsFound += bKept ? 1 : 0;
+    if (bKept && folder == m_strWrittenFolder) {
+        const CString text = SongFileName(r.strFile);
+        m_written.insert({SmallAscii(text), {text, r.strFile}});
+    }
     SongCounted();
+}
+
+const CString* CExtractionJob::EarlierSongOf(const char* name, const CString& textName) const
+{
+    const auto range = m_written.equal_range(SmallAscii(textName));
+    for (auto it = range.first; it != range.second; ++it) {
+        const WrittenSong& song = it->second;
+        // A song examined again is no other song.
+        if (std::strcmp(song.strSong, name) == 0)
+            continue;
+        if (song.strText == textName)
+            return &song.strSong;
+        // Names that differ but for their case are one file where the file
+        // system is blind to case, and two elsewhere.
+        if (OneFileUnderBoth(song.strText, textName))
+            return &song.strSong;
+    }
+    return nullptr;
 }
 
 ExtractResult CExtractionJob::ExtractSong(const char* name)
@@ -180,6 +236,19 @@ ExtractResult CExtractionJob::ExtractSong(const char* name)
     // this one's overwrite policy looks.
     if (MayBePending(r.names[kFileText]))
         FinishPending();
+    if (m_strWrittenFolder != m_strCurFolder) {
+        m_written.clear();
+        m_strWrittenFolder = m_strCurFolder;
+    }
+    if (const CString* pEarlier = EarlierSongOf(name, r.names[kFileText])) {
+        // Its words are read all the same, to tell whether any are lost.
+        m_pPipeline->Run(in, name, m_outputs, nullptr, this, nSize);
+        std::fclose(in);
+        const ExtractOutcome made = m_outputs.outcomes[kFileText];
+        r.outcomes[kFileText] = made == kOutcomeKept ? kOutcomeNameOfEarlier : made;
+        r.strEarlier = *pEarlier;
+        return r;
+    }
     const SongOptions& options = m_pPipeline->Options();
     BOOL bReplace = FALSE;
     const BOOL bTextLeft = !MayWrite(r.names[kFileText], &bReplace);
@@ -451,7 +520,7 @@ void CExtractionJob::FinishFirstPending()
         for (int i = kFileText + 1; i < kSongFiles; i++)
             done.outcomes[i] = kOutcomeNotAsked;
     }
-    CountSong(done);
+    CountSong(done, song.strFolder);
     ReportResult(done);
 }
 

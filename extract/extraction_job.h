@@ -2,7 +2,9 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "base/cstring.h"
 #include "base/types.h"
@@ -114,8 +116,9 @@ protected:
     // Shows what became of a file whose text was kept in the background.
     virtual void ReportResult(const ExtractResult&) {}
 
-    // Counts a song whose result is final.
-    void CountSong(const ExtractResult& r);
+    // Counts a song of `folder` whose result is final, and notes the name
+    // of its text when it wrote a file.
+    void CountSong(const ExtractResult& r, const CString& folder);
 
     CString m_strCurFile;
     int m_nLyricsFound = 0;
@@ -158,6 +161,20 @@ private:
     CSongWorkers& Workers();
     // Waits for the first song's files kept in the background, then lists and reports it.
     void FinishFirstPending();
+    // The song of the folder under way, other than `name`, that wrote files
+    // under the text name `textName` in this run; null when none did.
+    const CString* EarlierSongOf(const char* name, const CString& textName) const;
+
+    // The songs of the folder m_strWrittenFolder that wrote a file in this
+    // run, by their text's name with its ASCII letters small: the first of
+    // two songs that give one text name (song.mid, song.kar) keeps it, and
+    // the other writes nothing.
+    struct WrittenSong {
+        CString strText;
+        CString strSong;
+    };
+    std::multimap<std::string, WrittenSong> m_written;
+    CString m_strWrittenFolder;
 
     // A song whose files are kept in the background.
     struct PendingSong {

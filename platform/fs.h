@@ -102,8 +102,12 @@ enum ErrorKind {
     kErrorReadOnly,       // a file system mounted read-only, a disk protected
     kErrorDiskFull,
     kErrorNameTooLong,
+    kErrorSongBehindLink,   // kSongBehindLink
 };
 ErrorKind KindOfError(int nError);
+// The program's own error, which no system call gives: a text file's name
+// that leads through links to a song file, which no text replaces.
+const int kSongBehindLink = -1;
 // The system's own words for an error, without a line end.
 CString SystemErrorText(int nError);
 

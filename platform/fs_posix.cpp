@@ -119,6 +119,8 @@ ErrorKind KindOfError(int nError)
         return kErrorDiskFull;
     case ENAMETOOLONG:
         return kErrorNameTooLong;
+    case kSongBehindLink:
+        return kErrorSongBehindLink;
     default:
         return kErrorOther;
     }

@@ -128,6 +128,8 @@ ErrorKind KindOfError(int nError)
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
         return kErrorNameTooLong;
+    case static_cast<DWORD>(kSongBehindLink):
+        return kErrorSongBehindLink;
     default:
         return kErrorOther;
     }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/committer.h"
+#include "platform/fs.h"
 #include "platform/left_overs.h"
 #include "platform/machine_tag.h"
 #include "platform/naming_calls.h"
@@ -249,6 +250,15 @@ TextOpenResult CTextOutput::Open(CCommitter& committer, const char* name, BOOL b
     if (bThere && S_ISLNK(st.st_mode)) {
         target = FollowLinks(dir, name);
         bThere = fstatat(dir, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        // A link's target is replaced, so a link to a song would lose the
+        // song to a text, maybe to one made from that very song: a song's
+        // name is never a text's. A file without a link is replaced by name,
+        // and a hard link to a song keeps the song.
+        const size_t slash = target.rfind('/');
+        if (fs::IsSongName(target.c_str() + (slash == std::string::npos ? 0 : slash + 1))) {
+            m_nError = fs::kSongBehindLink;
+            return kTextNotWritable;
+        }
     }
     if (bThere && !S_ISREG(st.st_mode)) {
         m_nError = S_ISDIR(st.st_mode) ? EISDIR : 0;

@@ -2,7 +2,6 @@
 #include "scan/run_texts.h"
 
 #include "platform/fs.h"
-#include "platform/text_code.h"
 
 namespace {
 
@@ -20,6 +19,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "The path \"%s\" is not valid!",
         "Overwrite the file %s?",
         "ERROR: cannot write the list of extracted lyrics",
+        "NOTICE: %s holds the words of %s, not those of %s",
         "%s (%s)",
         "no such file or folder",
         "not a folder",
@@ -28,6 +28,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "read-only file system",
         "no space left on the disk",
         "name too long",
+        "it leads to a song file",
         "Error",
         "Notice",
         "Versaro",
@@ -46,6 +47,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "Il percorso \"%s\" non è valido!",
         "Sovrascrive il file %s?",
         "ERRORE: impossibile scrivere l'elenco dei testi estratti",
+        "AVVISO: %s contiene le parole di %s, non quelle di %s",
         "%s (%s)",
         "file o cartella inesistente",
         "non \xC3\xA8 una cartella",
@@ -54,6 +56,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "file system di sola lettura",
         "spazio esaurito sul disco",
         "nome troppo lungo",
+        "rimanda al file di una canzone",
         "Errore",
         "Avviso",
         "Versaro",
@@ -78,12 +81,12 @@ Language RunLanguage()
 
 const char* RunTextIn(Language language, RunText id)
 {
-    return kTexts[language][id];
+    return TableTextIn(kTexts, language, id);
 }
 
 const char* RunTextOf(RunText id)
 {
-    return ProgramText(RunTextIn(g_language, id));
+    return TableTextOf(kTexts, id);
 }
 
 CString FormatRunText(RunText id, const char* arg)
@@ -100,12 +103,20 @@ CString FormatRunText(RunText id, const char* arg, const char* arg2)
     return text;
 }
 
+CString FormatRunText(RunText id, const char* arg, const char* arg2, const char* arg3)
+{
+    CString text;
+    text.Format(RunTextOf(id), arg, arg2, arg3);
+    return text;
+}
+
 CString ReasonOf(int nError)
 {
     // By fs::ErrorKind; the system's own words for any other.
     static const RunText kReasons[] = {kRunTexts,     kReasonNotFound, kReasonNotFolder, kReasonIsFolder,
-                                       kReasonDenied, kReasonReadOnly, kReasonDiskFull,  kReasonNameTooLong};
-    static_assert(sizeof kReasons / sizeof kReasons[0] == fs::kErrorNameTooLong + 1, "a reason for each kind");
+                                       kReasonDenied, kReasonReadOnly, kReasonDiskFull,  kReasonNameTooLong,
+                                       kReasonSongBehindLink};
+    static_assert(sizeof kReasons / sizeof kReasons[0] == fs::kErrorSongBehindLink + 1, "a reason for each kind");
     RunText reason = kReasons[fs::KindOfError(nError)];
     return reason == kRunTexts ? fs::SystemErrorText(nError) : CString(RunTextOf(reason));
 }
@@ -128,6 +139,11 @@ CString MissingTimedFiles(const ExtractResult& result, const char* song)
     return FormatRunText(bTooBig ? kTextTooBigForTimes : kTextNoTimes, song, files);
 }
 
+CString EarlierSongNotice(const ExtractResult& result)
+{
+    return FormatRunText(kTextNameOfEarlier, result.names[kFileText], result.strEarlier, result.strFile);
+}
+
 MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError, CString* pText)
 {
     switch (outcome) {
@@ -142,9 +158,11 @@ MessageKind DescribeOutcome(ExtractOutcome outcome, const char* file, const char
     case kOutcomeNameTaken:
         *pText = WithReason(FormatRunText(kTextCannotWrite, output), nError);
         return kMessageError;
-    // One notice for all the timed files of a song (MissingTimedFiles).
+    // Notices made whole already: one for all the timed files of a song
+    // (MissingTimedFiles), and one for a song whose text name is taken.
     case kOutcomeNoTimes:
     case kOutcomeTooBigForTimes:
+    case kOutcomeNameOfEarlier:
         *pText = output;
         return kMessageNotice;
     default:

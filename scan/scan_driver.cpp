@@ -106,7 +106,10 @@ BOOL CLyricsRun::CallsForMessage(const ExtractResult& result)
 
 void CLyricsRun::ReportResult(const ExtractResult& result)
 {
-    ReportOutcome(result.outcomes[kFileText], result.strFile, result.names[kFileText], result.errors[kFileText]);
+    const ExtractOutcome text = result.outcomes[kFileText];
+    ReportOutcome(text, result.strFile,
+                  text == kOutcomeNameOfEarlier ? EarlierSongNotice(result) : result.names[kFileText],
+                  result.errors[kFileText]);
     BOOL bMissingTold = FALSE;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         ExtractOutcome outcome = result.outcomes[i];

@@ -261,6 +261,32 @@ if [ "$wine" != --wine ]; then
     check "lrc link: still a link" yes "$([ -L songs/volare.lrc ] && echo yes)"
     check "lrc link: its target replaced" "$(karaoke_lrc | hex)" "$(hex <songs/tempi/volare.lrc)"
     rm -r songs/tempi songs/volare.lrc
+    # A text or form that is a link to a song of the run is never written
+    # through: the song would become a text. Each form alike, and the other
+    # song's files are written. A hard link is replaced by name, and the song
+    # keeps its bytes.
+    mkdir linked
+    for row in "txt|" "txt|--utf8" "lrc|--lrc" "ass|--ass" "json|--json" "hard|"; do
+        file=${row%%|*} forms=${row#*|}
+        what="link to a song (${forms:-$file})"
+        rm -f linked/*
+        karaoke >linked/a.kar && karaoke >linked/b.kar
+        if [ "$file" = hard ]; then ln linked/a.kar linked/b.txt; else ln -s a.kar "linked/b.$file"; fi
+        run --overwrite=all $forms linked </dev/null >out.txt 2>err.txt
+        status=$?
+        check "$what: the song untouched" yes "$(cmp -s linked/a.kar <(karaoke) && echo yes)"
+        if [ "$file" = hard ]; then
+            check "$what: exit status 0, the text replaced" "0 yes" \
+                "$status $(cmp -s linked/b.txt <(karaoke_text) && echo yes)"
+            continue
+        fi
+        check "$what: exit status 1" 1 $status
+        check "$what: said" "ERRORE: impossibile scrivere il file b.$file (rimanda al file di una canzone)" \
+            "$(grep ERRORE err.txt)"
+        check "$what: still a link, the other song's files written" "yes a.$file" \
+            "$([ -L "linked/b.$file" ] && echo yes) $(grep -x "a.$file" out.txt)"
+    done
+    rm -r linked
 else
     printf 'protetto' >songs/volare.lrc && chmod 444 songs/volare.lrc
     run --overwrite=all --lrc songs </dev/null >out.txt 2>err.txt
@@ -369,6 +395,31 @@ check "no readable track: no .ass" no "$( [ -e songs/rotto.ass ] && echo yes || 
 run --print --ass songs/rotto.kar >out.bin 2>err.txt
 check "no readable track: --print --ass names the .ass" \
     "AVVISO: nessuna traccia leggibile nel file songs/rotto.kar, nessun file .ass" "$(normal <err.txt)"
+
+# Two songs of one name in a folder, song.mid and song.kar: the first
+# examined that writes a file (the .mid: "*.mid" comes before "*.kar") keeps
+# the name, whatever the policy; the other writes nothing, and a notice says
+# whose words the text holds. A .mid without words leaves the name to the .kar.
+mkdir twins
+for row in "|" "--overwrite=all|" "--overwrite=all --lrc|song.lrc" "--overwrite=all --utf8|" "--overwrite=all|mute"; do
+    opts=${row%%|*} more=${row#*|}
+    what="two songs of one name (${opts:-default}${more:+, $more})"
+    rm -f twins/*
+    karaoke >twins/song.mid
+    (lines=('Volare oh oh' 'cantare oh oh oh oh' 'nel blu degli occhi tuoi' 'felice di stare quaggi\371'
+            'e continuo a volare felice' 'pi\371 in alto del sole'); karaoke) >twins/song.kar
+    first='Nel blu dipinto di blu' from=song.mid notice="AVVISO: song.txt contiene le parole di song.mid, non quelle di song.kar"
+    if [ "$more" = mute ]; then
+        printf 'MThd\000\000\000\006\000\000\000\001\000\140MTrk\000\000\000\000' >twins/song.mid
+        more= first='Volare oh oh' notice=
+    fi
+    run $opts twins </dev/null >out.txt 2>err.txt
+    check "$what: exit status 0" 0 $?
+    check "$what: each file listed once" "$(printf 'song.txt\n%s' "$more" | sed '/^$/d')" "$(normal <out.txt)"
+    check "$what: the text of the first" "$first" "$(head -n 1 twins/song.txt | tr -d '\r')"
+    check "$what: the other told" "$notice" "$(normal <err.txt | grep AVVISO)"
+done
+rm -r twins
 
 # ---- Japanese words in Shift-JIS ----
 # Several characters end in a backslash (ソ is 83 5C) or a capital (ア is

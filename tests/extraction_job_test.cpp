@@ -199,17 +199,51 @@ TEST_F(ExtractionJob, LongOutputNames)
     EXPECT_EQ(run.list, std::vector<std::string>{stem + ".txt"});
 }
 
+// The first song of a folder that writes a text keeps its name for the run,
+// whatever the policy: the second is read, not written, and says whose words
+// the text holds. A first song without words leaves the name to the second.
 TEST_F(ExtractionJob, SameTextNameFromMidAndKar)
 {
-    tree.File("song.mid", songs::Kept('m'));
+    const struct {
+        const char* name;
+        OverwritePolicy policy;
+        bool bMidHasWords;
+    } cases[] = {
+        {"ask", kPolicyAsk, true},
+        {"replace all", kPolicyReplaceAll, true},
+        {"skip all", kPolicySkipAll, true},
+        {"a .mid without words", kPolicyReplaceAll, false},
+    };
+    for (const auto& c : cases) {
+        tree.File("song.mid", c.bMidHasWords ? songs::Kept('m') : std::string("MThd"));
+        tree.File("song.kar", songs::Kept('k'));
+        std::remove("song.txt");
+        CFakeRun twice;
+        twice.m_strStartFolder = twice.m_strCurFolder = tree.Root().c_str();
+        twice.m_policy = c.policy;
+        twice.ExtractLyrics("song.mid");
+        const ExtractResult kar = twice.ExtractLyrics("song.kar");
+        EXPECT_EQ(kar.outcomes[kFileText], c.bMidHasWords ? kOutcomeNameOfEarlier : kOutcomeKept) << c.name;
+        EXPECT_EQ(std::string(kar.strEarlier), c.bMidHasWords ? "song.mid" : "") << c.name;
+        EXPECT_TRUE(twice.prompts.empty()) << c.name;
+        EXPECT_EQ(twice.list, std::vector<std::string>{"song.txt"}) << c.name;
+        EXPECT_EQ(twice.LyricsFound(), 1) << c.name;
+        EXPECT_EQ(tree.Read("song.txt"), songs::KeptText(c.bMidHasWords ? 'm' : 'k')) << c.name;
+    }
+}
+
+// Text names that differ but for their case are one text only where the
+// file system holds them as one.
+TEST_F(ExtractionJob, TextNamesThatDifferInCase)
+{
+    tree.File("Song.mid", songs::Kept('m'));
     tree.File("song.kar", songs::Kept('k'));
-    run.answers = {kAnswerYes};
-    EXPECT_TRUE(run.ExtractLyrics("song.mid").IsKept());
-    EXPECT_TRUE(run.ExtractLyrics("song.kar").IsKept());
-    EXPECT_EQ(run.prompts, std::vector<std::string>{"song.txt"});
-    EXPECT_EQ(run.list, (std::vector<std::string>{"song.txt", "song.txt"}));
-    EXPECT_EQ(run.LyricsFound(), 2);
-    EXPECT_EQ(tree.Read("song.txt"), songs::KeptText('k'));
+    tree.File("song.txt", "old");
+    run.m_policy = kPolicyReplaceAll;
+    EXPECT_TRUE(run.ExtractLyrics("Song.mid").IsKept());
+    const bool bOneFile = tree.Read("song.txt") == songs::KeptText('m');
+    EXPECT_EQ(run.ExtractLyrics("song.kar").outcomes[kFileText], bOneFile ? kOutcomeNameOfEarlier : kOutcomeKept);
+    EXPECT_EQ(tree.Read("Song.txt"), songs::KeptText('m'));
 }
 
 TEST_F(ExtractionJob, EntriesAreRelativeToTheStartFolder)

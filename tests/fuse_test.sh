@@ -171,14 +171,23 @@ for kind in fat exfat ntfs; do
     check "lrc: nothing else there" "" "$(leftovers "$dir")"
     rm "$dir"/*
 
-    # Two songs whose texts' names differ only in case: where the file system
-    # takes them for one name, the second text replaces the first, unasked
-    # under --overwrite=all, as any text there; where it does not, both stay.
+    # Two songs whose texts' names differ only in case: where the names are
+    # one (Windows takes them so on every disk, and so does a file system
+    # that ignores case), the first song keeps the text and the other is told
+    # of; where they are not, both texts stay.
     cp song.mid "$dir/doppio.mid"
     cp song.mid "$dir/DOPPIO.kar"
     run --overwrite=all "$folder" </dev/null >out.txt 2>err.txt
-    check "names one but for case: exit status 0, no message" "0 " "$? $(cat err.txt | grep -v '^Totale')"
-    check "names one but for case: both texts listed" "$(printf 'DOPPIO.txt\ndoppio.txt')" "$(normal <out.txt | sort)"
+    status=$?
+    if [ "$wine" = --wine ] || [ -e "$dir/DOPPIO.MID" ]; then
+        check "names one but for case: exit status 0, a notice" \
+            "0 AVVISO: DOPPIO.txt contiene le parole di doppio.mid, non quelle di DOPPIO.kar" \
+            "$status $(normal <err.txt | grep -v '^Totale')"
+        check "names one but for case: the first song's text listed" doppio.txt "$(normal <out.txt)"
+    else
+        check "names one but for case: exit status 0, no message" "0 " "$status $(normal <err.txt | grep -v '^Totale')"
+        check "names one but for case: both texts listed" "$(printf 'DOPPIO.txt\ndoppio.txt')" "$(normal <out.txt | sort)"
+    fi
     check "names one but for case: nothing else there" "" "$(leftovers "$dir")"
     rm "$dir"/*
 

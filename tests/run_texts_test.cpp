@@ -126,11 +126,13 @@ TEST(RunTexts, AReasonForEveryKindOfError)
         {2, "file o cartella inesistente"}, {3, "file o cartella inesistente"}, {267, "non \xC3\xA8 una cartella"},
         {5, "permesso negato"}, {19, "file system di sola lettura"}, {39, "spazio esaurito sul disco"},
         {112, "spazio esaurito sul disco"}, {206, "nome troppo lungo"},
+        {fs::kSongBehindLink, "rimanda al file di una canzone"},
 #else
         {ENOENT, "file o cartella inesistente"}, {ENOTDIR, "non \xC3\xA8 una cartella"},
         {EISDIR, "\xC3\xA8 una cartella"}, {EACCES, "permesso negato"}, {EPERM, "permesso negato"},
         {EROFS, "file system di sola lettura"}, {ENOSPC, "spazio esaurito sul disco"},
         {EDQUOT, "spazio esaurito sul disco"}, {ENAMETOOLONG, "nome troppo lungo"},
+        {fs::kSongBehindLink, "rimanda al file di una canzone"},
 #endif
     };
     for (const auto& row : rows)

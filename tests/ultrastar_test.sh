@@ -8,9 +8,10 @@
 # distinct names for two songs of one title; a notice for a song without a
 # melody, for one whose words are too few to keep, and for a FIFO and a song
 # cut after its header; an error and no folder for a song that breaks before
-# its last sung note; a song gone before its render named as unreadable; a
-# folder link back up walked once; the status line on a terminal, and the
-# notices summed up after it; a second run skips
+# its last sung note; a song changed before its render rendered as read; a
+# notice for folders another run wrote meanwhile; a file for DIR refused at
+# the start; a folder link back up walked once; the status line on a
+# terminal, and the notices summed up after it; a second run skips
 # the complete folders and --overwrite=all redoes them; one worker or two
 # write the same .txt; a run's memory does not grow with the collection;
 # Ctrl-C during a run leaves only whole song folders, each listed, and no
@@ -142,6 +143,14 @@ check "folder not made: exit status 2" 2 $?
 check "folder not made: why" "versaro-cli: cannot create the folder /proc/nope (no such file or folder)" \
       "$(cat "$work/err0.txt")"
 
+# A file for the folder: refused at the start, in one message, as a folder
+# that cannot be made.
+: >"$work/a-file"
+ultrastar --ultrastar="$work/a-file" "$work/songs" >/dev/null 2>"$work/err0.txt"
+check "a file for the folder: exit status 2" 2 $?
+check "a file for the folder: why, once" "versaro-cli: cannot create the folder $work/a-file (not a folder)" \
+      "$(cat "$work/err0.txt")"
+
 ultrastar --ultrastar="$work/out" --jobs=2 "$work/songs" >"$work/list.txt" 2>"$work/err.txt"
 check "run: exit status 0" 0 $?
 check "run: a notice for the song without a melody" \
@@ -235,11 +244,13 @@ ultrastar --ultrastar="$work/loop-out" -r "$work/loop" >"$work/list7.txt" 2>/dev
 check "a link back up: exit status 0" 0 $?
 check "a link back up: one folder for its one song" "Versaro - Title 00" "$(entries "$work/loop-out")"
 
-# A song read, then gone before its render: while the run asks about a later
-# song's folder, the earlier song is deleted; its worker reads it again, names
-# it as unreadable, and makes no folder for it.
+# A song read, then changed before its render: while the run asks about a
+# later song's folder, the earlier song's file gets other words and another
+# bass. Its folder holds the song as it was read, its words and its audio, as
+# a run before the change wrote them.
 mkdir "$work/again"
 songs "$work/again" 2 0
+ultrastar --ultrastar="$work/again-before" "$work/again" >/dev/null 2>&1
 mv "$work/again/Song 00.kar" "$work/Song 00.kar"
 ultrastar --ultrastar="$work/again-out" "$work/again" >/dev/null 2>&1
 mv "$work/Song 00.kar" "$work/again/Song 00.kar"
@@ -252,16 +263,57 @@ for _ in $(seq 300); do
     grep -qF '[y/a/n/s]' "$work/err6.txt" && break
     sleep 0.1
 done
-rm "$work/again/Song 00.kar"
+/usr/bin/python3 - "$work/again/Song 00.kar" <<'PY'
+import sys
+path = sys.argv[1]
+data = open(path, "rb").read()
+open(path, "wb").write(data.replace(b"\\Can", b"\\Xan").replace(b"\x91\x24", b"\x91\x30"))
+PY
 echo n >&7
 exec 7>&-
 wait "$run_pid"
-check "gone before its render: exit status 1" 1 $?
+check "changed before its render: exit status 0" 0 $?
 run_pid=
-check "gone before its render: named" "ERROR: cannot read the file $work/again/Song 00.kar" \
-      "$(grep -o 'ERROR: .*Song 00.kar' "$work/err6.txt")"
-check "gone before its render: no folder, nothing listed" "Versaro - Title 01 " \
-      "$(entries "$work/again-out" | tr '\n' ' '; cat "$work/list6.txt")"
+audio() { ffmpeg -v error -i "$1" -f md5 - 2>&1; }
+changed="Versaro - Title 00"
+check "changed before its render: the song as read listed" "$work/again-out/$changed" "$(cat "$work/list6.txt")"
+check "changed before its render: the words and notes as read" "" \
+      "$(diff "$work/again-before/$changed/$changed.txt" "$work/again-out/$changed/$changed.txt")"
+check "changed before its render: the audio as read" "$(audio "$work/again-before/$changed/$changed.ogg")" \
+      "$(audio "$work/again-out/$changed/$changed.ogg")"
+check "changed before its render: the change is another song" yes \
+      "$(ultrastar --ultrastar="$work/again-after" "$work/again" >/dev/null 2>&1
+         [ "$(audio "$work/again-after/$changed/$changed.ogg")" != "$(audio "$work/again-out/$changed/$changed.ogg")" ] &&
+         grep -q Xan "$work/again-after/$changed/$changed.txt" && echo yes)"
+
+# Two runs at once into one folder: while one run asks about its last song's
+# folder, another writes the folders of all. The first finds them whole when
+# it renders: written meanwhile, which it says in a notice, not an error.
+mkdir "$work/twice" "$work/twice-last"
+songs "$work/twice" 3 0
+cp "$work/twice/Song 02.kar" "$work/twice-last/"
+ultrastar --ultrastar="$work/twice-out" "$work/twice-last" >/dev/null 2>&1
+ultrastar --ultrastar="$work/twice-out" --overwrite=ask "$work/twice" <"$work/answers" >"$work/list9.txt" \
+    2>"$work/err9.txt" &
+run_pid=$!
+exec 7>"$work/answers"
+for _ in $(seq 300); do
+    grep -qF '[y/a/n/s]' "$work/err9.txt" && break
+    sleep 0.1
+done
+ultrastar --ultrastar="$work/twice-out" "$work/twice" >"$work/list10.txt" 2>/dev/null
+check "two runs at once: the second writes the folders" 2 "$(wc -l <"$work/list10.txt")"
+echo n >&7
+exec 7>&-
+wait "$run_pid"
+check "two runs at once: the first ends with exit status 0" 0 $?
+run_pid=
+check "two runs at once: the first lists none" "" "$(cat "$work/list9.txt")"
+check "two runs at once: the first says what happened" \
+      "NOTICE: the song folder $work/twice-out/Versaro - Title 00 was written meanwhile by another run, and stays as it is
+NOTICE: the song folder $work/twice-out/Versaro - Title 01 was written meanwhile by another run, and stays as it is" \
+      "$(grep -o 'NOTICE: .*\|ERROR: .*' "$work/err9.txt" | sort)"
+check "two runs at once: every folder whole" 3 "$(whole "$work/twice-out" | wc -l)"
 
 # One worker or two: the same songs.
 ultrastar --ultrastar="$work/one" --jobs=1 "$work/songs" >/dev/null 2>&1
@@ -302,6 +354,23 @@ NOTICE: no song folder for the songs without a melody: 4 (No Tune 1.kar, No Tune
 (ulimit -v 400000 && ultrastar --ultrastar="$work/held" --jobs=2 "$work/many" >/dev/null 2>"$work/err-held.txt")
 check "twelve songs in 400 MB: exit status 0" 0 $?
 check "twelve songs in 400 MB: every folder whole" 12 "$(whole "$work/held" | wc -l)"
+# Each song waits for its render with the bytes read, but the songs waiting
+# hold 64 MB or so, not the collection: six songs of 48 MB each (a chunk
+# after their tracks that no player reads) in 400 MB of address space, where
+# all of them held at once would need 600 MB.
+mkdir "$work/big"
+songs "$work/big" 6 0
+for song in "$work/big"/*.kar; do
+    /usr/bin/python3 -c '
+import sys
+pad = 48 << 20
+with open(sys.argv[1], "ab") as f:
+    f.write(b"XXXX" + pad.to_bytes(4, "big"))
+    f.truncate(f.tell() + pad)' "$song"
+done
+(ulimit -v 400000 && ultrastar --ultrastar="$work/big-out" --jobs=2 "$work/big" >/dev/null 2>"$work/err-big.txt")
+check "six songs of 48 MB in 400 MB: exit status 0" 0 $?
+check "six songs of 48 MB in 400 MB: every folder whole" 6 "$(whole "$work/big-out" | wc -l)"
 "$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
 run_pid=$!
 while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list4.txt" ]; do sleep 0.1; done

@@ -1,7 +1,6 @@
 // The tables of the window's own texts, English and Italian, written in UTF-8.
 #include "ui/window_texts.h"
 
-#include "platform/text_code.h"
 #include "scan/run_texts.h"
 
 namespace {
@@ -79,10 +78,10 @@ const char* const kTexts[kLanguages][kWindowTexts] = {
 
 const char* WindowTextIn(Language language, WindowText id)
 {
-    return kTexts[language][id];
+    return TableTextIn(kTexts, language, id);
 }
 
 const char* WindowTextOf(WindowText id)
 {
-    return ProgramText(WindowTextIn(RunLanguage(), id));
+    return TableTextOf(kTexts, id);
 }
