@@ -41,8 +41,8 @@ public:
     virtual OverwriteAnswer AskOverwrite(const CString& outputName) = 0;
     // Adds an entry to the sorted found-lyrics list and selects it.
     virtual void AddFoundLyric(const CString& entry) = 0;
-    // Called between the blocks of a long scan and during the subfolder
-    // collection, before the stop request is asked: nothing new is to be
+    // Called as the stop request is asked, before each block a scan reads
+    // and each folder the subfolder collection enters: nothing new is to be
     // shown, and a view may write out what has waited long enough.
     virtual void StillWorking() {}
 };
