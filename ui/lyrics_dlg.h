@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "scan/lyrics_run.h"
+#include "runner/lyrics_run.h"
 #include "winui/controls.h"
 #include "winui/dialog.h"
 
