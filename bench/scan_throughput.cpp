@@ -8,7 +8,7 @@
 // the program opens it, ScanLyrics into /dev/null, fclose. The two take turns,
 // and each round's share (a)/(b) is kept: their median and range are printed,
 // so a drift of the machine's speed moves neither figure alone. --search
-// names the variant of the search between events (extract/quiet_search.h),
+// names the variant of the search between events (midi/quiet_search.h),
 // or "bytes" for none: the byte-by-byte scan.
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,8 +25,8 @@
 #include <system_error>
 #include <vector>
 
-#include "extract/lyric_scanner.h"
-#include "extract/quiet_search.h"
+#include "midi/lyric_scanner.h"
+#include "midi/quiet_search.h"
 #include "platform/fs.h"
 
 namespace stdfs = std::filesystem;

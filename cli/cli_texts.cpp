@@ -1,7 +1,7 @@
 // The command line's tables of texts, English and Italian, written in UTF-8.
 #include "cli/cli_texts.h"
 
-#include "scan/run_texts.h"
+#include "texts/run_texts.h"
 
 namespace {
 

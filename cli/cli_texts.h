@@ -1,4 +1,4 @@
-// The command line's own texts, beside the run's (scan/run_texts.h): one table
+// The command line's own texts, beside the run's (texts/run_texts.h): one table
 // per language, indexed by the same ids, in the language the run speaks.
 #pragma once
 

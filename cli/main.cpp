@@ -5,11 +5,11 @@
 #include "cli/cli_texts.h"
 #include "cli/print_command.h"
 #include "cli/run_command.h"
-#include "extract/song_code.h"
-#include "extract/time_offset.h"
 #include "platform/console.h"
 #include "platform/user_language.h"
-#include "scan/run_texts.h"
+#include "song/song_code.h"
+#include "song/time_offset.h"
+#include "texts/run_texts.h"
 #ifdef VERSARO_ULTRASTAR
 #include "cli/ultrastar_command.h"
 #endif

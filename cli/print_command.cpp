@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "extract/song_pipeline.h"
+#include "forms/song_pipeline.h"
 #include "platform/console.h"
 #include "platform/fs.h"
-#include "scan/run_texts.h"
+#include "texts/run_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // versaro-cli --print: the lyric text of files, on standard output.
 #pragma once
 
-#include "extract/song_options.h"
+#include "forms/song_options.h"
 
 // Writes, for each file in turn, exactly the bytes its text file would hold,
 // or its text in UTF-8 or its timed lyrics, as the options ask.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "extract/extraction_job.h"
+#include "runner/extraction_job.h"
 
 // Runs from the folder as typed (the working directory when null). Returns the
 // exit status: 0, 1 after an error message, 2 for a refused start, 130 when interrupted.

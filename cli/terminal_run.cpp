@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cli/cli_texts.h"
-#include "extract/utf8.h"
+#include "midi/utf8.h"
 #include "platform/console.h"
 
 namespace {

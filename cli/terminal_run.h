@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/console.h"
-#include "scan/lyrics_run.h"
+#include "runner/lyrics_run.h"
 
 // Asks the overwrite question `question` on the terminal until a letter
 // answers it; the end of input answers No, Ctrl-C Cancel.

@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "cli/terminal_run.h"
-#include "extract/song_pipeline.h"
-#include "extract/ultrastar_names.h"
-#include "extract/ultrastar_song.h"
+#include "forms/song_pipeline.h"
+#include "forms/ultrastar_names.h"
+#include "forms/ultrastar_song.h"
 #include "platform/console.h"
 #include "platform/fs.h"
 #include "platform/processors.h"
 #include "platform/quiet_thread.h"
 #include "render/backing_track.h"
 #include "render/song_folder.h"
-#include "scan/run_texts.h"
+#include "texts/run_texts.h"
 
 namespace {
 

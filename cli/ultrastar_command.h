@@ -7,9 +7,9 @@
 
 #include "base/types.h"
 #include "cli/cli_texts.h"
-#include "extract/extraction_job.h"
-#include "extract/song_options.h"
+#include "forms/song_options.h"
 #include "render/backing_track.h"
+#include "runner/extraction_job.h"
 
 // Where Debian's General MIDI SoundFont packages point their default.
 const char kDefaultSoundFont[] = "/usr/share/sounds/sf2/default-GM.sf2";

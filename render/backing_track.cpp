@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "extract/smf_timing.h"
+#include "midi/smf_timing.h"
 #include "render/synth_library.h"
 
 namespace {

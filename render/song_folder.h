@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "extract/ultrastar_format.h"
+#include "forms/ultrastar_format.h"
 #include "platform/temp_name.h"
 #include "render/backing_track.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/ass_format.h"
+#include "forms/ass_format.h"
 #include "tests/timed_song.h"
 
 namespace {

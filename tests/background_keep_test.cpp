@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_options.h"
+#include "forms/song_options.h"
 #include "platform/text_output.h"
 #include "tests/fake_window.h"
 #include "tests/midi_bytes.h"

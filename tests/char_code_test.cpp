@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "extract/char_code.h"
-#include "extract/lyric_filter.h"
-#include "extract/lyric_scanner.h"
+#include "midi/char_code.h"
+#include "midi/lyric_filter.h"
+#include "midi/lyric_scanner.h"
 #include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/cstring.h"
-#include "scan/run_texts.h"
 #include "tests/dialog_templates.h"
 #include "tests/wide_text.h"
+#include "texts/run_texts.h"
 #include "ui/resource.h"
 #include "ui/window_texts.h"
 

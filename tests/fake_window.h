@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/lyrics_run.h"
+#include "runner/lyrics_run.h"
 
 // What a window would show of a run.
 class CFakeView : public RunView {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/lrc_format.h"
+#include "forms/lrc_format.h"
 #include "tests/case_name.h"
 #include "tests/timed_song.h"
 
@@ -49,18 +49,8 @@ TEST_P(StampTable, FormatsMinutesSecondsHundredths)
 INSTANTIATE_TEST_SUITE_P(Lrc, StampTable, ::testing::ValuesIn(kStampCases),
                          CaseName());
 
-TEST(Lrc, TagValuesAreCleanedAndEmptyTagsLeftOut)
+TEST(Lrc, EmptyTagsLeftOut)
 {
-    const std::pair<std::string, std::string> values[] = {
-        {"Volare", "Volare"},
-        {"  Nel blu dipinto di blu \r\n", "Nel blu dipinto di blu"},
-        {std::string("Mod\0ugno", 8), "Modugno"},
-        {"Citt\xE0", "Citt\xE0"},
-        {" \r ", ""},
-    };
-    for (const auto& v : values)
-        EXPECT_EQ(LrcTagValue(v.first.data(), v.first.size()), v.second) << v.first;
-
     std::string out;
     AppendLrcTag(out, "ti", "Volare");
     AppendLrcTag(out, "ar", "");

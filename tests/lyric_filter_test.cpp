@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "extract/lyric_filter.h"
+#include "midi/lyric_filter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/lyric_scanner.h"
+#include "midi/lyric_scanner.h"
 #include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 

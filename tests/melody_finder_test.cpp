@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "extract/melody_finder.h"
+#include "song/melody_finder.h"
 #include "tests/case_name.h"
 
 namespace {

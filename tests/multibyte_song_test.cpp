@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_pipeline.h"
+#include "forms/song_pipeline.h"
 #include "tests/fake_window.h"
 #include "tests/multibyte_songs.h"
 #include "tests/smf_bytes.h"

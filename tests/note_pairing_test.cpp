@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "extract/note_pairing.h"
+#include "song/note_pairing.h"
 #include "tests/case_name.h"
 
 namespace {

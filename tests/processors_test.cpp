@@ -2,8 +2,8 @@
 // taskset or a container's cpuset leaves them, and the song workers follow.
 #include <gtest/gtest.h>
 
-#include "extract/song_workers.h"
 #include "platform/processors.h"
+#include "runner/song_workers.h"
 
 #if !defined(_WIN32)
 #include <sched.h>

@@ -10,8 +10,8 @@
 #include <string>
 #include <tuple>
 
-#include "extract/lyric_scanner.h"
-#include "extract/quiet_search.h"
+#include "midi/lyric_scanner.h"
+#include "midi/quiet_search.h"
 #include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "scan/run_options.h"
+#include "runner/run_options.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "platform/fs.h"
 #include "platform/text_code.h"
-#include "scan/run_texts.h"
 #include "tests/case_name.h"
 #include "tests/text_tables.h"
+#include "texts/run_texts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "extract/lyric_scanner.h"
+#include "midi/lyric_scanner.h"
 
 struct ScanOutcome {
     std::string output;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/smf_timing.h"
+#include "midi/smf_timing.h"
 #include "tests/case_name.h"
 #include "tests/smf_bytes.h"
 

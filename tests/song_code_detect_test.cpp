@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "extract/song_code.h"
+#include "song/song_code.h"
 #include "tests/case_name.h"
 #include "tests/single_byte.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "extract/song_code.h"
-#include "extract/utf8.h"
+#include "midi/utf8.h"
+#include "song/song_code.h"
 #include "tests/case_name.h"
 #include "tests/single_byte.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_names.h"
+#include "song/song_names.h"
 #include "tests/case_name.h"
 
 namespace {
@@ -159,6 +159,19 @@ TEST(SongNames, FileNameTitleDropsWhatTheFileHolds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNameTitle(c.fileName), c.expected) << c.fileName;
+}
+
+TEST(SongNames, TitleLinesCleaned)
+{
+    const std::pair<std::string, std::string> values[] = {
+        {"Volare", "Volare"},
+        {"  Nel blu dipinto di blu \r\n", "Nel blu dipinto di blu"},
+        {std::string("Mod\0ugno", 8), "Modugno"},
+        {"Citt\xE0", "Citt\xE0"},
+        {" \r ", ""},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(TitleLineValue(v.first.data(), v.first.size()), v.second) << v.first;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_pipeline.h"
+#include "forms/song_pipeline.h"
 #include "tests/case_name.h"
 #include "tests/midi_bytes.h"
 #include "tests/multibyte_songs.h"

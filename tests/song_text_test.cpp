@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "extract/lyric_scanner.h"
-#include "extract/song_text.h"
+#include "midi/lyric_scanner.h"
+#include "song/song_text.h"
 #include "tests/smf_bytes.h"
 #include "tests/tempo_map.h"
 

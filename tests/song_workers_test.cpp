@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "extract/song_pipeline.h"
-#include "extract/song_workers.h"
+#include "forms/song_pipeline.h"
 #include "platform/committer.h"
+#include "runner/song_workers.h"
 #include "tests/smf_bytes.h"
 #include "tests/temp_tree.h"
 

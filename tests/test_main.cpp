@@ -2,7 +2,7 @@
 // read them in, chosen before any test starts as a program chooses at its start.
 #include <gtest/gtest.h>
 
-#include "scan/run_texts.h"
+#include "texts/run_texts.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "extract/time_offset.h"
+#include "song/time_offset.h"
 
 namespace {
 

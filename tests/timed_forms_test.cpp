@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/song_pipeline.h"
+#include "forms/song_pipeline.h"
 #include "tests/smf_bytes.h"
 #include "tests/tempo_map.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/timed_lyrics.h"
+#include "song/timed_lyrics.h"
 
 namespace timed {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "extract/ultrastar_format.h"
+#include "forms/ultrastar_format.h"
 #include "tests/case_name.h"
 #include "tests/tempo_map.h"
 

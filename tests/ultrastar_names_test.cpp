@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "extract/case_fold.h"
-#include "extract/ultrastar_names.h"
+#include "forms/ultrastar_names.h"
+#include "song/case_fold.h"
 #include "tests/case_name.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/ultrastar_song.h"
+#include "forms/ultrastar_song.h"
 #include "tests/case_name.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "ui/lyrics_app.h"
 
 #include "platform/user_language.h"
-#include "scan/run_texts.h"
+#include "texts/run_texts.h"
 #include "ui/lyrics_dlg.h"
 
 CLyricsApp theApp;

@@ -4,7 +4,7 @@
 
 #include "platform/fs.h"
 #include "platform/user_settings.h"
-#include "scan/run_options.h"
+#include "runner/run_options.h"
 #include "ui/about_box.h"
 #include "ui/folder_pick_dlg.h"
 #include "ui/minimised_icon.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "scan/lyrics_run.h"
+#include "runner/lyrics_run.h"
 #include "winui/controls.h"
 #include "winui/dialog.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "extract/time_offset.h"
-#include "scan/run_texts.h"
+#include "song/time_offset.h"
+#include "texts/run_texts.h"
 #include "ui/resource.h"
 #include "ui/window_texts.h"
 

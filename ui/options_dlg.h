@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/user_settings.h"
-#include "scan/run_options.h"
+#include "runner/run_options.h"
 #include "winui/controls.h"
 #include "winui/dialog.h"
 

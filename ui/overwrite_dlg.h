@@ -1,7 +1,7 @@
 // COverwriteDlg: the prompt asked before an existing text file is replaced.
 #pragma once
 
-#include "extract/extraction_job.h"
+#include "runner/extraction_job.h"
 #include "winui/dialog.h"
 
 class COverwriteDlg : public CDialog {

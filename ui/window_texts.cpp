@@ -1,7 +1,7 @@
 // The tables of the window's own texts, English and Italian, written in UTF-8.
 #include "ui/window_texts.h"
 
-#include "scan/run_texts.h"
+#include "texts/run_texts.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "extract/lyric_scanner.h"
-#include "extract/quiet_search.h"
-#include "extract/song_pipeline.h"
-#include "extract/song_text.h"
-#include "extract/utf8.h"
+#include "forms/song_pipeline.h"
+#include "midi/lyric_scanner.h"
+#include "midi/quiet_search.h"
+#include "midi/utf8.h"
+#include "song/song_text.h"
 
 namespace {
 

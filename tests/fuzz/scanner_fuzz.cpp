@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "extract/lyric_scanner.h"
-#include "extract/quiet_search.h"
+#include "midi/lyric_scanner.h"
+#include "midi/quiet_search.h"
 
 namespace {
 

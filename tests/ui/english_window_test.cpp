@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "scan/run_texts.h"
 #include "tests/dialog_templates.h"
-#include "tests/wide_text.h"
 #include "tests/text_tables.h"
 #include "tests/ui/window_test.h"
+#include "tests/wide_text.h"
+#include "texts/run_texts.h"
 #include "ui/window_texts.h"
 
 namespace {
