@@ -30,14 +30,6 @@ BOOL AnswerOf(char c, OverwriteAnswer* pAnswer)
 
 }  // namespace
 
-void CTerminalRun::ClearStatus()
-{
-    if (m_nStatusLen == 0)
-        return;
-    std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_nStatusLen), "");
-    m_nStatusLen = 0;
-}
-
 // The list goes out at most once per examined file, not once per entry: a
 // song with timed lyrics gives two entries, and every write costs a system
 // call. It goes out before every message, so that the two keep their order
@@ -91,7 +83,7 @@ void CTerminalRun::ShowFolder(const CString& folder)
 void CTerminalRun::UpdateBoxes(const RunProgress& progress)
 {
     FlushListIfDue();
-    if (!m_bStatusLine)
+    if (!m_status.IsShown())
         return;
     const char* folder = m_strShownFolder.IsEmpty() ? static_cast<const char*>(progress.strStartFolder)
                                                      : static_cast<const char*>(m_strShownFolder);
@@ -101,16 +93,10 @@ void CTerminalRun::UpdateBoxes(const RunProgress& progress)
     while (shown != folder && IsUtf8Continuation(static_cast<unsigned char>(*shown)))
         shown++;
     char line[160];
-    int n = std::snprintf(line, sizeof line, CliTextOf(kCliStatus), len > kStatusFolderWidth ? "..." : "", shown,
-                          progress.nExamined, progress.nFound);
-    size_t newLen = n < 0 ? 0 : std::strlen(line);
-    // Spaces wipe what a longer line before left behind.
-    int pad = m_nStatusLen > newLen ? static_cast<int>(m_nStatusLen - newLen) : 0;
-    std::fprintf(stderr, "\r%s%*s", line, pad, "");
-    if (pad > 0)
-        std::fprintf(stderr, "\r%s", line);
-    std::fflush(stderr);
-    m_nStatusLen = newLen;
+    if (std::snprintf(line, sizeof line, CliTextOf(kCliStatus), len > kStatusFolderWidth ? "..." : "", shown,
+                      progress.nExamined, progress.nFound) < 0)
+        line[0] = '\0';
+    m_status.Show(line);
 }
 
 OverwriteAnswer AskOnTerminal(const CString& question)

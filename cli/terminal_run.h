@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "cli/status_line.h"
 #include "platform/console.h"
 #include "runner/lyrics_run.h"
 
@@ -20,7 +21,7 @@ public:
     // The run this terminal shows.
     CLyricsRun& Run() { return m_run; }
     // Removes the status line, so that what follows starts on a clean line.
-    void ClearStatus();
+    void ClearStatus() { m_status.Clear(); }
 
 private:
     void UpdateBoxes(const RunProgress& progress) override;
@@ -42,7 +43,6 @@ private:
     // Writes them out unless they may wait still.
     void FlushListIfDue();
     CLyricsRun m_run;
-    const BOOL m_bStatusLine = IsTerminal(stderr);   // a status line only on a terminal
     const BOOL m_bListOnTerminal = IsTerminal(stdout);
     // Where nobody reads the list as it comes, it goes out once a folder, not
     // once a file, and at the latest a second after an entry was listed.
@@ -52,5 +52,5 @@ private:
     BOOL m_bListPending = FALSE;  // entries listed and not yet flushed
     std::chrono::steady_clock::time_point m_firstPending;   // when the oldest of them was listed
     CString m_strShownFolder;
-    size_t m_nStatusLen = 0;   // characters of the status line now on the terminal
+    CStatusLine m_status;
 };

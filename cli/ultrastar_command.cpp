@@ -196,7 +196,6 @@ private:
     OverwriteAnswer Ask(const std::string& folder);
     void ShowLine(const char* text);
     void ShowStatus(std::chrono::steady_clock::duration elapsed);
-    void ClearStatus();
 
     const UltraStarRequest& m_request;
     OverwritePolicy m_policy;
@@ -228,8 +227,7 @@ private:
     int64_t m_nTotalUs = 0;   // of the songs queued
     int64_t m_nDoneUs = 0;    // of those finished
     BOOL m_bError = FALSE;
-    const BOOL m_bStatusLine = IsTerminal(stderr);
-    size_t m_nStatusLen = 0;
+    CStatusLine m_status;
 };
 
 SongOptions PipelineOptions(const SongOptions& options)
@@ -322,7 +320,7 @@ void CUltraStarRun::PrepareSong(const char* path)
 
 void CUltraStarRun::Notice(CliText id, const char* path)
 {
-    if (!m_bStatusLine) {
+    if (!m_status.IsShown()) {
         ShowLine(CliFormat(id, path).c_str());
         return;
     }
@@ -342,7 +340,7 @@ void CUltraStarRun::ShowNoticeSummary()
         if (count.n == 0)
             continue;
         const std::string names = count.strNames + (static_cast<size_t>(count.n) > kNamesShown ? ", ..." : "");
-        ClearStatus();
+        m_status.Clear();
         std::fprintf(stderr, CliTextOf(kNotices[kind].second), count.n, names.c_str());
         std::fputc('\n', stderr);
     }
@@ -350,7 +348,7 @@ void CUltraStarRun::ShowNoticeSummary()
 
 OverwriteAnswer CUltraStarRun::Ask(const std::string& folder)
 {
-    ClearStatus();
+    m_status.Clear();
     return AskOnTerminal(CliFormat(kCliSongOverwrite, fs::JoinPath(m_strDir.c_str(), folder.c_str())).c_str());
 }
 
@@ -403,7 +401,7 @@ BOOL CUltraStarRun::Render()
     for (std::thread& worker : workers)
         worker.join();
     m_nNext = m_jobs.size();   // each worker took one past the last
-    ClearStatus();
+    m_status.Clear();
     return !m_stop;
 }
 
@@ -442,7 +440,7 @@ void CUltraStarRun::Finish(const SongDone& done)
     case kSongWritten:
         m_nFinished++;
         m_nWritten++;
-        ClearStatus();
+        m_status.Clear();
         std::printf("%s\n", static_cast<const char*>(path));
         std::fflush(stdout);
         return;
@@ -482,33 +480,19 @@ void CUltraStarRun::Finish(const SongDone& done)
 
 void CUltraStarRun::ShowLine(const char* text)
 {
-    ClearStatus();
+    m_status.Clear();
     std::fprintf(stderr, "%s\n", text);
 }
 
 void CUltraStarRun::ShowStatus(std::chrono::steady_clock::duration elapsed)
 {
-    if (!m_bStatusLine)
+    if (!m_status.IsShown())
         return;
     char line[160];
     std::snprintf(line, sizeof line, CliTextOf(kCliSongStatus), static_cast<int>(m_nFinished),
                   static_cast<int>(m_jobs.size()),
                   TimeLeft(elapsed, m_nFinished, m_nWorkers, m_nDoneUs, m_nTotalUs).c_str());
-    const size_t len = std::strlen(line);
-    const int pad = m_nStatusLen > len ? static_cast<int>(m_nStatusLen - len) : 0;
-    std::fprintf(stderr, "\r%s%*s", line, pad, "");
-    if (pad > 0)
-        std::fprintf(stderr, "\r%s", line);
-    std::fflush(stderr);
-    m_nStatusLen = len;
-}
-
-void CUltraStarRun::ClearStatus()
-{
-    if (m_nStatusLen == 0)
-        return;
-    std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_nStatusLen), "");
-    m_nStatusLen = 0;
+    m_status.Show(line);
 }
 
 // A value of 0 to `max` written in full; FALSE for anything else.
