@@ -58,6 +58,14 @@ static_assert(IsInByteOrder(kCreditWords, sizeof kCreditWords / sizeof *kCreditW
 // name ("Song Kar").
 const char* const kNoteWords[] = {"kar", "karaoke", "midi", "mid", "lyrics", "lyric", "version"};
 const char* const kNameEndWords[] = {"kar", "karaoke", "midi"};
+// Words of a song's other name or of its version, which a file's name puts
+// in brackets after a title as it puts a singer there: "(Remix)", "(feat. X)",
+// "(Theme from X)".
+const char* const kVersionWords[] = {"acoustic", "album", "cover", "demo", "duet", "edit", "edition", "english",
+                                     "extended", "feat", "featuring", "from", "ft", "instrumental", "intro", "live",
+                                     "medley", "mix", "mono", "original", "part", "radio", "remaster",
+                                     "remastered", "remix", "reprise", "short", "single", "slow", "stereo",
+                                     "theme", "unplugged", "with"};
 
 // Labels before a colon, in the languages karaoke files are written in.
 const char* const kTitleLabels[] = {"title", "song title", "song", "titolo", "titel", "titre", "titulo",
@@ -570,6 +578,32 @@ bool SplitCapitals(string_view name, FileNames& out)
     return false;
 }
 
+// "Title (Artist)": a title and, in the brackets that end the name, words
+// that may name a singer (letters, at most four words, none of a version).
+bool SplitSingerInBrackets(string_view name, FileNames& out)
+{
+    if (name.empty() || name.back() != ')')
+        return false;
+    const size_t open = name.rfind('(');
+    if (open == kNone || open == 0 || CloseOf(name, open) != name.size())
+        return false;
+    const string_view inside = name.substr(open + 1, name.size() - open - 2);
+    const CLowerText lower(inside);
+    int nWords = 0;
+    bool bSinger = HasLetter(inside);
+    ForEachWord(lower.View(), [&](string_view w, size_t) {
+        nWords++;
+        bSinger = bSinger && !IsOneOf(w, kVersionWords) && std::none_of(w.begin(), w.end(), [](char c) {
+                      return IsDigit(static_cast<unsigned char>(c));
+                  });
+    });
+    std::string title = Squeeze(Unframe(name.substr(0, open)));
+    if (!bSinger || nWords > 4 || !HasLetter(title) || IsNoteInBrackets(inside))
+        return false;
+    out = {Squeeze(inside), std::move(title)};
+    return true;
+}
+
 FileNames ReadFileName(const std::string& fileName)
 {
     FileNames names;
@@ -584,7 +618,7 @@ FileNames ReadFileName(const std::string& fileName)
     }
     if (parts.size() == 2)
         names = {std::move(parts[0]), std::move(parts[1])};
-    else if (parts.size() == 1 && !SplitCapitals(parts[0], names))
+    else if (parts.size() == 1 && !SplitSingerInBrackets(parts[0], names) && !SplitCapitals(parts[0], names))
         names.strTitle = std::move(parts[0]);
     return names;
 }
