@@ -745,6 +745,10 @@ SongNames ReadSongNames(const std::string* lines, size_t nLines, const std::stri
         names.strArtist.clear();
     if (!file.strArtist.empty())
         TakeFileNames(names, file);
+    // A title that names its singer in brackets, where nothing else names one.
+    FileNames inTitle;
+    if (names.strArtist.empty() && SplitSingerInBrackets(names.strTitle, inTitle))
+        names = {std::move(inTitle.strTitle), std::move(inTitle.strArtist)};
     return names;
 }
 

@@ -114,6 +114,8 @@ const NamesCase kNamesCases[] = {
     {"underscores for spaces", {"Everything_I_Own", "Bread"}, "x.kar", "Everything I Own", "Bread"},
     {"the singer in brackets after the title in the file's name", {"Guitar man"}, "Guitar man (Bread).kar",
      "Guitar man", "Bread"},
+    {"the singer in brackets after the title line", {"Guitar man (Bread)", "Karaoke by Ann Example (ann@example.com)"},
+     "Guitar Man (Karaoke).mid", "Guitar man", "Bread"},
     {"the file's name alone, the singer in brackets", {}, "Kay Ganda Ng Ating Musika (Ann Example).kar",
      "Kay Ganda Ng Ating Musika", "Ann Example"},
     {"a version in brackets names no singer", {"Yesterday"}, "Yesterday (Remastered).kar", "Yesterday", ""},
