@@ -23,6 +23,7 @@
 #include "tests/midi_bytes.h"
 #include "tests/multibyte_songs.h"
 #include "tests/scan_bytes.h"
+#include "tests/temp_tree.h"
 
 using midi::Bytes;
 using midi::Lyric;
@@ -244,8 +245,8 @@ static_assert(std::is_same<decltype(ScanResult::nCharsWritten), long long>::valu
 TEST(Scanner, ReadErrorEndsTheScanAndIsFlagged)
 {
     // Reading from a stream that is open for writing only fails at once.
-    const char* name = "scanner_read_error.tmp";
-    FILE* writeOnly = std::fopen(name, "wb");
+    TempTree tree;
+    FILE* writeOnly = std::fopen(tree.Path("write-only.mid").c_str(), "wb");
     ASSERT_NE(writeOnly, nullptr);
     FILE* out = std::tmpfile();
     ScanResult r = ScanLyrics(writeOnly, out);
@@ -255,17 +256,16 @@ TEST(Scanner, ReadErrorEndsTheScanAndIsFlagged)
     EXPECT_EQ(ReadAll(out), "");
     std::fclose(writeOnly);
     std::fclose(out);
-    std::remove(name);
 }
 
 // Words added to the song file after the scan's first read.
-const char kGrowingFile[] = "scanner_growing.tmp";
 class CGrowBeforeSecondRead : public CStopCheck {
 public:
+    explicit CGrowBeforeSecondRead(const std::string& path) : m_path(path) {}
     BOOL StopRequested() override
     {
         if (++m_nReads == 2) {
-            FILE* f = std::fopen(kGrowingFile, "ab");
+            FILE* f = std::fopen(m_path.c_str(), "ab");
             const std::string later = Lyric("later words\r");
             std::fwrite(later.data(), 1, later.size(), f);
             std::fclose(f);
@@ -274,6 +274,7 @@ public:
     }
 
 private:
+    const std::string m_path;
     int m_nReads = 0;
 };
 
@@ -282,21 +283,22 @@ TEST(Scanner, FileOfKnownSizeIsReadAsItWasOpened)
     // Once a read ends short at the size the file was opened with, no read
     // follows that would only find the end: what is added later is not read.
     const std::string song = SixCountedLines();
-    FILE* f = std::fopen(kGrowingFile, "wb");
+    TempTree tree;
+    const std::string path = tree.Path("growing.mid");
+    FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(song.data(), 1, song.size(), f);
     std::fclose(f);
-    FILE* in = std::fopen(kGrowingFile, "rb");
+    FILE* in = std::fopen(path.c_str(), "rb");
     std::setvbuf(in, nullptr, _IONBF, 0);
     FILE* out = std::tmpfile();
     CStreamSink sink(out);
-    CGrowBeforeSecondRead grow;
+    CGrowBeforeSecondRead grow(path);
     ScanResult r = ScanLyrics(in, sink, kScanBytes, &grow, static_cast<long long>(song.size()));
     EXPECT_FALSE(r.bReadError);
     EXPECT_EQ(ReadAll(out), SixCountedLinesOut());
     std::fclose(in);
     std::fclose(out);
-    std::remove(kGrowingFile);
 }
 
 class CStopAtSecondBlock : public CStopCheck {
