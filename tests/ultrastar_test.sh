@@ -41,6 +41,14 @@ export LC_ALL=C
 ultrastar() { "$cli" --soundfont="$font" "$@"; }
 # The entries of a folder, one a line.
 entries() { ls -A "$1"; }
+# asked ERR: waits (half a minute at most) until the run's standard error,
+# ERR, holds its question.
+asked() {
+    for _ in $(seq 300); do
+        grep -qF '[y/a/n/s]' "$1" && return
+        sleep 0.1
+    done
+}
 # The folders that are whole: the .txt closed by "E" and the .ogg not empty.
 whole() {
     local d
@@ -259,10 +267,7 @@ ultrastar --ultrastar="$work/again-out" --overwrite=ask "$work/again" <"$work/an
     2>"$work/err6.txt" &
 run_pid=$!
 exec 7>"$work/answers"
-for _ in $(seq 300); do
-    grep -qF '[y/a/n/s]' "$work/err6.txt" && break
-    sleep 0.1
-done
+asked "$work/err6.txt"
 /usr/bin/python3 - "$work/again/Song 00.kar" <<'PY'
 import sys
 path = sys.argv[1]
@@ -297,10 +302,7 @@ ultrastar --ultrastar="$work/twice-out" --overwrite=ask "$work/twice" <"$work/an
     2>"$work/err9.txt" &
 run_pid=$!
 exec 7>"$work/answers"
-for _ in $(seq 300); do
-    grep -qF '[y/a/n/s]' "$work/err9.txt" && break
-    sleep 0.1
-done
+asked "$work/err9.txt"
 ultrastar --ultrastar="$work/twice-out" "$work/twice" >"$work/list10.txt" 2>/dev/null
 check "two runs at once: the second writes the folders" 2 "$(wc -l <"$work/list10.txt")"
 echo n >&7
