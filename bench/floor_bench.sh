@@ -8,7 +8,9 @@
 #
 # For each set of processors in CPU_SETS (default "2,3 2-7": 2 and 6
 # processors) and each tree, PAIR_RUNS (default 11) pairs in turn after a
-# warm-up pair, texts deleted before each run:
+# warm-up pair on the big tree and MIXED_PAIR_RUNS (default 31) on the mixed
+# one, whose runs take a few hundredths of a second, texts deleted before
+# each run:
 #   versaro-cli -r --overwrite=all TREE                        against  walk_read_write TREE
 #   versaro-cli -r --overwrite=all --utf8 --lrc=words --ass TREE  against  walk_read_write --files=3 TREE
 # and prints each pair's median time over the floor's with the pairs' range,
@@ -21,6 +23,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
 build=${1:-$repo/build/native}
 pair_runs=${PAIR_RUNS:-11}
+mixed_pair_runs=${MIXED_PAIR_RUNS:-31}
 nfiles=${FILES:-10000}
 nmixed=${MIXED_FILES:-3000}
 cpu_sets=${CPU_SETS:-2,3 2-7}
@@ -73,7 +76,8 @@ echo "generating trees in $work ..."
 "$gen" "$tree" "$nfiles" --tree >/dev/null
 "$gen" "$mixed" "$nmixed" --tree --mixed >/dev/null
 echo "versaro-cli: $cli"
-echo "$pair_runs pairs in turn after a warm-up pair; seconds are medians, user and system time of all threads"
+echo "$pair_runs pairs in turn on the big tree, $mixed_pair_runs on the mixed one, after a warm-up pair;"
+echo "seconds are medians, wall (user+system time of all threads)"
 echo
 printf '%-6s %5s %-6s %6s %-21s %-21s %s\n' \
     tree procs run files "versaro-cli: s (u+s)" "floor: s (u+s)" "ratio (range), goal"
@@ -81,6 +85,8 @@ for cpus in $cpu_sets; do
     nprocs=$(taskset -c "$cpus" nproc)
     for dir in "$tree" "$mixed"; do
         name=$(basename "$dir")
+        npairs=$pair_runs
+        [[ $dir == "$mixed" ]] && npairs=$mixed_pair_runs
         for run in plain forms; do
             if [[ $run == plain ]]; then
                 floor_args=() cli_args=(-r --overwrite=all) goal=1.2
@@ -88,7 +94,7 @@ for cpus in $cpu_sets; do
                 floor_args=(--files=3) cli_args=(-r --overwrite=all --utf8 --lrc=words --ass) goal=1.3
             fi
             check "$cpus" "$dir" "${floor_args[@]}" -- "${cli_args[@]}"
-            pairs "$pair_runs" "$dir" taskset -c "$cpus" "$cli" "${cli_args[@]}" "$dir" \
+            pairs "$npairs" "$dir" taskset -c "$cpus" "$cli" "${cli_args[@]}" "$dir" \
                 -- taskset -c "$cpus" "$floor" "${floor_args[@]}" "$dir"
             printf '%-6s %5s %-6s %6s %5.3f (%5.3f+%5.3f)  %5.3f (%5.3f+%5.3f)  %5.2f (%s), %s\n' \
                 "$name" "$nprocs" "$run" "$WRITTEN" "$A_SECS" "$A_USER" "$A_SYS" "$B_SECS" "$B_USER" "$B_SYS" \
