@@ -8,7 +8,20 @@
 
 #include <cstdio>
 
+#include "runner/song_plan.h"
+
 namespace {
+
+// The policy of a song planned where it is made, which never asks.
+class CHandedPolicy : public CFilePolicy {
+public:
+    explicit CHandedPolicy(OverwritePolicy policy) : m_policy(policy) {}
+    OverwritePolicy Policy() const override { return m_policy; }
+    FileDecision Ask(const CString&) override { return kFileLeft; }
+
+private:
+    const OverwritePolicy m_policy;
+};
 
 // The scanner's lines written straight into a text file, each with its CR LF.
 class CTextOutputSink : public CLineSink {
@@ -59,8 +72,12 @@ ExtractOutcome CExtractionJob::Keep(CTextOutput& out, const std::string& bytes, 
     return outcome;
 }
 
-void CExtractionJob::Run(SongTask& task, CStopCheck* pStop)
+void CExtractionJob::Run(SongTask& task, CStopCheck& stop, BOOL bLongOnly)
 {
+    if (task.pCommitter) {
+        CHandedPolicy policy(task.policy);
+        PlanSong(task, *task.pCommitter, m_pipeline.Options(), policy);
+    }
     if (!task.in)
         return;
     ExtractResult& r = task.result;
@@ -69,6 +86,7 @@ void CExtractionJob::Run(SongTask& task, CStopCheck* pStop)
     // A text in the song's bytes is written as it is scanned; any other is made whole first.
     CTextOutputSink sink(task.outs[kFileText]);
     const BOOL bTextWritten = task.plans[kFileText] == kPlanWrite;
+    CStopCheck* pStop = !bLongOnly || task.bMayStop ? &stop : nullptr;
     m_pipeline.Run(task.in, task.strName, m_made, bTextWritten ? &sink : nullptr, pStop, task.nSize);
     std::fclose(task.in);
     task.in = nullptr;

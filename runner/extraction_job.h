@@ -18,9 +18,9 @@ public:
     // Reads the song of `task` and closes it, makes its files and keeps each
     // that its plan lets it write: the text first, and the forms only beside
     // a text that got its name, or beside one left that its words would
-    // make. pStop, when given, is asked between the blocks read. A task
-    // handed without a song is done as it is.
-    void Run(SongTask& task, CStopCheck* pStop);
+    // make. pStop is asked between the blocks read, with bLongOnly only by
+    // a long song. A task handed decided is done as it is.
+    void Run(SongTask& task, CStopCheck& stop, BOOL bLongOnly);
 
     // Writes `bytes` into the opened `out`, gives it its name, and says what
     // became of it under `policy`; *pnError tells why it failed.

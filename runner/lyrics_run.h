@@ -14,6 +14,7 @@
 #include "platform/fs.h"
 #include "runner/run_view.h"
 #include "runner/song_executor.h"
+#include "runner/song_plan.h"
 #include "runner/song_task.h"
 #include "runner/written_songs.h"
 #include "texts/run_texts.h"
@@ -46,7 +47,7 @@ struct RunSettings {
     BOOL bNameAsTyped = FALSE;
 };
 
-class CLyricsRun : private CStopCheck {
+class CLyricsRun : private CStopCheck, private CFilePolicy {
 public:
     CLyricsRun(RunView& view, const RunSettings& settings);
     // A run dropped part-way lets go of the folder it was listing, and its
@@ -117,10 +118,9 @@ private:
     // The song's side on the run's thread (song_hand_over.cpp): its names,
     // the policy, its files opened, and the task handed.
     void HandSong(const char* name);
-    // Applies the overwrite policy to an output name of `folder`; FALSE
-    // leaves an existing file alone. *pbReplace tells whether a file bearing
-    // the name may be replaced.
-    BOOL MayWrite(const CString& folder, const CString& outputName, BOOL* pbReplace);
+    // The policy songs are planned under here, and its question.
+    OverwritePolicy Policy() const override;
+    FileDecision Ask(const CString& name) override;
     // Whether a song in flight may give a file one of these names, which a
     // file system blind to case may take for one.
     BOOL InFlightMayName(const CString (&names)[kSongFiles]) const;

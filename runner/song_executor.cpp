@@ -8,6 +8,11 @@
 
 namespace {
 
+// Songs handed and not yet taken up before a sleeping thread is woken for
+// them: woken for each song, the threads would cost the run two switches a
+// song. Whoever waits for a song wakes them at once.
+const unsigned kWakeBatch = 16;
+
 // Room for a form's bytes that a slot keeps for the next song; what a big one
 // took is let go, so that the slots hold little.
 const size_t kMadeRoomKept = 64 << 10;
@@ -18,6 +23,7 @@ void Clear(SongTask& task)
     task.strName.Empty();
     task.in = nullptr;
     task.nSize = -1;
+    task.pCommitter = nullptr;
     task.bMayStop = FALSE;
     task.policy = kPolicyAsk;
     task.bTextLeft = FALSE;
@@ -77,18 +83,23 @@ void CSongExecutor::Hand()
     const unsigned i = m_nHanded % kSlots;
     if (m_pInTurnJob) {
         // In turn, every song asks the run's own stop request, as a scan on its thread does.
-        m_pInTurnJob->Run(m_tasks[i], m_bGiveUp ? static_cast<CStopCheck*>(this) : &m_inTurnStop);
+        m_pInTurnJob->Run(m_tasks[i], m_bGiveUp ? static_cast<CStopCheck&>(*this) : m_inTurnStop, FALSE);
         m_nHanded++;
         m_state[i] = kSlotDone;
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // A song decided as it was handed needs no thread.
-        m_state[i] = m_tasks[i].in ? kSlotWaits : kSlotDone;
-        m_nHanded++;
-    }
-    m_workerWakes.notify_one();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A song decided as it was handed needs no thread.
+    m_state[i] = m_tasks[i].IsDecided() ? kSlotDone : kSlotWaits;
+    m_nHanded++;
+    WakeWorkers(false);
+}
+
+void CSongExecutor::WakeWorkers(bool bNow)
+{
+    const unsigned nWaiting = m_nHanded - m_nStarted;
+    if (m_nSleeping > 0 && nWaiting > 0 && (bNow || nWaiting >= kWakeBatch))
+        m_workerWakes.notify_all();
 }
 
 void CSongExecutor::Work()
@@ -97,7 +108,11 @@ void CSongExecutor::Work()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         // Songs handed are made before the threads end.
-        m_workerWakes.wait(lock, [this] { return m_nStarted != m_nHanded || m_bQuit; });
+        if (m_nStarted == m_nHanded && !m_bQuit) {
+            m_nSleeping++;
+            m_workerWakes.wait(lock, [this] { return m_nStarted != m_nHanded || m_bQuit; });
+            m_nSleeping--;
+        }
         if (m_nStarted == m_nHanded)
             return;
         // The slot is this worker's until it is done.
@@ -106,12 +121,40 @@ void CSongExecutor::Work()
             continue;
         m_state[i] = kSlotMaking;
         lock.unlock();
-        job.Run(m_tasks[i], m_tasks[i].bMayStop ? this : nullptr);
+        job.Run(m_tasks[i], *this, TRUE);
         lock.lock();
         m_state[i] = kSlotDone;
-        if (m_bOwnerWaits && i == m_nTaken % kSlots)
+        if (m_bOwnerWaits && OwnerMayWake())
             m_ownerWakes.notify_one();
     }
+}
+
+BOOL CSongExecutor::FirstDone()
+{
+    if (m_nTaken == m_nHanded)
+        return FALSE;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state[m_nTaken % kSlots] == kSlotDone;
+}
+
+bool CSongExecutor::OwnerMayWake() const
+{
+    return m_state[m_nTaken % kSlots] == kSlotDone && m_state[m_nOwnerWake % kSlots] == kSlotDone;
+}
+
+bool CSongExecutor::WaitForOwner(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds wait)
+{
+    const unsigned i = m_nTaken % kSlots;
+    if (m_state[i] == kSlotDone)
+        return true;
+    WakeWorkers(true);
+    // Woken for each song, the owner would cost the threads a switch a song:
+    // it sleeps until half of the songs in flight are made.
+    m_nOwnerWake = m_nTaken + std::min(m_nHanded - m_nTaken, static_cast<unsigned>(kSlots) / 2) - 1;
+    m_bOwnerWaits = true;
+    const bool bDone = m_ownerWakes.wait_for(lock, wait, [this] { return OwnerMayWake(); });
+    m_bOwnerWaits = false;
+    return bDone || m_state[i] == kSlotDone;
 }
 
 BOOL CSongExecutor::WaitFirst(std::chrono::milliseconds wait)
@@ -119,20 +162,16 @@ BOOL CSongExecutor::WaitFirst(std::chrono::milliseconds wait)
     if (m_nTaken == m_nHanded)
         return FALSE;
     std::unique_lock<std::mutex> lock(m_mutex);
-    const unsigned i = m_nTaken % kSlots;
-    m_bOwnerWaits = true;
-    const bool bDone = m_ownerWakes.wait_for(lock, wait, [this, i] { return m_state[i] == kSlotDone; });
-    m_bOwnerWaits = false;
-    return bDone;
+    return WaitForOwner(lock, wait);
 }
 
 SongTask& CSongExecutor::TakeResult()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    // However long the first song takes, its result is taken once it is made.
+    while (!WaitForOwner(lock, std::chrono::seconds(1)))
+        continue;
     const unsigned i = m_nTaken % kSlots;
-    m_bOwnerWaits = true;
-    m_ownerWakes.wait(lock, [this, i] { return m_state[i] == kSlotDone; });
-    m_bOwnerWaits = false;
     m_nTaken++;
     return m_tasks[i];
 }

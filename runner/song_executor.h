@@ -39,6 +39,8 @@ public:
     // their run's part is the run's to read.
     int InFlight() const { return static_cast<int>(m_nHanded - m_nTaken); }
     const SongTask& InFlightTask(int k) const { return m_tasks[(m_nTaken + k) % kSlots]; }
+    // Whether the first song in flight is made.
+    BOOL FirstDone();
     // Waits at most `wait` for the first song in flight to be made; TRUE when it is.
     BOOL WaitFirst(std::chrono::milliseconds wait);
     // The first song in flight, once it is made. Its task is the owner's to
@@ -55,6 +57,13 @@ public:
 private:
     BOOL StopRequested() override { return m_bGiveUp; }
     void Work();
+    // Under the lock: wakes a sleeping thread for the songs waiting, when
+    // bNow or enough of them wait that a wake-up pays for itself.
+    void WakeWorkers(bool bNow);
+    // Under the lock: waits until the first song in flight is made, and with
+    // it half of those in flight, for at most `wait`; whether the first is made.
+    bool WaitForOwner(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds wait);
+    bool OwnerMayWake() const;
 
     const SongOptions m_options;
     CStopCheck& m_inTurnStop;
@@ -65,11 +74,13 @@ private:
     std::condition_variable m_workerWakes;
     std::condition_variable m_ownerWakes;
     bool m_bQuit = false;
+    int m_nSleeping = 0;   // threads waiting for a song; under the lock
     // Counted by the owner; a worker reads m_nHanded under the lock.
     unsigned m_nHanded = 0;    // songs handed over so far
     unsigned m_nTaken = 0;     // ... and their results taken
     unsigned m_nStarted = 0;   // ... taken up by a worker; under the lock
     bool m_bOwnerWaits = false;
+    unsigned m_nOwnerWake = 0;   // the song whose making the owner waits for, with the first; under the lock
     SongTask m_tasks[kSlots];
     // Each slot's task, under the lock. A worker takes a slot that waits
     // whichever song count it reaches it by: a song decided as it was handed

@@ -1,18 +1,14 @@
-// A song's side on the run's thread: its names, the overwrite policy, the
-// files it may write opened in the folder being scanned, and the task handed
-// to the executor. Nothing here reads the working directory: every name is
+// A song's side on the run's thread: its names, the songs in flight that may
+// take them, the question of the overwrite policy, and the task handed to
+// the executor. Nothing here reads the working directory: every name is
 // found in the folder the run scans.
 #include "runner/lyrics_run.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "platform/fs.h"
 
 namespace {
-
-// Songs larger than this may take a while to scan, and may be given up meanwhile.
-const long long kLongScan = 1 << 20;
 
 // Names that a file system blind to case may take for one: equal but for
 // the case of ASCII letters, or holding other letters, whose case is not told here.
@@ -38,32 +34,26 @@ CSongExecutor& CLyricsRun::Executor()
     return *m_pExecutor;
 }
 
-BOOL CLyricsRun::MayWrite(const CString& folder, const CString& outputName, BOOL* pbReplace)
+OverwritePolicy CLyricsRun::Policy() const
 {
-    // Replacing all: whatever bears the name is replaced, and the text output
-    // finds out itself whether anything does.
-    *pbReplace = TRUE;
-    if (m_policy == kPolicyReplaceAll)
-        return TRUE;
-    // Existence by the name alone: a text file we cannot read is still the user's.
-    *pbReplace = fs::Exists(fs::JoinPath(folder, outputName));
-    if (!*pbReplace)
-        return TRUE;
-    if (m_policy == kPolicySkipAll)
-        return FALSE;
+    return m_policy;
+}
+
+FileDecision CLyricsRun::Ask(const CString& name)
+{
     // The question comes after everything of the files before.
     Settle();
-    switch (m_view.AskOverwrite(outputName)) {
+    switch (m_view.AskOverwrite(name)) {
     case kAnswerYes:
-        return TRUE;
+        return kFileReplaced;
     case kAnswerYesAll:
         m_policy = kPolicyReplaceAll;
-        return TRUE;
+        return kFileReplaced;
     case kAnswerNoAll:
         m_policy = kPolicySkipAll;
-        return FALSE;
+        return kFileLeft;
     default:
-        return FALSE;
+        return kFileLeft;
     }
 }
 
@@ -77,7 +67,7 @@ BOOL CLyricsRun::InFlightMayName(const CString (&names)[kSongFiles]) const
             continue;
         for (int i = 0; i < kSongFiles; i++) {
             for (int j = 0; j < kSongFiles; j++) {
-                if (task.plans[i] != kPlanNone && !names[j].IsEmpty() && MaySameName(names[j], task.names[i]))
+                if (!task.names[i].IsEmpty() && !names[j].IsEmpty() && MaySameName(names[j], task.names[i]))
                     return TRUE;
             }
         }
@@ -95,27 +85,13 @@ void CLyricsRun::HandSong(const char* name)
     SongTask& task = executor.NextTask();
     task.strFolder = m_strCurFolder;
     task.strName = name;
-    ExtractResult& r = task.result;
-    r.strFile = name;
-
-    long long nSize = -1;
-    FILE* in = fs::OpenForReading(fs::JoinPath(m_strCurFolder, name), &nSize);
-    if (!in) {
-        r.outcomes[kFileText] = kOutcomeCannotOpen;
-        executor.Hand();
-        return;
-    }
-    task.in = in;
-    task.nSize = nSize;
-    task.bMayStop = nSize < 0 || nSize > kLongScan;
-
+    task.result.strFile = name;
     const SongOptions& options = m_settings.songOptions;
-    SetSongFileName(task.names[kFileText], name, kFileText);
-    for (int i = kFileText + 1; i < kSongFiles; i++) {
-        if (options.WantsTimes() && options.Wants(static_cast<SongFile>(i)))
+    for (int i = kFileText; i < kSongFiles; i++) {
+        if (i == kFileText || (options.WantsTimes() && options.Wants(static_cast<SongFile>(i))))
             SetSongFileName(task.names[i], name, static_cast<SongFile>(i));
     }
-    r.names[kFileText] = task.names[kFileText];
+    task.result.names[kFileText] = task.names[kFileText];
     // A song in flight that may take one of these names bears it before this
     // one's policy looks, and tells whether it wrote its text.
     if (InFlightMayName(task.names))
@@ -124,56 +100,25 @@ void CLyricsRun::HandSong(const char* name)
     if (const CString* pEarlier = m_written.EarlierSongOf(name, task.names[kFileText])) {
         task.plans[kFileText] = kPlanRefused;
         task.refused[kFileText] = kOutcomeNameOfEarlier;
-        r.strEarlier = *pEarlier;
-        executor.Hand();
-        return;
+        task.result.strEarlier = *pEarlier;
     }
-    BOOL bReplace = FALSE;
-    task.bTextLeft = !MayWrite(m_strCurFolder, task.names[kFileText], &bReplace);
-    if (task.bTextLeft && !options.WantsTimes()) {
-        std::fclose(in);
-        task.in = nullptr;
-        r.outcomes[kFileText] = kOutcomeSkipped;
-        executor.Hand();
-        return;
-    }
-
-    // Texts go to the folder being scanned.
+    // Texts go to the folder being scanned. It changes only while no song is
+    // in flight: a folder is settled before the next is taken.
     if (m_strCommitFolder != m_strCurFolder) {
         m_strCommitFolder = m_strCurFolder;
         m_committer.EnterFolder(m_strCurFolder);
     }
-    if (!task.bTextLeft) {
-        if (task.outs[kFileText].Open(m_committer, task.names[kFileText], bReplace) != kTextOpened) {
-            std::fclose(in);
-            task.in = nullptr;
-            r.outcomes[kFileText] = kOutcomeCannotWrite;
-            r.errors[kFileText] = task.outs[kFileText].Error();
-            executor.Hand();
-            return;
-        }
-        task.plans[kFileText] = kPlanWrite;
-    }
+    // A policy that asks is applied here, where the question can be asked,
+    // and in the order of the songs; any other where the song is made.
     BOOL bAsks = FALSE;
-    for (int i = kFileText + 1; i < kSongFiles; i++) {
-        if (task.names[i].IsEmpty())
-            continue;
-        // A form whose name is taken is asked about once the song's text is listed, and only if it has one.
-        if (m_policy == kPolicyAsk && fs::Exists(fs::JoinPath(m_strCurFolder, task.names[i]))) {
-            task.plans[i] = kPlanAsk;
-            bAsks = TRUE;
-        } else if (!MayWrite(m_strCurFolder, task.names[i], &bReplace)) {
-            task.plans[i] = kPlanRefused;
-            task.refused[i] = kOutcomeSkipped;
-        } else if (task.outs[i].Open(m_committer, task.names[i], bReplace) != kTextOpened) {
-            task.plans[i] = kPlanRefused;
-            task.refused[i] = kOutcomeCannotWrite;
-            r.errors[i] = task.outs[i].Error();
-        } else {
-            task.plans[i] = kPlanWrite;
-        }
+    if (m_policy == kPolicyAsk) {
+        PlanSong(task, m_committer, options, *this);
+        for (FilePlan plan : task.plans)
+            bAsks = bAsks || plan == kPlanAsk;
+    } else {
+        task.pCommitter = &m_committer;
+        task.policy = m_policy;
     }
-    task.policy = m_policy;
     executor.Hand();
     if (bAsks)
         Settle();

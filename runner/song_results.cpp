@@ -20,7 +20,7 @@ int CLyricsRun::TakeResults(BOOL bAll)
     if (m_bTaking || !m_pExecutor)
         return 0;
     int nTaken = 0;
-    for (; m_pExecutor->InFlight() > 0 && (bAll || m_pExecutor->WaitFirst(std::chrono::milliseconds(0))); nTaken++)
+    for (; m_pExecutor->InFlight() > 0 && (bAll || m_pExecutor->FirstDone()); nTaken++)
         TakeFirst();
     return nTaken;
 }
@@ -62,11 +62,13 @@ void CLyricsRun::KeepAskedForms(SongTask& task)
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         if (r.outcomes[i] != kOutcomePending)
             continue;
-        BOOL bReplace = FALSE;
         CTextOutput& out = task.outs[i];
-        if (!MayWrite(task.strFolder, r.names[i], &bReplace)) {
+        FileDecision form = DecideFile(m_policy, fs::JoinPath(task.strFolder, r.names[i]));
+        if (form == kFileAsked)
+            form = Ask(r.names[i]);
+        if (form == kFileLeft) {
             r.outcomes[i] = kOutcomeSkipped;
-        } else if (out.Open(m_committer, r.names[i], bReplace) != kTextOpened) {
+        } else if (out.Open(m_committer, r.names[i], form == kFileReplaced) != kTextOpened) {
             r.outcomes[i] = kOutcomeCannotWrite;
             r.errors[i] = out.Error();
         } else {

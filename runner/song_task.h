@@ -10,6 +10,8 @@
 #include "forms/extract_result.h"
 #include "platform/text_output.h"
 
+class CCommitter;
+
 // Answers to the question whether an existing text file may be replaced.
 enum OverwriteAnswer {
     kAnswerYes,      // replace this one
@@ -42,6 +44,9 @@ struct SongTask {
     CString names[kSongFiles];   // the name of each file it may give; empty for a file not asked for
     FILE* in = nullptr;   // the song, open; the task closes it. Null: `result` is final as handed
     long long nSize = -1;
+    // Set: the song is opened and its files planned where it is made, under
+    // `policy`, which asks nothing, and opened through this committer.
+    CCommitter* pCommitter = nullptr;
     // A long song may be given up while it is read on a thread; a short one is made whole there.
     BOOL bMayStop = FALSE;
     OverwritePolicy policy = kPolicyAsk;   // what a name taken meanwhile means
@@ -56,4 +61,7 @@ struct SongTask {
     // and the bytes of each file planned kPlanAsk that the song made.
     ExtractResult result;
     std::string made[kSongFiles];
+
+    // Whether what became of the song is known as it is handed.
+    BOOL IsDecided() const { return !in && !pCommitter; }
 };
