@@ -1,7 +1,7 @@
-// versaro-cli --ultrastar=DIR: the main thread walks the folder, reads each
-// song, names its folder and settles the overwrite question; workers render
-// the songs it queued, and their results come back to it, in one queue, for
-// the list and the status line.
+// versaro-cli --ultrastar=DIR: the main thread walks the folder and reads each
+// song; the executor times it, the main thread names its folder and settles
+// the overwrite question, and the executor renders it. Every result comes
+// back in the order it was handed, for the list and the status line.
 #include "cli/ultrastar_command.h"
 
 #include <sys/stat.h>
@@ -10,15 +10,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "cli/terminal_run.h"
@@ -28,9 +24,9 @@
 #include "platform/console.h"
 #include "platform/fs.h"
 #include "platform/processors.h"
-#include "platform/quiet_thread.h"
 #include "render/backing_track.h"
 #include "render/song_folder.h"
+#include "runner/song_executor.h"
 #include "texts/run_texts.h"
 
 namespace {
@@ -39,22 +35,7 @@ const int kMaxJobs = 64;
 const std::chrono::milliseconds kPollTime(200);
 // The songs a summary of notices names; the rest it counts.
 const size_t kNamesShown = 3;
-// The bytes of the songs read and waiting for their render: once they pass
-// this, the songs queued are rendered before the next is read, so that what
-// a run holds does not grow with the collection.
 const size_t kMaxHeldSongs = size_t(64) << 20;
-
-// A song read and named, waiting for its render. Its worker renders the
-// bytes and notes read here, never the file again: a song changed or gone
-// since gives no folder of another song's words and audio.
-struct SongJob {
-    CString path;
-    std::string strFolder;
-    std::vector<unsigned char> bytes;   // freed once rendered
-    UltraStarSong song;                 // its title and artist those of the folder's name
-    int nMelodyChannel;
-    int64_t nUs;   // the backing track's length, near enough, for the time left
-};
 
 // The songs that got one notice, for its summary.
 struct NoticeCount {
@@ -68,9 +49,26 @@ const std::pair<CliText, CliText> kNotices[] = {{kCliNoWords, kCliNoWordsSummary
                                                 {kCliSongWrittenMeanwhile, kCliWrittenMeanwhileSummary}};
 const size_t kNoticeKinds = sizeof kNotices / sizeof kNotices[0];
 
-struct SongDone {
-    size_t nJob;
-    SongFolderResult result;
+// A song read, timed and named, rendered into its folder on the executor. It
+// renders the bytes and notes read once, never the file again: a song changed
+// or gone since gives no folder of another song's words and audio.
+struct CSongFolderWork : public CSongWork {
+    CSongFolderWork(CSongFolders& into, const SongFolderOptions& given) : folders(into), options(given) {}
+    void Run(CStopCheck&) override
+    {
+        result = folders.Write(strFolder, std::move(song), bytes.data(), bytes.size(), options);
+        std::vector<unsigned char>().swap(bytes);
+    }
+
+    CSongFolders& folders;
+    SongFolderOptions options;   // the melody's channel, whether a folder there is replaced
+    CString strPath;             // the song
+    std::string strFolder;       // its folder's name in DIR
+    UltraStarSong song;          // its title and artist those of the folder's name
+    std::vector<unsigned char> bytes;
+    size_t nHeld = 0;            // the bytes it held as it was handed
+    int64_t nUs = 0;             // the backing track's length, near enough, for the time left
+    SongFolderResult result = {kSongStopped, 0};
 };
 
 // The songs of `folder`, in the order of their names, then those of its
@@ -168,13 +166,16 @@ std::string TimeLeft(std::chrono::steady_clock::duration elapsed, size_t nFinish
     return MinutesSeconds(static_cast<long long>(seconds + 0.5));
 }
 
-// One run: its songs, its workers and the terminal it reports to.
-class CUltraStarRun {
+// One run: its songs, made and rendered on the executor, and the terminal it
+// reports to. Each song is read once and handed to be timed; once it comes
+// back, in the order the songs were handed, it is named and the policy is
+// applied here. The folders of the songs read are rendered once every
+// question about them is answered, so that no render runs under a question.
+class CUltraStarRun : private CStopCheck {
 public:
     CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options);
 
-    // Reads, names and renders every song, each read once; FALSE when
-    // stopped.
+    // Reads, names and renders every song, each read once; FALSE when stopped.
     BOOL Run(const std::vector<CString>& songs);
     BOOL ErrorShown() const { return m_bError; }
     size_t Written() const { return m_nWritten; }
@@ -183,45 +184,43 @@ public:
     void ShowNoticeSummary();
 
 private:
-    // Reads and names the songs not yet read, while the bytes held stay
-    // under kMaxHeldSongs, and asks what the policy leaves open; FALSE when
-    // stopped.
-    BOOL Prepare(const std::vector<CString>& songs);
-    // Renders the songs queued and not yet rendered; FALSE when stopped.
-    BOOL Render();
-    void PrepareSong(const char* path);
-    void Work();
-    void Finish(const SongDone& done);
+    BOOL StopRequested() override { return m_stop || InterruptRequested(); }
+    // Reads the song and hands it to be timed.
+    void HandSong(const char* path);
+    // Hands every song folder waiting to be rendered, and takes every result.
+    void RenderWaiting();
+    // Takes the results, in the order they were handed: with bAll all of
+    // them, else those made already.
+    void TakeResults(bool bAll);
+    // Waits for the first result, with the status line and the stop asked meanwhile, and takes it.
+    void TakeFirst();
+    // A song timed: named, and its folder handed to be rendered as the policy says.
+    void SongTimed(SongTask& task);
+    // A song folder rendered.
+    void Finish(const CSongFolderWork& work);
     void Notice(CliText id, const char* path);
     OverwriteAnswer Ask(const std::string& folder);
     void ShowLine(const char* text);
-    void ShowStatus(std::chrono::steady_clock::duration elapsed);
+    void ShowStatus();
 
-    const UltraStarRequest& m_request;
     OverwritePolicy m_policy;
-    const SongOptions m_songOptions;
-    std::unique_ptr<CSongPipeline> m_pipeline;   // made to prepare songs, let go while they render
-    SongOutputs m_outputs;
-    std::vector<unsigned char> m_bytes;   // the song being prepared
-    size_t m_nPrepared = 0;               // of the run's songs
-    size_t m_nHeld = 0;                   // bytes of the songs queued since the last render
+    SongFolderOptions m_folderOptions;
     // A notice scrolls past no status line: on a terminal each kind is
     // counted for a summary at the end.
     NoticeCount m_notices[kNoticeKinds];   // as kNotices
     CFolderNames m_names;
     CSongFolders m_folders;
     std::string m_strDir;
-    std::vector<SongJob> m_jobs;
-    std::vector<bool> m_replace;
+    std::atomic<bool> m_stop{false};   // the renders under way and to come are given up
+    CSongExecutor m_executor;
+    std::vector<std::unique_ptr<CSongFolderWork>> m_waiting;   // named, to be rendered
+    // The bytes of the songs read and not yet rendered: past kMaxHeldSongs,
+    // the songs read are rendered before the next is read, so that what a
+    // run holds does not grow with the collection.
+    size_t m_nHeld = 0;
 
-    std::atomic<bool> m_stop{false};
-    std::atomic<size_t> m_nNext{0};     // the next job a worker takes
-    std::mutex m_doneLock;
-    std::condition_variable m_doneReady;
-    std::deque<SongDone> m_done;        // drained on the main thread
-    int m_nWorkers = 0;
-    int m_nWorking = 0;                 // workers not yet ended; under m_doneLock
-
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    size_t m_nQueued = 0;     // songs handed to be rendered
     size_t m_nFinished = 0;
     size_t m_nWritten = 0;
     int64_t m_nTotalUs = 0;   // of the songs queued
@@ -232,75 +231,133 @@ private:
 
 SongOptions PipelineOptions(const SongOptions& options)
 {
-    // The words in UTF-8, and a timed form, which the pipeline makes only
-    // for a text long enough to keep: a song gets a folder only where it
-    // would get a text file.
+    // The words in UTF-8, timed: a song gets a folder only where its text
+    // is long enough to keep, as where it would get a text file.
     SongOptions timed = options;
     timed.bUtf8 = TRUE;
-    timed.bJson = TRUE;
+    timed.bTimedSong = TRUE;
     return timed;
 }
 
-CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
-    : m_request(request), m_policy(policy), m_songOptions(PipelineOptions(options)),
-      m_folders(request.dir),
-      m_strDir(request.dir)
+int WorkersOf(const UltraStarRequest& request)
 {
+    return request.nJobs > 0 ? request.nJobs : UsableProcessors();
+}
+
+CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
+    : m_policy(policy), m_folders(request.dir), m_strDir(request.dir),
+      m_executor(PipelineOptions(options), WorkersOf(request), *this)
+{
+    m_folderOptions.strSoundFont = request.strSoundFont;
+    m_folderOptions.track.nMelodyPercent = request.nMelodyPercent;
+    m_folderOptions.track.pStop = &m_stop;
 }
 
 BOOL CUltraStarRun::Run(const std::vector<CString>& songs)
 {
-    do {
-        if (!Prepare(songs) || !Render())
-            return FALSE;
-    } while (m_nPrepared < songs.size());
-    return TRUE;
-}
-
-BOOL CUltraStarRun::Prepare(const std::vector<CString>& songs)
-{
-    m_nHeld = 0;
-    while (m_nPrepared < songs.size() && m_nHeld < kMaxHeldSongs) {
-        if (InterruptRequested() || m_stop)
-            return FALSE;
-        PrepareSong(songs[m_nPrepared++]);
+    ShowStatus();
+    for (const CString& path : songs) {
+        if (StopRequested()) {
+            m_stop = true;
+            break;
+        }
+        if (m_nHeld >= kMaxHeldSongs)
+            RenderWaiting();
+        HandSong(path);
+        TakeResults(false);
     }
+    RenderWaiting();
+    m_status.Clear();
     return !m_stop;
 }
 
-void CUltraStarRun::PrepareSong(const char* path)
+void CUltraStarRun::RenderWaiting()
 {
-    SongJob job;
-    if (!ReadSong(path, m_bytes)) {
+    TakeResults(true);
+    for (std::unique_ptr<CSongFolderWork>& work : m_waiting) {
+        if (m_stop)
+            break;
+        while (!m_executor.HasRoom())
+            TakeFirst();
+        SongTask& render = m_executor.NextTask();
+        render.strName = work->strPath;
+        render.pWork = std::move(work);
+        m_executor.Hand();
+    }
+    m_waiting.clear();
+    TakeResults(true);
+}
+
+void CUltraStarRun::HandSong(const char* path)
+{
+    while (!m_executor.HasRoom())
+        TakeFirst();
+    SongTask& task = m_executor.NextTask();
+    if (!ReadSong(path, task.song)) {
         ShowLine(FormatRunText(kTextCannotRead, path));
         m_bError = TRUE;
         return;
     }
-    if (!m_pipeline)
-        m_pipeline.reset(new CSongPipeline(m_songOptions));
-    m_pipeline->Run(m_bytes.data(), m_bytes.size(), path, m_outputs);
-    const TimedLyrics& timed = m_pipeline->Timed();
-    if (m_outputs.outcomes[kFileJson] != kOutcomeKept || timed.syllables.empty()) {
+    task.strName = path;
+    m_nHeld += task.song.size();
+    m_executor.Hand();
+}
+
+void CUltraStarRun::TakeResults(bool bAll)
+{
+    while (m_executor.InFlight() > 0 && (bAll || m_executor.FirstDone()))
+        TakeFirst();
+}
+
+void CUltraStarRun::TakeFirst()
+{
+    for (;;) {
+        const BOOL bDone = m_executor.WaitFirst(kPollTime);
+        if (StopRequested()) {
+            m_stop = true;
+            m_executor.GiveUp();
+        }
+        if (bDone)
+            break;
+        ShowStatus();
+    }
+    SongTask& task = m_executor.TakeResult();
+    if (task.pWork)
+        Finish(static_cast<const CSongFolderWork&>(*task.pWork));
+    else
+        SongTimed(task);
+    ShowStatus();
+}
+
+void CUltraStarRun::SongTimed(SongTask& task)
+{
+    const CString path = task.strName;
+    const TimedLyrics& timed = task.timed;
+    std::unique_ptr<CSongFolderWork> work(new CSongFolderWork(m_folders, m_folderOptions));
+    work->nHeld = task.song.size();
+    m_nHeld -= work->nHeld;
+    if (m_stop)
+        return;
+    if (task.result.outcomes[kFileText] != kOutcomeKept || !task.bTimed || timed.syllables.empty()) {
         Notice(kCliNoWords, path);
         return;
     }
-    job.path = path;
-    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, job.song)) {
+    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, work->song)) {
         Notice(kCliNoMelody, path);
         return;
     }
-    job.nUs = SongMusicEnd(m_bytes.data(), m_bytes.size());
+    work->nUs = SongMusicEnd(task.song.data(), task.song.size());
     const UltraStarNames names =
         MakeUltraStarNames(timed.strTitle, timed.strArtist, BaseName(path), CliTextOf(kCliUnknownArtist));
-    job.strFolder = m_names.Claim(names.strFolder);
-    job.song.strTitle = names.strTitle;
-    job.song.strArtist = names.strArtist;
-    job.nMelodyChannel = timed.nMelodyChannel;
-    bool bReplace = false;
-    if (m_folders.IsComplete(job.strFolder)) {
+    work->strFolder = m_names.Claim(names.strFolder);
+    work->song.strTitle = names.strTitle;
+    work->song.strArtist = names.strArtist;
+    work->options.track.nMelodyChannel = timed.nMelodyChannel;
+    work->strPath = path;
+    if (m_folders.IsComplete(work->strFolder)) {
         OverwriteAnswer answer = m_policy == kPolicyReplaceAll ? kAnswerYes
                                  : m_policy == kPolicySkipAll  ? kAnswerNo
-                                                               : Ask(job.strFolder);
+                                                               : Ask(work->strFolder);
         if (answer == kAnswerYesAll)
             m_policy = kPolicyReplaceAll;
         else if (answer == kAnswerNoAll)
@@ -309,13 +366,14 @@ void CUltraStarRun::PrepareSong(const char* path)
             m_stop = true;
         if (answer != kAnswerYes && answer != kAnswerYesAll)
             return;
-        bReplace = true;
+        work->options.bReplace = true;
     }
-    m_nTotalUs += job.nUs;
-    m_nHeld += m_bytes.size();
-    job.bytes.swap(m_bytes);
-    m_jobs.push_back(std::move(job));
-    m_replace.push_back(bReplace);
+    // The song's bytes go with its folder, out of the slot that the next song takes.
+    work->bytes.swap(task.song);
+    m_nHeld += work->nHeld;
+    m_nTotalUs += work->nUs;
+    m_nQueued++;
+    m_waiting.push_back(std::move(work));
 }
 
 void CUltraStarRun::Notice(CliText id, const char* path)
@@ -352,91 +410,14 @@ OverwriteAnswer CUltraStarRun::Ask(const std::string& folder)
     return AskOnTerminal(CliFormat(kCliSongOverwrite, fs::JoinPath(m_strDir.c_str(), folder.c_str())).c_str());
 }
 
-BOOL CUltraStarRun::Render()
+void CUltraStarRun::Finish(const CSongFolderWork& work)
 {
-    if (m_nNext >= m_jobs.size())
-        return !m_stop;
-    // What preparing held is not needed while the songs render: for a song
-    // of 50 MB, 290 MB beside the workers'.
-    m_pipeline.reset();
-    std::vector<unsigned char>().swap(m_bytes);
-    m_outputs = SongOutputs();
-    int nWorkers = m_request.nJobs > 0 ? m_request.nJobs : UsableProcessors();
-    nWorkers = std::max(1, std::min(nWorkers, static_cast<int>(m_jobs.size() - m_nNext)));
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> workers;
-    m_nWorking = nWorkers;   // each worker counts itself out as it ends
-    for (int i = 0; i < nWorkers; i++) {
-        std::thread worker = StartQuietThread([this] { Work(); });
-        if (!worker.joinable())
-            break;
-        workers.push_back(std::move(worker));
-    }
-    if (workers.empty()) {
-        // The system gave no thread: this one renders the songs, and the
-        // run ends as after its workers.
-        m_nWorking = 1;
-        Work();
-    } else {
-        std::lock_guard<std::mutex> lock(m_doneLock);
-        m_nWorking -= nWorkers - static_cast<int>(workers.size());
-    }
-    m_nWorkers = std::max(1, static_cast<int>(workers.size()));
-    ShowStatus(std::chrono::steady_clock::duration::zero());
-    std::unique_lock<std::mutex> lock(m_doneLock);
-    while (m_nWorking > 0 || !m_done.empty()) {
-        if (m_done.empty())
-            m_doneReady.wait_for(lock, kPollTime);
-        if (InterruptRequested())
-            m_stop = true;
-        std::deque<SongDone> done;
-        done.swap(m_done);
-        lock.unlock();
-        for (const SongDone& d : done)
-            Finish(d);
-        ShowStatus(std::chrono::steady_clock::now() - start);
-        lock.lock();
-    }
-    lock.unlock();
-    for (std::thread& worker : workers)
-        worker.join();
-    m_nNext = m_jobs.size();   // each worker took one past the last
-    m_status.Clear();
-    return !m_stop;
-}
-
-// A worker: takes the next song until none is left or the run is stopped.
-void CUltraStarRun::Work()
-{
-    SongFolderOptions options;
-    options.strSoundFont = m_request.strSoundFont;
-    options.track.nMelodyPercent = m_request.nMelodyPercent;
-    options.track.pStop = &m_stop;
-    size_t n;
-    while (!m_stop && !InterruptRequested() && (n = m_nNext++) < m_jobs.size()) {
-        SongJob& job = m_jobs[n];
-        options.track.nMelodyChannel = job.nMelodyChannel;
-        options.bReplace = m_replace[n];
-        SongDone done = {n, m_folders.Write(job.strFolder, std::move(job.song), job.bytes.data(), job.bytes.size(),
-                                            options)};
-        std::vector<unsigned char>().swap(job.bytes);
-        std::lock_guard<std::mutex> lock(m_doneLock);
-        m_done.push_back(done);
-        m_doneReady.notify_one();
-    }
-    std::lock_guard<std::mutex> lock(m_doneLock);
-    m_nWorking--;
-    m_doneReady.notify_one();
-}
-
-// Called on the main thread for each song a worker ended.
-void CUltraStarRun::Finish(const SongDone& done)
-{
-    const SongJob& job = m_jobs[done.nJob];
-    if (done.result.outcome != kSongStopped)
-        m_nDoneUs += job.nUs;
-    const CString path = fs::JoinPath(m_strDir.c_str(), job.strFolder.c_str());
-    switch (done.result.outcome) {
+    m_nHeld -= work.nHeld;
+    const SongFolderResult& result = work.result;
+    if (result.outcome != kSongStopped)
+        m_nDoneUs += work.nUs;
+    const CString path = fs::JoinPath(m_strDir.c_str(), work.strFolder.c_str());
+    switch (result.outcome) {
     case kSongWritten:
         m_nFinished++;
         m_nWritten++;
@@ -450,7 +431,7 @@ void CUltraStarRun::Finish(const SongDone& done)
         // A song folder that took the name after this song was read was
         // written meanwhile by another run into DIR: it stays, as a song
         // folder found at the start would.
-        if (m_folders.IsComplete(job.strFolder)) {
+        if (m_folders.IsComplete(work.strFolder)) {
             m_nFinished++;
             Notice(kCliSongWrittenMeanwhile, path);
             return;
@@ -461,8 +442,8 @@ void CUltraStarRun::Finish(const SongDone& done)
         ShowLine(CliFormat(kCliSongBadMidi, path).c_str());
         break;
     case kSongCut:
-        ShowLine(CliFormat(kCliSongCut, job.path, MinutesSeconds(done.result.nTrackUs / 1000000).c_str(),
-                           MinutesSeconds(done.result.nSungUs / 1000000).c_str())
+        ShowLine(CliFormat(kCliSongCut, work.strPath, MinutesSeconds(result.nTrackUs / 1000000).c_str(),
+                           MinutesSeconds(result.nSungUs / 1000000).c_str())
                      .c_str());
         break;
     case kSongFolderMoved:
@@ -470,8 +451,7 @@ void CUltraStarRun::Finish(const SongDone& done)
         break;
     case kSongNoSoundFont:
     case kSongWriteFailed:
-        ShowLine(CliFormat(kCliSongCannotWrite, path, std::strerror(done.result.nError ? done.result.nError : EIO))
-                     .c_str());
+        ShowLine(CliFormat(kCliSongCannotWrite, path, std::strerror(result.nError ? result.nError : EIO)).c_str());
         break;
     }
     m_nFinished++;
@@ -484,14 +464,16 @@ void CUltraStarRun::ShowLine(const char* text)
     std::fprintf(stderr, "%s\n", text);
 }
 
-void CUltraStarRun::ShowStatus(std::chrono::steady_clock::duration elapsed)
+void CUltraStarRun::ShowStatus()
 {
     if (!m_status.IsShown())
         return;
     char line[160];
     std::snprintf(line, sizeof line, CliTextOf(kCliSongStatus), static_cast<int>(m_nFinished),
-                  static_cast<int>(m_jobs.size()),
-                  TimeLeft(elapsed, m_nFinished, m_nWorkers, m_nDoneUs, m_nTotalUs).c_str());
+                  static_cast<int>(m_nQueued),
+                  TimeLeft(std::chrono::steady_clock::now() - m_start, m_nFinished, m_executor.Threads(), m_nDoneUs,
+                           m_nTotalUs)
+                      .c_str());
     m_status.Show(line);
 }
 

@@ -22,6 +22,9 @@ struct SongOptions {
     // The timed forms also of a song whose text is too short to keep, as
     // --print shows them; a run writes them only beside a text kept.
     BOOL bShortTexts = FALSE;
+    // The timed song itself, which no file of the song holds: what song
+    // folders are made from.
+    BOOL bTimedSong = FALSE;
 
     // The code of the words that are not UTF-8, as --from names it: FALSE,
     // and the code stays as it was, when it is neither "auto" nor one this
@@ -37,7 +40,7 @@ struct SongOptions {
 
     // Whether a song gives the file; the text file always.
     BOOL Wants(SongFile file) const;
-    BOOL WantsTimes() const { return bLrc || bAss || bJson; }
+    BOOL WantsTimes() const { return bLrc || bAss || bJson || bTimedSong; }
     // Whether songs need more than their plain text files, in their own bytes
     // as the scanner reads them byte by byte. A code of several bytes a
     // character alone asks for the song to be read in it, whole characters at a time.

@@ -93,6 +93,7 @@ void CSongPipeline::Make(Source& src, const char* name, SongOutputs& out, CLineS
     SetSongFileName(out.names[kFileText], name, kFileText);
 
     m_nScans = 0;
+    out.bTimed = FALSE;
     ScanResult r = {0, FALSE, FALSE, FALSE, FALSE};
     BOOL bTooBig = FALSE;
     if (!m_options.IsNeeded()) {
@@ -226,6 +227,7 @@ void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTo
     const BOOL bTimed = src.pSong && m_text.TimeLines(src.pSong, src.nSongSize, m_timing);
     if (bTimed)
         m_text.MakeTimedLyrics(src.pSong, m_timing, &m_decoder, name, m_timed);
+    out.bTimed = bTimed;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);
         if (!m_options.Wants(file))

@@ -42,6 +42,8 @@ struct SongOutputs {
     // Passes of the scanner over the song: one, and a second only when a
     // code needs whole characters or the words prove not to be UTF-8.
     int nScans = 0;
+    // The song's words were timed: the pipeline's Timed() holds them.
+    BOOL bTimed = FALSE;
 };
 
 // Reads the song in `in` whole into `room`, as the scanner reads it, with the
@@ -59,8 +61,8 @@ public:
     CSongPipeline& operator=(const CSongPipeline&) = delete;
 
     const SongOptions& Options() const { return m_options; }
-    // The timed lyrics of the song read last, when it made a timed form
-    // (SongOutputs::outcomes): what the UltraStar songs are made from.
+    // The timed lyrics of the song read last, when they were made
+    // (SongOutputs::bTimed): what the UltraStar songs are made from.
     const TimedLyrics& Timed() const { return m_timed; }
 
     // Reads the song `name` from `in`, at its start, and makes its files; a

@@ -74,22 +74,34 @@ ExtractOutcome CExtractionJob::Keep(CTextOutput& out, const std::string& bytes, 
 
 void CExtractionJob::Run(SongTask& task, CStopCheck& stop, BOOL bLongOnly)
 {
+    if (task.pWork) {
+        task.pWork->Run(stop);
+        return;
+    }
     if (task.pCommitter) {
         CHandedPolicy policy(task.policy);
         PlanSong(task, *task.pCommitter, m_pipeline.Options(), policy);
     }
-    if (!task.in)
-        return;
     ExtractResult& r = task.result;
-    // The scanner reads in blocks of its own; a stream buffer would only copy them.
-    std::setvbuf(task.in, nullptr, _IONBF, 0);
     // A text in the song's bytes is written as it is scanned; any other is made whole first.
     CTextOutputSink sink(task.outs[kFileText]);
     const BOOL bTextWritten = task.plans[kFileText] == kPlanWrite;
-    CStopCheck* pStop = !bLongOnly || task.bMayStop ? &stop : nullptr;
-    m_pipeline.Run(task.in, task.strName, m_made, bTextWritten ? &sink : nullptr, pStop, task.nSize);
-    std::fclose(task.in);
-    task.in = nullptr;
+    if (task.in) {
+        // The scanner reads in blocks of its own; a stream buffer would only copy them.
+        std::setvbuf(task.in, nullptr, _IONBF, 0);
+        CStopCheck* pStop = !bLongOnly || task.bMayStop ? &stop : nullptr;
+        m_pipeline.Run(task.in, task.strName, m_made, bTextWritten ? &sink : nullptr, pStop, task.nSize);
+        std::fclose(task.in);
+        task.in = nullptr;
+    } else if (!task.song.empty()) {
+        m_pipeline.Run(task.song.data(), task.song.size(), task.strName, m_made, bTextWritten ? &sink : nullptr);
+    } else {
+        return;
+    }
+    if (m_pipeline.Options().bTimedSong && m_made.bTimed) {
+        task.bTimed = TRUE;
+        task.timed = m_pipeline.Timed();
+    }
 
     const ExtractOutcome made = m_made.outcomes[kFileText];
     BOOL bTextKept = made == kOutcomeKept;
@@ -99,7 +111,7 @@ void CExtractionJob::Run(SongTask& task, CStopCheck& stop, BOOL bLongOnly)
         // Its words are read all the same, to tell whether any are lost.
         r.outcomes[kFileText] = bTextKept ? task.refused[kFileText] : made;
         bTextKept = FALSE;
-    } else if (bTextKept) {
+    } else if (bTextKept && bTextWritten) {
         r.outcomes[kFileText] = Keep(task.outs[kFileText], m_made.bytes[kFileText], task.policy, &r.errors[kFileText]);
         bTextKept = r.outcomes[kFileText] == kOutcomeKept;
     } else {

@@ -13,9 +13,10 @@ namespace {
 // song. Whoever waits for a song wakes them at once.
 const unsigned kWakeBatch = 16;
 
-// Room for a form's bytes that a slot keeps for the next song; what a big one
-// took is let go, so that the slots hold little.
+// Room for a form's bytes and for a song that a slot keeps for the next song;
+// what a big one took is let go, so that the slots hold little.
 const size_t kMadeRoomKept = 64 << 10;
+const size_t kSongRoomKept = 256 << 10;
 
 void Clear(SongTask& task)
 {
@@ -38,6 +39,14 @@ void Clear(SongTask& task)
             task.made[i].clear();
     }
     task.result = ExtractResult();
+    task.pWork.reset();
+    // The room of a song read whole serves the next, unless a big one took it.
+    if (task.song.capacity() > kSongRoomKept)
+        std::vector<unsigned char>().swap(task.song);
+    else
+        task.song.clear();
+    task.bTimed = FALSE;
+    task.timed.Clear();
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ public:
     CSongExecutor(const CSongExecutor&) = delete;
     CSongExecutor& operator=(const CSongExecutor&) = delete;
 
+    // The threads that make the songs; none makes each as it is handed.
+    int Threads() const { return static_cast<int>(m_threads.size()); }
     // Whether another song fits.
     BOOL HasRoom() const { return m_nHanded - m_nTaken < static_cast<unsigned>(kSlots); }
     // The task to fill for the next song, when HasRoom: empty, its files closed.

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/cstring.h"
 #include "base/types.h"
 #include "forms/extract_result.h"
 #include "platform/text_output.h"
+#include "runner/song_work.h"
+#include "song/timed_lyrics.h"
 
 class CCommitter;
 
@@ -47,6 +51,10 @@ struct SongTask {
     // Set: the song is opened and its files planned where it is made, under
     // `policy`, which asks nothing, and opened through this committer.
     CCommitter* pCommitter = nullptr;
+    // The song read whole, made from memory where `in` is null.
+    std::vector<unsigned char> song;
+    // Set: not the song but this work is made, and holds what came of it.
+    std::unique_ptr<CSongWork> pWork;
     // A long song may be given up while it is read on a thread; a short one is made whole there.
     BOOL bMayStop = FALSE;
     OverwritePolicy policy = kPolicyAsk;   // what a name taken meanwhile means
@@ -61,7 +69,10 @@ struct SongTask {
     // and the bytes of each file planned kPlanAsk that the song made.
     ExtractResult result;
     std::string made[kSongFiles];
+    // With the options' timed song, the song's timed words when it has them.
+    BOOL bTimed = FALSE;
+    TimedLyrics timed;
 
     // Whether what became of the song is known as it is handed.
-    BOOL IsDecided() const { return !in && !pCommitter; }
+    BOOL IsDecided() const { return !in && !pCommitter && song.empty() && !pWork; }
 };
