@@ -72,16 +72,22 @@ ExtractOutcome CExtractionJob::Keep(CTextOutput& out, const std::string& bytes, 
     return outcome;
 }
 
+void CExtractionJob::Plan(SongTask& task)
+{
+    if (!task.pCommitter)
+        return;
+    CHandedPolicy policy(task.policy);
+    PlanSong(task, *task.pCommitter, m_pipeline.Options(), policy);
+    task.pCommitter = nullptr;
+}
+
 void CExtractionJob::Run(SongTask& task, CStopCheck& stop, BOOL bLongOnly)
 {
     if (task.pWork) {
         task.pWork->Run(stop);
         return;
     }
-    if (task.pCommitter) {
-        CHandedPolicy policy(task.policy);
-        PlanSong(task, *task.pCommitter, m_pipeline.Options(), policy);
-    }
+    Plan(task);
     ExtractResult& r = task.result;
     // A text in the song's bytes is written as it is scanned; any other is made whole first.
     CTextOutputSink sink(task.outs[kFileText]);

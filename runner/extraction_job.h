@@ -21,6 +21,9 @@ public:
     // make. pStop is asked between the blocks read, with bLongOnly only by
     // a long song. A task handed decided is done as it is.
     void Run(SongTask& task, CStopCheck& stop, BOOL bLongOnly);
+    // Opens and plans a song handed to be planned where it is made, which
+    // tells whether it is long; Run does it first when it is not done.
+    void Plan(SongTask& task);
 
     // Writes `bytes` into the opened `out`, gives it its name, and says what
     // became of it under `policy`; *pnError tells why it failed.

@@ -77,7 +77,7 @@ CSongExecutor::~CSongExecutor()
 
 int CSongExecutor::ThreadsForMachine()
 {
-    return std::min(UsableProcessors(), 8);
+    return std::max(1, std::min(UsableProcessors() - 1, 8));
 }
 
 SongTask& CSongExecutor::NextTask()
@@ -151,9 +151,37 @@ bool CSongExecutor::OwnerMayWake() const
     return m_state[m_nTaken % kSlots] == kSlotDone && m_state[m_nOwnerWake % kSlots] == kSlotDone;
 }
 
+bool CSongExecutor::MakeOneHere(std::unique_lock<std::mutex>& lock)
+{
+    for (unsigned n = m_nTaken; n != m_nHanded; n++) {
+        const unsigned i = n % kSlots;
+        SongTask& task = m_tasks[i];
+        // A song folder's render is the threads' own; so is a long song
+        // behind the first, whose results would wait while it is made.
+        const bool bFirst = n == m_nTaken;
+        if (m_state[i] != kSlotWaits || task.pWork || (!bFirst && task.bMayStop))
+            continue;
+        m_state[i] = kSlotMaking;
+        lock.unlock();
+        if (!m_pOwnerJob)
+            m_pOwnerJob.reset(new CExtractionJob(m_options));
+        m_pOwnerJob->Plan(task);
+        const bool bPutBack = !bFirst && task.bMayStop;
+        if (!bPutBack)
+            m_pOwnerJob->Run(task, m_bGiveUp ? static_cast<CStopCheck&>(*this) : m_inTurnStop, TRUE);
+        lock.lock();
+        m_state[i] = bPutBack ? kSlotWaits : kSlotDone;
+        return true;
+    }
+    return false;
+}
+
 bool CSongExecutor::WaitForOwner(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds wait)
 {
     const unsigned i = m_nTaken % kSlots;
+    // Rather than sleep, the owner makes the songs that wait for a thread itself.
+    while (m_state[i] != kSlotDone && MakeOneHere(lock))
+        continue;
     if (m_state[i] == kSlotDone)
         return true;
     WakeWorkers(true);

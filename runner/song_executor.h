@@ -52,7 +52,8 @@ public:
     void GiveUp() { m_bGiveUp = true; }
 
     static constexpr int kSlots = 32;
-    // The threads a run takes: one a usable processor, at most eight; past
+    // The threads a run takes: one a usable processor but the run's own,
+    // which makes songs too while it waits for them, at most eight; past
     // that they mostly wait on each other in the file system's locks.
     static int ThreadsForMachine();
 
@@ -66,10 +67,14 @@ private:
     // it half of those in flight, for at most `wait`; whether the first is made.
     bool WaitForOwner(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds wait);
     bool OwnerMayWake() const;
+    // Under the lock: the owner makes a song in flight that waits for a
+    // thread itself, the first first; whether it took one up.
+    bool MakeOneHere(std::unique_lock<std::mutex>& lock);
 
     const SongOptions m_options;
     CStopCheck& m_inTurnStop;
     std::unique_ptr<CExtractionJob> m_pInTurnJob;   // without threads
+    std::unique_ptr<CExtractionJob> m_pOwnerJob;    // with, for the songs the owner makes while it waits
     std::atomic<bool> m_bGiveUp{false};
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;

@@ -40,8 +40,8 @@ TEST(UsableProcessors, AreThoseOfTheAffinityMask)
     ASSERT_GE(all, 1);
     const struct {
         int held;
-        int threads;   // one a processor
-    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {9, 8}};
+        int threads;   // one a processor but the run's own, at least one
+    } cases[] = {{1, 1}, {2, 1}, {3, 2}, {10, 8}};
     for (const auto& c : cases) {
         if (c.held > all)
             continue;
