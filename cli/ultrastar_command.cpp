@@ -285,7 +285,7 @@ void CUltraStarRun::PrepareSong(const char* path)
         return;
     }
     job.path = path;
-    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, job.song)) {
+    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, RunTextIn(RunLanguage(), kTextSinger), job.song)) {
         Notice(kCliNoMelody, path);
         return;
     }

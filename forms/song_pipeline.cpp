@@ -26,6 +26,7 @@
 #include "forms/lrc_format.h"
 #include "midi/utf8.h"
 #include "platform/fs.h"
+#include "song/singer_finder.h"
 
 namespace {
 
@@ -224,8 +225,11 @@ ScanResult CSongPipeline::TakeWholeCode(const ScanResult* whole, const ScanResul
 void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTooBig, SongOutputs& out)
 {
     const BOOL bTimed = src.pSong && m_text.TimeLines(src.pSong, src.nSongSize, m_timing);
-    if (bTimed)
+    if (bTimed) {
         m_text.MakeTimedLyrics(src.pSong, m_timing, &m_decoder, name, m_timed);
+        if (m_options.bLeadOnly)
+            KeepLead(m_timed);
+    }
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);
         if (!m_options.Wants(file))

@@ -1,0 +1,80 @@
+// The singers of a song: which voice sings each syllable, read from the word
+// tracks that carry voices of their own, from XF cue points, from the marks
+// in the words, and from backing vocals in parentheses over the lead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+#include "song/timed_lyrics.h"
+
+// A word track is a voice of its own when it has at least this many
+// syllables and fewer than half of them at the time of another voice's: a
+// track whose words come at the times of an earlier one's gives the same
+// words again (as lyrics after text), sung by the same voice.
+const size_t kMinVoiceSyllables = 10;
+
+// What a mark in the words, or an XF cue point, says of the lines after it.
+enum SingerMark {
+    kMarkNone,       // no mark: the singers stay as they were
+    kMarkMale,       // "(BOY)", "(M)", "M:", "Male:", XF "&m"
+    kMarkFemale,     // "(GIRL)", "(F)", "F:", "Female:", XF "&f"
+    kMarkTogether,   // "(BOTH)", "Duet:", "(ALL)", "(SABAY)", XF "&c" and "&p"
+};
+
+// The mark at the very start of `text` (n bytes): a word of the table in
+// parentheses or brackets, or followed by a colon, in any case. Its length
+// in *pLen when there is one.
+SingerMark ReadSingerMark(const char* text, size_t n, size_t* pLen);
+
+// An XF cue point's text: "&m", "&f", "&c", "&p"; "&s" (solo), "&w"
+// (spoken), "&x" (not sung) and the rest change no singer.
+SingerMark XfCueMark(const char* text, size_t n);
+
+// The offsets of the texts of the XF cue points in a song file's bytes that
+// mark a part (XfCueMark), in file order, with their marks.
+void FindXfCues(const unsigned char* file, size_t size, std::vector<uint64_t>& offsets,
+                std::vector<SingerMark>& marks);
+
+// The voices among the word tracks: `tracks` and `times` give each sung
+// syllable's track and its own time, in file order (a track's syllables in
+// turn). Fills `voice` with each one's voice, counted in the order the
+// tracks come, or -1 for one whose track gives the words of an earlier voice
+// again. The number of voices; below 2, the song has one and `voice` says
+// nothing.
+size_t FindTrackVoices(const int* tracks, const int64_t* times, size_t n, std::vector<int>& voice);
+
+// Gives each syllable its singers from the marks before it (`marks` one per
+// syllable): singer 0 is the one the first male or female mark names, 1 the
+// other; a mark of both, all of them; the syllables before the first mark,
+// singer 0. The number of singers: 2, or 0 when the marks do not name both
+// a man and a woman, and `singers` says nothing. `first` gets the syllable
+// of each one's first mark.
+size_t SingersFromMarks(const std::vector<SingerMark>& marks, std::vector<SingerSet>& singers, size_t first[2]);
+
+// Whether a syllable at `t` is sung over a held note of `notes` (starts
+// ascending): a note began before t's window and lasts beyond it, and none
+// begins within it.
+BOOL IsOverHeldNote(const std::vector<TimedNote>& notes, int64_t t);
+
+// The singers' new numbers, the lead first: the one who sings the most
+// syllables (`counts`, one per singer), then the others by their share, ties
+// in their order.
+std::vector<size_t> LeadFirst(const std::vector<size_t>& counts);
+// A set of singers under their new numbers.
+SingerSet Renumber(SingerSet set, const std::vector<size_t>& numbers);
+
+// The singers of a syllable sung by `set`: the first is the one whose melody it is paired with.
+inline size_t FirstSinger(SingerSet set)
+{
+    size_t i = 0;
+    while (i + 1 < kMaxSingers && !(set & (SingerSet(1) << i)))
+        i++;
+    return i;
+}
+
+// Keeps the lead alone: the lines the lead sings, each as the lead's.
+void KeepLead(TimedLyrics& song);
