@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/types.h"
-#include "song/singer_finder.h"
 #include "forms/digit_pairs.h"
 #include "forms/lrc_format.h"
 #include "forms/text_room.h"
+#include "song/singer_finder.h"
 
 namespace {
 
@@ -29,16 +29,17 @@ const char kHeader[] =
     "\n[V4+ Styles]\n"
     "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "
     "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
-    "MarginR, MarginV, Encoding\n"
-    // Sung in gold, unsung in white, each with a black outline and a soft
-    // shadow, so that a line reads on a light video as on a dark one; 54
-    // points high, 60 above the bottom.
+    "MarginR, MarginV, Encoding\n";
+// Sung in gold, unsung in white, each with a black outline and a soft
+// shadow, so that a line reads on a light video as on a dark one; 54 points
+// high, 60 above the bottom.
+const char kKaraokeStyle[] =
     "Style: Karaoke,Arial,54,&H0000D7FF,&H00FFFFFF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1,3,1,2,40,40,60,1\n";
 const char kEventsHeader[] =
     "\n[Events]\n"
     "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
 
-// A song of several singers gives each a style of its own, as Karaoke but
+// A song of several singers gives each a style of its own, as kKaraokeStyle but
 // for the colour it is sung in (the lead's gold, then sky blue, pink,
 // green...), and the lines they sing together one more, in lime.
 const char* const kSingerColours[kMaxSingers] = {"&H0000D7FF", "&H00FFBF00", "&H00B469FF",
@@ -155,6 +156,8 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
     std::vector<std::string> singerFields[2];
     if (bSingers)
         AppendSingerStyles(song, out, singerFields);
+    else
+        out += kKaraokeStyle;
     out += kEventsHeader;
 
     // When each row was last left free.

@@ -6,11 +6,12 @@
 
 namespace {
 
-// Appends the notes of the lines that `part`'s singers sing (all of them
-// when `singers` is 0) as the part `nPart`.
+// Appends the notes of the syllables that `singers` sing (all of them when
+// it is 0) as the part `nPart`.
 void AppendPart(const TimedLyrics& timed, SingerSet singers, int nPart, UltraStarSong& song)
 {
     size_t nNextNote = 0;   // notes before it are sung already: a note serves one syllable
+    size_t nLastFirst = 0;  // the first note of the last syllable with notes
     for (const TimedLine& line : timed.lines) {
         if (singers != 0 && !(line.nSingers & singers))
             continue;
@@ -19,6 +20,14 @@ void AppendPart(const TimedLyrics& timed, SingerSet singers, int nPart, UltraSta
         size_t nLastText = 0;  // the line's last note that carries a syllable
         for (size_t s = line.nFirst; s < line.nFirst + line.nCount; s++) {
             const TimedSyllable& syl = timed.syllables[s];
+            if (singers != 0 && !(syl.nSingers & singers))
+                continue;
+            // A line sung together is on the first singer's melody, which
+            // comes before the others' among the notes.
+            if (syl.nNotes > 0 && syl.nFirstNote < nLastFirst)
+                nNextNote = 0;
+            if (syl.nNotes > 0)
+                nLastFirst = syl.nFirstNote;
             const size_t end = s + 1 < line.nFirst + line.nCount ? timed.syllables[s + 1].nStart : line.nLen;
             pending.append(timed.strText, line.nText + syl.nStart, end - syl.nStart);
             bool bFirst = true;

@@ -101,13 +101,11 @@ SingerMark XfCueMark(const char* text, size_t n)
 // A cue point's bytes: FF 07, a length of 2 and "&" with its letter. No
 // channel event holds an FF, so outside a sysex or a meta event's text these
 // bytes are the event itself.
-void FindXfCues(const unsigned char* file, size_t size, std::vector<uint64_t>& offsets,
+void FindXfCues(const unsigned char* file, size_t start, size_t end, std::vector<uint64_t>& offsets,
                 std::vector<SingerMark>& marks)
 {
-    offsets.clear();
-    marks.clear();
-    for (size_t i = 0; i + 5 <= size;) {
-        const void* ff = std::memchr(file + i, 0xFF, size - 4 - i);
+    for (size_t i = start; i + 5 <= end;) {
+        const void* ff = std::memchr(file + i, 0xFF, end - 4 - i);
         if (!ff)
             break;
         i = static_cast<size_t>(static_cast<const unsigned char*>(ff) - file);
@@ -152,10 +150,10 @@ size_t FindTrackVoices(const int* tracks, const int64_t* times, size_t n, std::v
 
 size_t SingersFromMarks(const std::vector<SingerMark>& marks, std::vector<SingerSet>& singers, size_t first[2])
 {
-    singers.assign(marks.size(), 1);
+    singers.assign(marks.size(), 3);
     SingerMark named[2] = {kMarkNone, kMarkNone};
     size_t nNamed = 0;
-    SingerSet current = 1;
+    SingerSet current = 3;
     for (size_t i = 0; i < marks.size(); i++) {
         const SingerMark mark = marks[i];
         if (mark == kMarkMale || mark == kMarkFemale) {

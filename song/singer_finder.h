@@ -34,9 +34,10 @@ SingerMark ReadSingerMark(const char* text, size_t n, size_t* pLen);
 // (spoken), "&x" (not sung) and the rest change no singer.
 SingerMark XfCueMark(const char* text, size_t n);
 
-// The offsets of the texts of the XF cue points in a song file's bytes that
-// mark a part (XfCueMark), in file order, with their marks.
-void FindXfCues(const unsigned char* file, size_t size, std::vector<uint64_t>& offsets,
+// Appends the offsets of the texts of the XF cue points in the bytes of a
+// song file from `start` to `end` (a track's) that mark a part (XfCueMark),
+// in file order, with their marks.
+void FindXfCues(const unsigned char* file, size_t start, size_t end, std::vector<uint64_t>& offsets,
                 std::vector<SingerMark>& marks);
 
 // The voices among the word tracks: `tracks` and `times` give each sung
@@ -49,8 +50,8 @@ size_t FindTrackVoices(const int* tracks, const int64_t* times, size_t n, std::v
 
 // Gives each syllable its singers from the marks before it (`marks` one per
 // syllable): singer 0 is the one the first male or female mark names, 1 the
-// other; a mark of both, all of them; the syllables before the first mark,
-// singer 0. The number of singers: 2, or 0 when the marks do not name both
+// other; a mark of both, all of them, and so the syllables before the first
+// mark, which the file gives to no one of them. The number of singers: 2, or 0 when the marks do not name both
 // a man and a woman, and `singers` says nothing. `first` gets the syllable
 // of each one's first mark.
 size_t SingersFromMarks(const std::vector<SingerMark>& marks, std::vector<SingerSet>& singers, size_t first[2]);

@@ -106,8 +106,8 @@ private:
     // sing at one time held by the first.
     void TimeVoices(const CSmfTiming& timing);
     void ShareLines();
-    // The marks of the words, or else the file's XF cue points, one per sung syllable.
-    void ReadMarks(const unsigned char* file, size_t size);
+    // The marks of the words, or else the XF cue points of the word tracks, one per sung syllable.
+    void ReadMarks(const unsigned char* file, size_t size, const CSmfTiming& timing);
     // The backing vocals of a song of one voice: runs in parentheses sung
     // over the lead's held notes, as a second singer. FALSE when there are none.
     BOOL FindBacking();

@@ -60,7 +60,7 @@ BOOL CSongText::FindSingers(const unsigned char* file, size_t size, const CSmfTi
         ShareLines();
         return TRUE;
     }
-    ReadMarks(file, size);
+    ReadMarks(file, size, timing);
     size_t first[2] = {0, 0};
     if (SingersFromMarks(m_marks, m_sets, first) < 2)
         return FALSE;
@@ -142,7 +142,7 @@ void CSongText::ShareLines()
     }
 }
 
-void CSongText::ReadMarks(const unsigned char* file, size_t size)
+void CSongText::ReadMarks(const unsigned char* file, size_t size, const CSmfTiming& timing)
 {
     m_marks.clear();
     BOOL bMarked = FALSE;
@@ -159,7 +159,13 @@ void CSongText::ReadMarks(const unsigned char* file, size_t size)
     }
     if (bMarked)
         return;
-    FindXfCues(file, size, m_cueOffsets, m_cueMarks);
+    // XF writes its cue points beside the words.
+    m_cueOffsets.clear();
+    m_cueMarks.clear();
+    for (const SmfTrackSpan& track : timing.Tracks()) {
+        if (track.bOffsets)
+            FindXfCues(file, track.nBody, track.nEnd, m_cueOffsets, m_cueMarks);
+    }
     const size_t nCues = m_cueOffsets.size();
     m_cueTimes.resize(nCues);
     if (nCues == 0 || !m_cueTiming.TimeOffsets(file, size, m_cueOffsets.data(), nCues, m_cueTimes.data()))
