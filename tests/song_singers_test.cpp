@@ -70,16 +70,20 @@ void AddLine(std::vector<Sung>& out, uint64_t tick, unsigned singers, int pitch,
         out.push_back({words[i], tick + i * kBeat, singers, pitch + static_cast<int>(i), kSung, i + 1 == words.size()});
 }
 
-// A duet: the first singer's lines of five syllables and the second's of
-// four, in turn, and a last line of three that both sing.
+// A duet of two verses (the words of a song a singing game takes): the
+// first singer's lines of five syllables and the second's of four, in turn,
+// and a last line of three that both sing.
 std::vector<Sung> Duet()
 {
     std::vector<Sung> s;
-    AddLine(s, 480, 1, 60, {"Vo", "la", "re ", "oh ", "oh"});
-    AddLine(s, 1320, 2, 67, {"can", "ta", "re ", "oh"});
-    AddLine(s, 2040, 1, 62, {"nel ", "blu ", "di", "pin", "to"});
-    AddLine(s, 2880, 2, 69, {"di ", "blu ", "fe", "lice"});
-    AddLine(s, 3600, 3, 64, {"la ", "su ", "su"});
+    for (uint64_t verse = 0; verse < 2; verse++) {
+        const uint64_t t = verse * 4320;
+        AddLine(s, t + 480, 1, 60, {"Vo", "la", "re ", "oh ", "oh"});
+        AddLine(s, t + 1320, 2, 67, {"can", "ta", "re ", "oh"});
+        AddLine(s, t + 2040, 1, 62, {"nel ", "blu ", "di", "pin", "to"});
+        AddLine(s, t + 2880, 2, 69, {"di ", "blu ", "fe", "lice"});
+        AddLine(s, t + 3600, 3, 64, {"la ", "su ", "su"});
+    }
     return s;
 }
 
@@ -88,14 +92,15 @@ std::vector<Sung> Duet()
 std::vector<Sung> Backing()
 {
     std::vector<Sung> s;
-    for (uint64_t line = 0; line < 3; line++) {
+    for (uint64_t line = 0; line < 6; line++) {
         const uint64_t t = 480 + line * 960;
         s.push_back({"I ", t, 1, 60, kSung, false});
         s.push_back({"hold ", t + kBeat, 1, 62, 3 * kBeat + kSung, false});
         s.push_back({"(ooh ", t + 2 * kBeat, 2, 67, kSung, false});
         s.push_back({"ooh) ", t + 3 * kBeat, 2, 69, kSung, false});
         s.push_back({"on ", t + 5 * kBeat, 1, 64, kSung, false});
-        s.push_back({"now", t + 6 * kBeat, 1, 65, kSung, true});
+        s.push_back({"to ", t + 6 * kBeat, 1, 65, kSung, false});
+        s.push_back({"you", t + 7 * kBeat, 1, 64, kSung, true});
     }
     return s;
 }
@@ -160,7 +165,8 @@ std::string SongFile(const SingerSong& song)
     const size_t nWordTracks = song.carrier == kWordTracks ? 2 : 1;
     std::vector<Event> conductor = {{0, Meta(0x51, smf::Be(500000, 3))}, {2400, Meta(0x51, smf::Be(400000, 3))}};
     std::vector<std::vector<Event>> words(nWordTracks), melodies(2);
-    words[0].push_back({0, Meta(0x01, "@TVolare")});
+    words[0].push_back({0, Meta(0x01, std::string("@T") + song.name)});
+    words[0].push_back({0, Meta(0x01, "@TVersaro")});
     std::vector<Event> chords;
     for (size_t i = 0; i < song.syllables.size(); i++) {
         const Sung& s = song.syllables[i];
@@ -179,7 +185,7 @@ std::string SongFile(const SingerSong& song)
             melodies[static_cast<size_t>(n)].push_back({s.tick + s.length, Note(0, n, PitchOf(s, n))});
         }
     }
-    for (uint64_t t = 0; t < 4800; t += 2 * kBeat) {
+    for (uint64_t t = 0; t < 9600; t += 2 * kBeat) {
         for (int k : {48, 52, 55}) {
             chords.push_back({t, Note(1, 4, k)});
             chords.push_back({t + 200, Note(0, 4, k)});
@@ -283,9 +289,9 @@ TEST_P(Singers, TheFormsTellTheSingers)
         nLead += line.nSingers & 1 ? 1 : 0;
     const std::string& lrc = m_out.bytes[kFileLrc];
     size_t nStamped = 0;
-    for (size_t at = lrc.find("\n["); at != std::string::npos; at = lrc.find("\n[", at + 1))
+    for (size_t at = lrc.find("\n[00:"); at != std::string::npos; at = lrc.find("\n[00:", at + 1))
         nStamped++;
-    EXPECT_EQ(nStamped, nLead);   // the [ti:] line, then one stamped line for each of the lead's
+    EXPECT_EQ(nStamped, nLead);   // after the tags, a stamped line for each of the lead's
     const std::string& json = m_out.bytes[kFileJson];
     EXPECT_NE(json.find("\"singers\":[{\"name\":"), std::string::npos);
     EXPECT_NE(json.find("\"singer\":1"), std::string::npos);
@@ -334,7 +340,7 @@ TEST(Singers, TheLeadAlone)
     size_t n = 0;
     for (const TimedLine& line : timed.lines)
         n += line.nCount;
-    EXPECT_EQ(n, 13u);   // two lines of five and the one of three both sing
+    EXPECT_EQ(n, 26u);   // in each verse, two lines of five and the one of three both sing
     EXPECT_NE(out.bytes[kFileAss].find(",Karaoke,"), std::string::npos);
 }
 
