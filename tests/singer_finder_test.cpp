@@ -112,8 +112,9 @@ TEST_P(Voices, OfTheWordTracks)
     std::vector<int> voices;
     const size_t n = FindTrackVoices(c.tracks.data(), c.times.data(), c.tracks.size(), voices);
     EXPECT_EQ(n < 2 ? 1 : n, c.nVoices);
-    if (c.nVoices >= 2)
+    if (c.nVoices >= 2) {
         EXPECT_EQ(voices, c.voices);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, Voices, ::testing::ValuesIn(kVoiceCases),

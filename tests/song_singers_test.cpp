@@ -344,4 +344,24 @@ TEST(Singers, TheLeadAlone)
     EXPECT_NE(out.bytes[kFileAss].find(",Karaoke,"), std::string::npos);
 }
 
+// Words in parentheses that the lead sings in turn, over no held note of
+// theirs (a "(Chorus)", an echo after the line), stay the lead's: one voice.
+TEST(Singers, ParenthesesOverNoHeldNote)
+{
+    SingerSong song = kSongs[3];
+    for (Sung& s : song.syllables) {
+        if (s.text == "hold ")
+            s.length = kSung;
+    }
+    const std::string bytes = SongFile(song);
+    SongOutputs out;
+    CSongPipeline pipeline(AllForms());
+    pipeline.Run(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "song.kar", out);
+    const TimedLyrics& timed = pipeline.Timed();
+    EXPECT_EQ(timed.singers.size(), 1u);
+    for (const TimedSyllable& s : timed.syllables)
+        EXPECT_EQ(s.nSingers, 1u);
+    EXPECT_NE(out.bytes[kFileAss].find("Style: Karaoke,"), std::string::npos);
+}
+
 }  // namespace
