@@ -46,6 +46,9 @@ const char* const kSingerColours[kMaxSingers] = {"&H0000D7FF", "&H00FFBF00", "&H
                                                  "&H0000FF7F", "&H000045FF", "&H00EE82EE",
                                                  "&H00D0E040", "&H004763FF", "&H008CE6F0"};
 const char kTogetherColour[] = "&H0032CD32";
+const size_t kColourLength = sizeof kTogetherColour - 1;
+// A colour's override: "{\1c", the colour, "&}".
+const size_t kMaxColour = kColourLength + 6;
 const char kStyleRest[] = ",&H00FFFFFF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1,3,1,2,40,40,60,1\n";
 const char* const kRowMargins[2] = {"141", "60"};
 
@@ -122,6 +125,13 @@ char* PutText(char* p, const char* text, size_t n)
 }
 
 
+// The colour of a syllable sung by `set`: its one singer's, or that of the lines sung together.
+const char* ColourOf(const TimedLyrics& song, SingerSet set)
+{
+    return (set & (set - 1)) == 0 ? kSingerColours[std::min(FirstSinger(set), song.singers.size() - 1)]
+                                  : kTogetherColour;
+}
+
 // The styles of a song of several singers, "Singer1" to "Singer9" and
 // "Together", and each one's fields of a Dialogue on either row, the singer's
 // name given as its Name (a comma there would end the field).
@@ -179,6 +189,7 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
         // "Dialogue: 0,", two times, the row's fields, a lead-in tag, a tag
         // before each syllable and one after it, the text and a LF.
         char* p = room.Take(12 + 2 * kMaxTime + std::strlen(fields) + (2 * line.nCount + 1) * kMaxSweep
+                            + (bSingers ? line.nCount * kMaxColour : 0)
                             + line.nLen * kMaxPerTextByte + 1);
         int64_t start = ShiftTime(line.nStart, offset);
         int64_t end = ShiftTime(line.nEnd, offset);
@@ -195,6 +206,7 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
         if (at > shownCs)
             p = PutSweep(p, FALSE, at - shownCs);
         const char* text = song.strText.data() + line.nText;
+        SingerSet before = line.nSingers;
         for (size_t i = 0; i < line.nCount; i++) {
             const TimedSyllable& s = song.syllables[line.nFirst + i];
             size_t next = i + 1 < line.nCount ? song.syllables[line.nFirst + i + 1].nStart : line.nLen;
@@ -204,6 +216,13 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
             // is swept until they end, then waits.
             int64_t sungCs = i + 1 < line.nCount ? std::min(nextCs, std::max(at, Hundredths(ShiftTime(s.nEnd, offset))))
                                                  : endCs;
+            // In a line of several singers each sings in their own colour.
+            if (bSingers && s.nSingers != line.nSingers && (i == 0 || s.nSingers != before)) {
+                p = PutBytes(p, "{\\1c", 4);
+                p = PutBytes(p, ColourOf(song, s.nSingers), kColourLength);
+                p = PutBytes(p, "&}", 2);
+            }
+            before = s.nSingers;
             p = PutSweep(p, TRUE, sungCs - at);
             p = PutText(p, text + s.nStart, next - s.nStart);
             if (nextCs > sungCs)
