@@ -110,6 +110,9 @@ char* PutNotes(char* p, const TimedLyrics& song, const TimedSyllable& s, int64_t
 // A singer's index, or the list of them when several sing.
 char* PutSingers(char* p, SingerSet set)
 {
+    // Most songs have one singer, whose index every line and syllable gives.
+    if (set == 1)
+        return PutLiteral(p, ",\"singer\":0");
     p = PutLiteral(p, ",\"singer\":");
     const BOOL bList = (set & (set - 1)) != 0;
     if (bList)

@@ -106,8 +106,9 @@ private:
     // sing at one time held by the first.
     void TimeVoices(const CSmfTiming& timing);
     void ShareLines();
-    // The marks of the words, or else the XF cue points of the word tracks, one per sung syllable.
-    void ReadMarks(const unsigned char* file, size_t size, const CSmfTiming& timing);
+    // The marks of the words, or else the XF cue points of the word tracks,
+    // one per sung syllable; FALSE when there are none.
+    BOOL ReadMarks(const unsigned char* file, size_t size, const CSmfTiming& timing);
     // The backing vocals of a song of one voice: runs in parentheses sung
     // over the lead's held notes, as a second singer. FALSE when there are none.
     BOOL FindBacking();

@@ -46,23 +46,33 @@ BOOL CSongText::FindSingers(const unsigned char* file, size_t size, const CSmfTi
 {
     m_tracks.clear();
     m_trackTimes.clear();
+    // Most songs keep their words on one track: no voices to look for.
+    int nTrack = -1;
+    BOOL bTracks = FALSE;
     for (const LineTimes& line : m_lineTimes) {
+        if (line.nCount == 0)
+            continue;
+        bTracks = bTracks || (nTrack >= 0 && m_syllables[line.nFirst].nTrack != nTrack);
+        nTrack = m_syllables[line.nFirst].nTrack;
+    }
+    for (size_t n = 0; bTracks && n < m_lineTimes.size(); n++) {
+        const LineTimes& line = m_lineTimes[n];
         for (size_t i = 0; i < line.nCount; i++) {
             // A line is its first syllable's track's.
             m_tracks.push_back(m_syllables[line.nFirst].nTrack);
             m_trackTimes.push_back(m_syllables[line.nFirst + i].nOwnTime);
         }
     }
-    const size_t nVoices = FindTrackVoices(m_tracks.data(), m_trackTimes.data(), m_tracks.size(), m_voices);
+    const size_t nVoices =
+        bTracks ? FindTrackVoices(m_tracks.data(), m_trackTimes.data(), m_tracks.size(), m_voices) : 1;
     if (nVoices >= 2) {
         m_singers.assign(nVoices, TimedSinger{std::string(), -1, -1});
         TimeVoices(timing);
         ShareLines();
         return TRUE;
     }
-    ReadMarks(file, size, timing);
     size_t first[2] = {0, 0};
-    if (SingersFromMarks(m_marks, m_sets, first) < 2)
+    if (!ReadMarks(file, size, timing) || SingersFromMarks(m_marks, m_sets, first) < 2)
         return FALSE;
     m_singers.assign(2, TimedSinger{std::string(), -1, -1});
     size_t k = 0;
@@ -142,11 +152,14 @@ void CSongText::ShareLines()
     }
 }
 
-void CSongText::ReadMarks(const unsigned char* file, size_t size, const CSmfTiming& timing)
+BOOL CSongText::ReadMarks(const unsigned char* file, size_t size, const CSmfTiming& timing)
 {
     m_marks.clear();
     BOOL bMarked = FALSE;
-    for (const LineTimes& line : m_lineTimes) {
+    // Every mark opens a parenthesis or a bracket, or ends with a colon.
+    const BOOL bMayBeMarked = m_bytes.find_first_of("([:") != std::string::npos;
+    for (size_t n = 0; bMayBeMarked && n < m_lineTimes.size(); n++) {
+        const LineTimes& line = m_lineTimes[n];
         const size_t end = m_pieces[line.nLastPiece].nStart + m_pieces[line.nLastPiece].nLen;
         for (size_t i = 0; i < line.nCount; i++) {
             // A mark begins a syllable, after any spaces.
@@ -158,7 +171,7 @@ void CSongText::ReadMarks(const unsigned char* file, size_t size, const CSmfTimi
         }
     }
     if (bMarked)
-        return;
+        return TRUE;
     // XF writes its cue points beside the words.
     m_cueOffsets.clear();
     m_cueMarks.clear();
@@ -169,7 +182,12 @@ void CSongText::ReadMarks(const unsigned char* file, size_t size, const CSmfTimi
     const size_t nCues = m_cueOffsets.size();
     m_cueTimes.resize(nCues);
     if (nCues == 0 || !m_cueTiming.TimeOffsets(file, size, m_cueOffsets.data(), nCues, m_cueTimes.data()))
-        return;
+        return FALSE;
+    // Words with no room for a mark were not read for one.
+    if (!bMayBeMarked) {
+        for (const LineTimes& line : m_lineTimes)
+            m_marks.resize(m_marks.size() + line.nCount, kMarkNone);
+    }
     size_t c = 0;
     size_t k = 0;
     for (const LineTimes& line : m_lineTimes) {
@@ -179,6 +197,7 @@ void CSongText::ReadMarks(const unsigned char* file, size_t size, const CSmfTimi
                 m_marks[k] = m_cueMarks[c];
         }
     }
+    return TRUE;
 }
 
 // A run opens with a parenthesis at a syllable's start and ends with the
