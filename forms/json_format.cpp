@@ -17,9 +17,9 @@ const size_t kMaxPerTextByte = 6;
 // The most a note takes: its names, four numbers and its punctuation.
 const size_t kMaxNote = 128;
 // The most a syllable takes besides its text and notes, and a line besides its
-// text and syllables.
-const size_t kMaxSyllable = 160;
-const size_t kMaxLine = 160;
+// text and syllables: their times and punctuation, and a list of every singer.
+const size_t kMaxSyllable = 128;
+const size_t kMaxLine = 128;
 
 template <size_t N>
 char* PutLiteral(char* p, const char (&text)[N])

@@ -4,6 +4,7 @@
 #include "song/song_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -157,7 +158,8 @@ BOOL CSongText::ReadMarks(const unsigned char* file, size_t size, const CSmfTimi
     m_marks.clear();
     BOOL bMarked = FALSE;
     // Every mark opens a parenthesis or a bracket, or ends with a colon.
-    const BOOL bMayBeMarked = m_bytes.find_first_of("([:") != std::string::npos;
+    const BOOL bMayBeMarked = std::memchr(m_bytes.data(), '(', m_bytes.size()) || std::memchr(m_bytes.data(), '[', m_bytes.size())
+                              || std::memchr(m_bytes.data(), ':', m_bytes.size());
     for (size_t n = 0; bMayBeMarked && n < m_lineTimes.size(); n++) {
         const LineTimes& line = m_lineTimes[n];
         const size_t end = m_pieces[line.nLastPiece].nStart + m_pieces[line.nLastPiece].nLen;
