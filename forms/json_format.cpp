@@ -134,7 +134,7 @@ char* PutSingers(char* p, SingerSet set)
 // The singers of a line or syllable: the one singer of a song that names none.
 SingerSet SingersOf(const TimedLyrics& song, SingerSet set)
 {
-    return song.HasSeveralSingers() ? set : 1;
+    return song.HasSeveralSingers() && set != 0 ? set : 1;
 }
 
 char* PutMelody(char* p, int nTrack, int nChannel)

@@ -284,10 +284,11 @@ TEST_P(Singers, TheFormsTellTheSingers)
     EXPECT_NE(ass.find("\nStyle: Together,"), std::string::npos);
     EXPECT_EQ(ass.find("Karaoke,"), std::string::npos);
     // Backing vocals within the lead's line sing in their own colour, sky blue.
-    if (GetParam().carrier == kBacking)
+    if (GetParam().carrier == kBacking) {
         EXPECT_NE(ass.find(",Together,,0,0,141,,{\\k200}{\\1c&H0000D7FF&}{\\kf42}I {\\k8}{\\kf50}hold "
                            "{\\1c&H00FFBF00&}{\\kf42}(ooh "),
                   std::string::npos);
+    }
     const TimedLyrics& timed = m_pipeline.Timed();
     size_t nLead = 0;
     for (const TimedLine& line : timed.lines)
