@@ -193,7 +193,9 @@ void WriteAss(const TimedLyrics& song, int64_t offset, std::string& out)
                             + line.nLen * kMaxPerTextByte + 1);
         int64_t start = ShiftTime(line.nStart, offset);
         int64_t end = ShiftTime(line.nEnd, offset);
-        int64_t shown = std::max(rowFree[row], start > kMaxLeadIn ? start - kMaxLeadIn : 0);
+        // A line is shown by its first syllable at the latest: of several
+        // singers, one may begin while the row is still another's.
+        int64_t shown = std::max(std::min(rowFree[row], start), start > kMaxLeadIn ? start - kMaxLeadIn : 0);
         int64_t shownCs = Hundredths(shown);
         int64_t endCs = Hundredths(end);
 

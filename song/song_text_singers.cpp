@@ -115,7 +115,8 @@ void CSongText::TimeVoices(const CSmfTiming& timing)
         line.nSingers = Bit(static_cast<size_t>(line.nVoice));
         for (size_t i = 0; i < line.nCount; i++) {
             Syllable& s = m_syllables[line.nFirst + i];
-            s.nTime = s.nOwnTime;
+            // Never back within the line, which may hold the words of a later track.
+            s.nTime = i > 0 ? std::max(s.nOwnTime, m_syllables[line.nFirst + i - 1].nTime) : s.nOwnTime;
             s.bOwnTime = TRUE;
             s.nSingers = line.nSingers;
         }
@@ -146,7 +147,8 @@ void CSongText::ShareLines()
                 continue;
             line.bShared = TRUE;
             other.nSingers |= line.nSingers;
-            other.nEnd = std::max(other.nEnd, line.nEnd);
+            // It ends before either voice's next line.
+            other.nEnd = std::min(other.nEnd, line.nEnd);
             for (size_t s = 0; s < other.nCount; s++)
                 m_syllables[other.nFirst + s].nSingers = other.nSingers;
         }
