@@ -120,28 +120,84 @@ void FindXfCues(const unsigned char* file, size_t start, size_t end, std::vector
     }
 }
 
-size_t FindTrackVoices(const int* tracks, const int64_t* times, size_t n, std::vector<int>& voice)
+namespace {
+
+// The letters of a syllable, from start to end, in lower case.
+void AppendLetters(const std::string& text, size_t start, size_t end, std::string& out)
+{
+    for (size_t i = start; i < end; i++) {
+        const char c = text[i];
+        if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80)
+            out += c;
+        else if (c >= 'A' && c <= 'Z')
+            out += static_cast<char>(c - 'A' + 'a');
+    }
+}
+
+const size_t kRun = 6;
+
+uint64_t RunAt(const std::string& letters, size_t i)
+{
+    uint64_t run = 0;
+    for (size_t k = 0; k < kRun; k++)
+        run = (run << 8) | static_cast<unsigned char>(letters[i + k]);
+    return run;
+}
+
+}  // namespace
+
+BOOL MostlyTheSameWords(const std::string& earlier, const std::string& later, const std::vector<bool>& counted)
+{
+    if (later.size() < kRun || earlier.size() < kRun)
+        return FALSE;
+    std::vector<uint64_t> runs;
+    for (size_t i = 0; i + kRun <= earlier.size(); i++)
+        runs.push_back(RunAt(earlier, i));
+    std::sort(runs.begin(), runs.end());
+    size_t nFound = 0;
+    size_t nRuns = 0;
+    for (size_t i = 0; i + kRun <= later.size(); i++) {
+        if (!counted[i])
+            continue;
+        nRuns++;
+        nFound += std::binary_search(runs.begin(), runs.end(), RunAt(later, i)) ? 1 : 0;
+    }
+    return nRuns > 0 && nFound * 5 >= nRuns * 3;
+}
+
+size_t FindTrackVoices(const int* tracks, const int64_t* times, const std::string& text, const size_t* starts,
+                       const size_t* ends, size_t n, std::vector<int>& voice)
 {
     voice.assign(n, -1);
     std::vector<int64_t> voiced;   // the times of the voices found so far, ascending
+    std::string voicedLetters;     // their words
+    std::string letters;           // a track's words
+    std::vector<bool> own;         // which of its letters it sings at times of its own
     size_t nVoices = 0;
     for (size_t first = 0; first < n;) {
         size_t end = first + 1;
         while (end < n && tracks[end] == tracks[first])
             end++;
-        size_t nMet = 0;
+        size_t nOwn = 0;
         size_t nTimes = 0;   // distinct: credits all at the start are no voice
+        letters.clear();
+        own.clear();
         for (size_t i = first; i < end; i++) {
             nTimes += i == first || times[i] != times[i - 1] ? 1 : 0;
             auto at = std::lower_bound(voiced.begin(), voiced.end(), times[i] - kNoteWindow);
-            if (at != voiced.end() && *at <= times[i] + kNoteWindow)
-                nMet++;
+            const BOOL bOwn = at == voiced.end() || *at > times[i] + kNoteWindow;
+            nOwn += bOwn ? 1 : 0;
+            AppendLetters(text, starts[i], ends[i], letters);
+            own.resize(letters.size(), bOwn != FALSE);
         }
-        if (nTimes >= kMinVoiceSyllables && 2 * nMet < end - first && nVoices < kMaxSingers) {
+        if (nTimes >= kMinVoiceSyllables && 4 * nOwn >= end - first && nVoices < kMaxSingers
+            && !MostlyTheSameWords(voicedLetters, letters, own)) {
             std::fill(voice.begin() + static_cast<long>(first), voice.begin() + static_cast<long>(end),
                       static_cast<int>(nVoices++));
             voiced.insert(voiced.end(), times + first, times + end);
             std::sort(voiced.begin(), voiced.end());
+            for (size_t i = first; i < end; i++)
+                AppendLetters(text, starts[i], ends[i], voicedLetters);
         }
         first = end;
     }

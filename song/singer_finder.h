@@ -12,9 +12,12 @@
 #include "song/timed_lyrics.h"
 
 // A word track is a voice of its own when it has at least this many
-// syllables and fewer than half of them at the time of another voice's: a
-// track whose words come at the times of an earlier one's gives the same
-// words again (as lyrics after text), sung by the same voice.
+// syllables at as many times, and a quarter of them or more at times of their
+// own, where no earlier voice sings, whose words are not mostly those of the
+// earlier voices again. A track of the same words (as lyrics after text) at
+// the times of an earlier one, or at times of its own (another hand's
+// transcription), is that voice again; a duet's voices share their lines
+// sung together, at one time, and sing their own words alone.
 const size_t kMinVoiceSyllables = 10;
 
 // What a mark in the words, or an XF cue point, says of the lines after it.
@@ -42,11 +45,17 @@ void FindXfCues(const unsigned char* file, size_t start, size_t end, std::vector
 
 // The voices among the word tracks: `tracks` and `times` give each sung
 // syllable's track and its own time, in file order (a track's syllables in
-// turn). Fills `voice` with each one's voice, counted in the order the
-// tracks come, or -1 for one whose track gives the words of an earlier voice
-// again. The number of voices; below 2, the song has one and `voice` says
-// nothing.
-size_t FindTrackVoices(const int* tracks, const int64_t* times, size_t n, std::vector<int>& voice);
+// turn), and `text` its words, from starts[i] to ends[i]. Fills `voice` with
+// each one's voice, counted in the order the tracks come, or -1 for one whose
+// track gives the words of an earlier voice again. The number of voices;
+// below 2, the song has one and `voice` says nothing.
+size_t FindTrackVoices(const int* tracks, const int64_t* times, const std::string& text, const size_t* starts,
+                       const size_t* ends, size_t n, std::vector<int>& voice);
+
+// Whether the letters `later` (lower case, nothing else) are mostly those of
+// `earlier` again: of their runs of six letters that begin where `counted`
+// is TRUE (one a letter), three in five or more are among earlier's.
+BOOL MostlyTheSameWords(const std::string& earlier, const std::string& later, const std::vector<bool>& counted);
 
 // Gives each syllable its singers from the marks before it (`marks` one per
 // syllable): singer 0 is the one the first male or female mark names, 1 the

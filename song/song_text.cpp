@@ -3,24 +3,49 @@
 #include "song/song_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "midi/utf8.h"
 #include "song/song_names.h"
+
+namespace {
+
+const unsigned char kMetaText = 0x01;
+const unsigned char kMetaLyric = 0x05;
+const char kTrackTag[] = "MTrk";
+
+// Whether `n` bytes of a song file hold a lyric or text event with a text.
+BOOL HoldsWords(const unsigned char* bytes, size_t n)
+{
+    for (size_t i = 0; i + 3 < n;) {
+        const void* ff = std::memchr(bytes + i, 0xFF, n - 3 - i);
+        if (!ff)
+            return FALSE;
+        i = static_cast<size_t>(static_cast<const unsigned char*>(ff) - bytes);
+        if ((bytes[i + 1] == kMetaText || bytes[i + 1] == kMetaLyric) && bytes[i + 2] > 0)
+            return TRUE;
+        i++;
+    }
+    return FALSE;
+}
+
+}  // namespace
 
 void CSongText::Clear()
 {
     m_bytes.clear();
     m_pieces.clear();
     m_syllables.clear();
+    m_nTextPieces = m_nTextSyllables = m_nTextBytes = 0;
 }
 
 void CSongText::PutLine(const LyricLine& line)
 {
-    m_pieces.push_back({m_bytes.size(), static_cast<size_t>(line.nLen), line.bLineEnd, line.nOffset, line.nEndOffset,
-                        m_syllables.size(), static_cast<size_t>(line.nSyllables)});
+    m_pieces.push_back({m_bytes.size(), static_cast<size_t>(line.nLen), line.bLineEnd, m_nBase + line.nOffset,
+                        m_nBase + line.nEndOffset, m_syllables.size(), static_cast<size_t>(line.nSyllables)});
     for (int i = 0; i < line.nSyllables; i++)
         m_syllables.push_back({m_bytes.size() + static_cast<size_t>(line.pSyllables[i].nPos),
-                               line.pSyllables[i].nOffset, 0, TRUE, 0, 0, 0, -1, 0, 0});
+                               m_nBase + line.pSyllables[i].nOffset, 0, TRUE, 0, 0, 0, -1, 0, 0});
     m_bytes.append(line.pText, static_cast<size_t>(line.nLen));
 }
 
@@ -54,7 +79,56 @@ void CSongText::MakeText(CSongDecoder* pDecoder, std::string& out)
     });
 }
 
+// The scan stops at a track's end: each later part of the file that holds a
+// lyric or a text event is scanned from its next track on, until no more
+// words come.
+void CSongText::ReadLaterTracks(const unsigned char* file, size_t size, ScanChars chars)
+{
+    m_nTextPieces = m_pieces.size();
+    m_nTextSyllables = m_syllables.size();
+    m_nTextBytes = m_bytes.size();
+    if (m_pieces.empty())
+        return;
+    m_bTextLineEnd = m_pieces.back().bLineEnd;
+    size_t from = static_cast<size_t>(m_pieces.back().nEndOffset) + 1;
+    while (from < size && HoldsWords(file + from, size - from)) {
+        const unsigned char* tag = std::search(file + from, file + size, kTrackTag, kTrackTag + 4);
+        if (tag == file + size)
+            break;
+        const size_t before = m_pieces.size();
+        // Each track's words begin a line of their own.
+        m_pieces.back().bLineEnd = TRUE;
+        m_nBase = static_cast<uint64_t>(tag - file);
+        ScanLyrics(tag, size - m_nBase, *this, chars);
+        m_nBase = 0;
+        if (m_pieces.size() == before) {
+            m_pieces.back().bLineEnd = before == m_nTextPieces ? m_bTextLineEnd : m_pieces.back().bLineEnd;
+            break;
+        }
+        const size_t next = static_cast<size_t>(m_pieces.back().nEndOffset) + 1;
+        if (next <= from)
+            break;
+        from = next;
+    }
+}
+
 BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& timing)
+{
+    if (!TimePieces(file, size, timing))
+        return FALSE;
+    if (m_pieces.size() > m_nTextPieces && m_nTextPieces > 0 && !KeepLaterTracks()
+        && !TimePieces(file, size, timing))
+        return FALSE;
+    m_singers.assign(1, TimedSinger{std::string(), -1, -1});
+    if (FindSingers(file, size, timing))
+        PairSingers(file, timing);
+    else
+        PairWithMelody(file, timing);
+    OrderSingers();
+    return TRUE;
+}
+
+BOOL CSongText::TimePieces(const unsigned char* file, size_t size, CSmfTiming& timing)
 {
     // Per line: its syllables' offsets (or, for an empty line, its own), then
     // the offset of the byte that ended it.
@@ -100,12 +174,6 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
         TimeLine(line, m_times[k++]);
     }
     BoundByNextLines(-1);
-    m_singers.assign(1, TimedSinger{std::string(), -1, -1});
-    if (FindSingers(file, size, timing))
-        PairSingers(file, timing);
-    else
-        PairWithMelody(file, timing);
-    OrderSingers();
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "midi/line_sink.h"
+#include "midi/lyric_scanner.h"
 #include "midi/smf_timing.h"
 #include "song/song_code.h"
 #include "song/singer_finder.h"
@@ -35,6 +36,13 @@ public:
     // The text file's bytes: the lines as they are, or in UTF-8 through a
     // decoder that has begun the song.
     void MakeText(CSongDecoder* pDecoder, std::string& out);
+
+    // Reads, after the text's lines, the words of the tracks that the scan
+    // left (it stops at the end of a track once the text is long enough),
+    // `chars` as the text was read: a duet may give each voice a track. They
+    // are not in the text file; the timed forms keep them only where they are
+    // voices of their own (FindTrackVoices).
+    void ReadLaterTracks(const unsigned char* file, size_t size, ScanChars chars);
 
     // Times every line and syllable from the song file's own bytes, finds
     // the singers, and pairs the syllables with the notes of each one's
@@ -88,6 +96,10 @@ private:
     // fragments without CR LF continue their line in the next piece.
     template <typename F>
     void ForEachLine(F f) const;
+    // Times the lines of every piece; FALSE when the file has no times.
+    BOOL TimePieces(const unsigned char* file, size_t size, CSmfTiming& timing);
+    // Whether the later tracks' words hold a voice of their own (song_text_singers.cpp); else they are let go.
+    BOOL KeepLaterTracks();
     // Gives each sung syllable its notes and its end, and each line whose last
     // syllable has notes the end of them.
     void PairWithMelody(const unsigned char* file, const CSmfTiming& timing);
@@ -102,6 +114,8 @@ private:
     // melodies are found; FALSE when there are none, and the song has one
     // singer or a lead with backing vocals.
     BOOL FindSingers(const unsigned char* file, size_t size, const CSmfTiming& timing);
+    // The voices of the word tracks, in m_voices when two or more.
+    size_t FindVoices();
     // Each voice's lines at their own times, and a line that two voices
     // sing at one time held by the first.
     void TimeVoices(const CSmfTiming& timing);
@@ -125,6 +139,11 @@ private:
 
     std::string m_bytes;
     std::vector<Piece> m_pieces;
+    uint64_t m_nBase = 0;       // added to the offsets of the lines put: where a later scan began
+    size_t m_nTextPieces = 0;   // the pieces, syllables and bytes of the text, before the later tracks'
+    size_t m_nTextSyllables = 0;
+    size_t m_nTextBytes = 0;
+    BOOL m_bTextLineEnd = FALSE;   // the text's last piece ended its line
     std::vector<Syllable> m_syllables;
     std::vector<LineTimes> m_lineTimes;
     std::vector<uint64_t> m_offsets;
@@ -140,6 +159,8 @@ private:
     std::vector<SingerSet> m_sets;
     std::vector<int> m_tracks;
     std::vector<int64_t> m_trackTimes;
+    std::vector<size_t> m_syllableStarts;   // in m_bytes, of the sung syllables in turn
+    std::vector<size_t> m_syllableEnds;
     std::vector<int> m_voices;
     std::vector<uint64_t> m_cueOffsets;
     std::vector<SingerMark> m_cueMarks;

@@ -43,7 +43,7 @@ BOOL SameWords(const std::string& bytes, size_t a, size_t aEnd, size_t b, size_t
 
 }  // namespace
 
-BOOL CSongText::FindSingers(const unsigned char* file, size_t size, const CSmfTiming& timing)
+size_t CSongText::FindVoices()
 {
     m_tracks.clear();
     m_trackTimes.clear();
@@ -56,16 +56,38 @@ BOOL CSongText::FindSingers(const unsigned char* file, size_t size, const CSmfTi
         bTracks = bTracks || (nTrack >= 0 && m_syllables[line.nFirst].nTrack != nTrack);
         nTrack = m_syllables[line.nFirst].nTrack;
     }
-    for (size_t n = 0; bTracks && n < m_lineTimes.size(); n++) {
-        const LineTimes& line = m_lineTimes[n];
+    if (!bTracks)
+        return 1;
+    m_syllableStarts.clear();
+    m_syllableEnds.clear();
+    for (const LineTimes& line : m_lineTimes) {
+        const size_t end = m_pieces[line.nLastPiece].nStart + m_pieces[line.nLastPiece].nLen;
         for (size_t i = 0; i < line.nCount; i++) {
             // A line is its first syllable's track's.
             m_tracks.push_back(m_syllables[line.nFirst].nTrack);
             m_trackTimes.push_back(m_syllables[line.nFirst + i].nOwnTime);
+            m_syllableStarts.push_back(m_syllables[line.nFirst + i].nByte);
+            m_syllableEnds.push_back(i + 1 < line.nCount ? m_syllables[line.nFirst + i + 1].nByte : end);
         }
     }
-    const size_t nVoices =
-        bTracks ? FindTrackVoices(m_tracks.data(), m_trackTimes.data(), m_tracks.size(), m_voices) : 1;
+    return FindTrackVoices(m_tracks.data(), m_trackTimes.data(), m_bytes, m_syllableStarts.data(),
+                           m_syllableEnds.data(), m_tracks.size(), m_voices);
+}
+
+BOOL CSongText::KeepLaterTracks()
+{
+    if (FindVoices() >= 2)
+        return TRUE;
+    m_pieces.resize(m_nTextPieces);
+    m_syllables.resize(m_nTextSyllables);
+    m_bytes.resize(m_nTextBytes);
+    m_pieces.back().bLineEnd = m_bTextLineEnd;
+    return FALSE;
+}
+
+BOOL CSongText::FindSingers(const unsigned char* file, size_t size, const CSmfTiming& timing)
+{
+    const size_t nVoices = FindVoices();
     if (nVoices >= 2) {
         m_singers.assign(nVoices, TimedSinger{std::string(), -1, -1});
         TimeVoices(timing);

@@ -67,13 +67,14 @@ struct VoiceCase {
     const char* name;
     std::vector<int> tracks;
     std::vector<int64_t> times;
+    std::vector<std::string> words;
     size_t nVoices;
     std::vector<int> voices;   // when two or more
 
     friend std::ostream& operator<<(std::ostream& os, const VoiceCase& c) { return os << c.name; }
 };
 
-// Ten syllables from `start`, `step` apart.
+// `n` syllables from `start`, `step` apart.
 std::vector<int64_t> Times(int64_t start, int64_t step, int n = 10)
 {
     std::vector<int64_t> t;
@@ -89,19 +90,40 @@ std::vector<T> Join(std::vector<T> a, const std::vector<T>& b)
     return a;
 }
 
+const std::vector<std::string> kSun = {"sole ", "mare ", "luna ", "vento ", "fiore ",
+                                       "cielo ", "notte ", "stella ", "amore ", "cuore "};
+const std::vector<std::string> kRain = {"rosa ", "terra ", "acqua ", "fuoco ", "pioggia ",
+                                        "nube ", "monte ", "fiume ", "bosco ", "prato "};
+
+std::vector<int> Track(int track, int n = 10)
+{
+    return std::vector<int>(static_cast<size_t>(n), track);
+}
+
 const VoiceCase kVoiceCases[] = {
-    {"TwoVoicesInTurn", Join(std::vector<int>(10, 2), std::vector<int>(10, 3)),
-     Join(Times(0, 1000000), Times(500000, 1000000)), 2, Join(std::vector<int>(10, 0), std::vector<int>(10, 1))},
-    {"TheSameWordsAgain", Join(std::vector<int>(10, 2), std::vector<int>(10, 3)),
-     Join(Times(0, 1000000), Times(10000, 1000000)), 1, {}},
-    {"TooFewSyllables", Join(std::vector<int>(10, 2), std::vector<int>(9, 3)),
-     Join(Times(0, 1000000), Times(500000, 1000000, 9)), 1, {}},
-    {"CreditsAllAtTheStart", Join(std::vector<int>(10, 0), std::vector<int>(10, 2)),
-     Join(std::vector<int64_t>(10, 0), Times(500000, 1000000)), 1, {}},
-    {"OneTrack", std::vector<int>(20, 1), Times(0, 100000, 20), 1, {}},
-    {"ADuetAndItsWordsAgain", Join(Join(std::vector<int>(10, 2), std::vector<int>(10, 3)), std::vector<int>(10, 4)),
-     Join(Join(Times(0, 1000000), Times(500000, 1000000)), Times(0, 1000000)), 2,
-     Join(Join(std::vector<int>(10, 0), std::vector<int>(10, 1)), std::vector<int>(10, -1))},
+    {"TwoVoicesInTurn", Join(Track(2), Track(3)), Join(Times(0, 1000000), Times(500000, 1000000)), Join(kSun, kRain),
+     2, Join(Track(0), Track(1))},
+    {"TheSameWordsAtTheSameTimes", Join(Track(2), Track(3)), Join(Times(0, 1000000), Times(10000, 1000000)),
+     Join(kSun, kSun), 1, {}},
+    {"TheSameWordsAtOtherTimes", Join(Track(2), Track(3)), Join(Times(0, 1000000), Times(400000, 1000000)),
+     Join(kSun, kSun), 1, {}},
+    {"TooFewSyllables", Join(Track(2), Track(3, 9)), Join(Times(0, 1000000), Times(500000, 1000000, 9)),
+     Join(kSun, std::vector<std::string>(kRain.begin(), kRain.end() - 1)), 1, {}},
+    {"CreditsAllAtTheStart", Join(Track(0), Track(2)), Join(std::vector<int64_t>(10, 0), Times(500000, 1000000)),
+     Join(kSun, kRain), 1, {}},
+    {"OneTrack", Track(1, 20), Times(0, 100000, 20), Join(kSun, kRain), 1, {}},
+    // Six of ten sung with the first voice, four alone: a duet.
+    {"AVoiceThatSingsMostWithTheOther", Join(Track(2), Track(3)),
+     Join(Times(0, 1000000), Join(Times(0, 1000000, 6), Times(6500000, 1000000, 4))),
+     Join(kSun, Join(std::vector<std::string>(kSun.begin(), kSun.begin() + 6),
+                     std::vector<std::string>(kRain.begin(), kRain.begin() + 4))),
+     2, Join(Track(0), Track(1))},
+    // One in ten at a time of its own: the same words, a little off.
+    {"AFewTimesOfItsOwn", Join(Track(2), Track(3)), Join(Times(0, 1000000), Join(Times(0, 1000000, 9), {9500000})),
+     Join(kSun, kSun), 1, {}},
+    {"ADuetAndItsWordsAgain", Join(Join(Track(2), Track(3)), Track(4)),
+     Join(Join(Times(0, 1000000), Times(500000, 1000000)), Times(0, 1000000)), Join(Join(kSun, kRain), kSun), 2,
+     Join(Join(Track(0), Track(1)), Track(-1))},
 };
 
 class Voices : public ::testing::TestWithParam<VoiceCase> {};
@@ -109,8 +131,16 @@ class Voices : public ::testing::TestWithParam<VoiceCase> {};
 TEST_P(Voices, OfTheWordTracks)
 {
     const VoiceCase& c = GetParam();
+    std::string text;
+    std::vector<size_t> starts, ends;
+    for (const std::string& w : c.words) {
+        starts.push_back(text.size());
+        text += w;
+        ends.push_back(text.size());
+    }
     std::vector<int> voices;
-    const size_t n = FindTrackVoices(c.tracks.data(), c.times.data(), c.tracks.size(), voices);
+    const size_t n =
+        FindTrackVoices(c.tracks.data(), c.times.data(), text, starts.data(), ends.data(), c.tracks.size(), voices);
     EXPECT_EQ(n < 2 ? 1 : n, c.nVoices);
     if (c.nVoices >= 2) {
         EXPECT_EQ(voices, c.voices);
@@ -119,6 +149,21 @@ TEST_P(Voices, OfTheWordTracks)
 
 INSTANTIATE_TEST_SUITE_P(Tracks, Voices, ::testing::ValuesIn(kVoiceCases),
                          [](const ::testing::TestParamInfo<VoiceCase>& info) { return info.param.name; });
+
+TEST(Voices, TheSameWordsAgain)
+{
+    const std::string earlier = "ifyouifyoucouldreturndontletitburn";
+    const std::string again = "ifyoucouldreturndontletitburnoh";
+    const std::string other = "imsureiwontberudebutitsjust";
+    EXPECT_TRUE(MostlyTheSameWords(earlier, again, std::vector<bool>(again.size(), true)));
+    EXPECT_FALSE(MostlyTheSameWords(earlier, other, std::vector<bool>(other.size(), true)));
+    // Only the runs that begin where counted: the words sung at times of their own.
+    const std::string both = again + other;
+    std::vector<bool> counted(both.size(), false);
+    std::fill(counted.begin() + static_cast<long>(again.size()), counted.end(), true);
+    EXPECT_FALSE(MostlyTheSameWords(earlier, both, counted));
+    EXPECT_FALSE(MostlyTheSameWords("", "ifyoucould", std::vector<bool>(10, true)));
+}
 
 TEST(MarkedSingers, EachSyllableFromTheMarkBefore)
 {
