@@ -99,13 +99,13 @@ check "no melody: null" None "$(melody no-melody)"
 mkdir "$work/singers"
 VERSARO_SINGER_SONGS="$work/singers" "$tests" --gtest_filter='Songs/Singers.*' >"$work/singers.log" 2>&1
 check "singers: the tests that write the songs pass" 0 $?
-check "singers: four songs" 4 "$(ls "$work/singers" | grep -c '\.kar$')"
+check "singers: five songs" 5 "$(ls "$work/singers" | grep -c '\.kar$')"
 (cd "$work/singers" && "$cli" --print --json ./*.kar >singers.jsonl 2>singers.err)
 check "singers: exit status 0" 0 $?
 (cd "$work/singers" && check_json --melody singers.jsonl) >"$work/check.txt"
 check "singers: valid JSON, every syllable on its singer's melody" 0 $?
 count() { /usr/bin/python3 -c 'import json,sys; print(*[len(json.loads(l)["singers"]) for l in sys.stdin])' <"$work/singers/singers.jsonl"; }
-check "singers: two singers in each song" "2 2 2 2" "$(count)"
+check "singers: two singers in each song" "2 2 2 2 2" "$(count)"
 
 [ $failures -eq 0 ] && echo "all JSON checks passed"
 exit $failures

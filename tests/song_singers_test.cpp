@@ -38,6 +38,7 @@ enum Carrier {
     kXfCues,       // one word track, "&m", "&f" and "&c" cue points before the lines
     kMarks,        // one word track, "(BOY)", "(GIRL)" and "(BOTH)" before the lines
     kBacking,      // one word track; the backing vocals in parentheses
+    kWordsTwice,   // one voice, its words on a second track again, as text at the same times
 };
 
 // A syllable as sung: by the singers of `singers` (bit 0 the first), on a
@@ -70,13 +71,14 @@ void AddLine(std::vector<Sung>& out, uint64_t tick, unsigned singers, int pitch,
         out.push_back({words[i], tick + i * kBeat, singers, pitch + static_cast<int>(i), kSung, i + 1 == words.size()});
 }
 
-// A duet of two verses (the words of a song a singing game takes): the
-// first singer's lines of five syllables and the second's of four, in turn,
-// and a last line of three that both sing.
-std::vector<Sung> Duet()
+// A duet of `nVerses` verses (two: the words of a song a singing game
+// takes; four: a first singer's track long enough that the scan of the text
+// stops after it): the first singer's lines of five syllables and the
+// second's of four, in turn, and a last line of three that both sing.
+std::vector<Sung> Duet(uint64_t nVerses)
 {
     std::vector<Sung> s;
-    for (uint64_t verse = 0; verse < 2; verse++) {
+    for (uint64_t verse = 0; verse < nVerses; verse++) {
         const uint64_t t = verse * 4320;
         AddLine(s, t + 480, 1, 60, {"Vo", "la", "re ", "oh ", "oh"});
         AddLine(s, t + 1320, 2, 67, {"can", "ta", "re ", "oh"});
@@ -106,9 +108,10 @@ std::vector<Sung> Backing()
 }
 
 const SingerSong kSongs[] = {
-    {"WordTracks", kWordTracks, Duet(), 2, {"", ""}},
-    {"XfCues", kXfCues, Duet(), 2, {"", ""}},
-    {"Marks", kMarks, Duet(), 2, {"BOY", "GIRL"}},
+    {"WordTracks", kWordTracks, Duet(2), 2, {"", ""}},
+    {"LongWordTracks", kWordTracks, Duet(4), 2, {"", ""}},
+    {"XfCues", kXfCues, Duet(2), 2, {"", ""}},
+    {"Marks", kMarks, Duet(2), 2, {"BOY", "GIRL"}},
     {"Backing", kBacking, Backing(), 2, {"", ""}},
 };
 
@@ -162,7 +165,7 @@ std::string MarkBefore(const SingerSong& song, size_t i)
 // beat, which the melody finder must pass over.
 std::string SongFile(const SingerSong& song)
 {
-    const size_t nWordTracks = song.carrier == kWordTracks ? 2 : 1;
+    const size_t nWordTracks = song.carrier == kWordTracks || song.carrier == kWordsTwice ? 2 : 1;
     std::vector<Event> conductor = {{0, Meta(0x51, smf::Be(500000, 3))}, {2400, Meta(0x51, smf::Be(400000, 3))}};
     std::vector<std::vector<Event>> words(nWordTracks), melodies(2);
     words[0].push_back({0, Meta(0x01, std::string("@T") + song.name)});
@@ -181,11 +184,13 @@ std::string SongFile(const SingerSong& song)
                     track.push_back({s.tick - 10, Meta(0x07, mark)});
                 track.push_back({s.tick, Meta(0x05, text)});
             }
+            if (song.carrier == kWordsTwice)
+                words[1].push_back({s.tick, Meta(0x01, (i == 0 || song.syllables[i - 1].bLineEnd ? "/" : "") + s.text)});
             melodies[static_cast<size_t>(n)].push_back({s.tick, Note(1, n, PitchOf(s, n))});
             melodies[static_cast<size_t>(n)].push_back({s.tick + s.length, Note(0, n, PitchOf(s, n))});
         }
     }
-    for (uint64_t t = 0; t < 9600; t += 2 * kBeat) {
+    for (uint64_t t = 0; t < 19200; t += 2 * kBeat) {
         for (int k : {48, 52, 55}) {
             chords.push_back({t, Note(1, 4, k)});
             chords.push_back({t + 200, Note(0, 4, k)});
@@ -354,7 +359,7 @@ TEST(Singers, TheLeadAlone)
 // theirs (a "(Chorus)", an echo after the line), stay the lead's: one voice.
 TEST(Singers, ParenthesesOverNoHeldNote)
 {
-    SingerSong song = kSongs[3];
+    SingerSong song = kSongs[4];
     for (Sung& s : song.syllables) {
         if (s.text == "hold ")
             s.length = kSung;
@@ -368,6 +373,30 @@ TEST(Singers, ParenthesesOverNoHeldNote)
     for (const TimedSyllable& s : timed.syllables)
         EXPECT_EQ(s.nSingers, 1u);
     EXPECT_NE(out.bytes[kFileAss].find("Style: Karaoke,"), std::string::npos);
+}
+
+// A song of one voice whose words come again on a later track, after a
+// first track long enough that the scan of the text stops: the later track
+// is the same voice, and the timed forms are those of the song without it.
+TEST(Singers, TheSameWordsOnALaterTrack)
+{
+    SingerSong song = kSongs[1];
+    for (Sung& s : song.syllables)
+        s.singers = 1;
+    std::string forms[2][kSongFiles];
+    for (Carrier carrier : {kWordsTwice, kBacking}) {
+        song.carrier = carrier;
+        const std::string bytes = SongFile(song);
+        SongOutputs out;
+        CSongPipeline pipeline(AllForms());
+        pipeline.Run(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "song.kar", out);
+        EXPECT_EQ(pipeline.Timed().singers.size(), 1u);
+        for (int i = 0; i < kSongFiles; i++)
+            forms[carrier == kBacking][i] = out.bytes[i];
+    }
+    EXPECT_EQ(forms[0][kFileText], forms[1][kFileText]);
+    EXPECT_EQ(forms[0][kFileLrc], forms[1][kFileLrc]);
+    EXPECT_EQ(forms[0][kFileAss], forms[1][kFileAss]);
 }
 
 }  // namespace
