@@ -5,7 +5,7 @@
 // held notes. Each is checked syllable by syllable, its singers, pitch, start
 // and end against times worked out here from the ticks, then in the forms.
 // With VERSARO_SINGER_SONGS naming a folder, each song is written there too,
-// for tests/json_test.sh to read with mido and versaro-cli.
+// for tests/json_test.sh (mido, the schema) and tests/performous_test.sh.
 #include <gtest/gtest.h>
 
 #include <cstdint>
