@@ -12,9 +12,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
     {
         "usage: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8]\n"
         "                   [--from=CODE] [--lrc[=lines|words]] [--ass] [--json]\n"
-        "                   [--offset=SECONDS] [--] [FOLDER]\n"
+        "                   [--offset=SECONDS] [--singers=lead] [--] [FOLDER]\n"
         "       versaro-cli --print [--utf8] [--from=CODE] [--lrc[=lines|words]] [--ass]\n"
-        "                   [--json] [--offset=SECONDS] [--] FILE...\n",
+        "                   [--json] [--offset=SECONDS] [--singers=lead] [--] FILE...\n",
         "\n"
         "Extracts the lyrics of songs from the .mid and .kar files of FOLDER (default:\n"
         "the current folder) into .txt files of the same name, beside them.\n"
@@ -41,6 +41,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "                       the melody they are sung on\n"
         "  --offset=SECONDS     move every time of the .lrc, .ass and .json files (such\n"
         "                       as -0.25 or 1.5), never before the start\n"
+        "  --singers=lead       of a song of several singers (a duet, backing vocals),\n"
+        "                       the .lrc, .ass and .json files of the lead alone, as\n"
+        "                       of a song of one voice\n"
         "  --print FILE...      write to standard output the text that the .txt file\n"
         "                       of each FILE would get (no file is created); with\n"
         "                       --lrc, --ass or --json the .lrc file, the .ass file,\n"
@@ -110,9 +113,10 @@ const char* const kTexts[kLanguages][kCliTexts] = {
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
-        "                 [--lrc[=lines|words]] [--ass] [--json] [--offset=SECONDI] [--] [CARTELLA]\n"
+        "                 [--lrc[=lines|words]] [--ass] [--json] [--offset=SECONDI] [--singers=lead]\n"
+        "                 [--] [CARTELLA]\n"
         "     versaro-cli --print [--utf8] [--from=CODICE] [--lrc[=lines|words]] [--ass]\n"
-        "                 [--json] [--offset=SECONDI] [--] FILE...\n",
+        "                 [--json] [--offset=SECONDI] [--singers=lead] [--] FILE...\n",
         "\n"
         "Estrae i testi delle canzoni dai file .mid e .kar di CARTELLA (predefinita:\n"
         "la cartella corrente) in file .txt con lo stesso nome, accanto ai file.\n"
@@ -139,6 +143,9 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "                       melodia su cui sono cantate\n"
         "  --offset=SECONDI     sposta ogni tempo dei file .lrc, .ass e .json (es. -0.25\n"
         "                       o 1.5), mai prima dell'inizio\n"
+        "  --singers=lead       di una canzone di pi\xC3\xB9 cantanti (un duetto, i cori), i\n"
+        "                       file .lrc, .ass e .json della voce principale soltanto,\n"
+        "                       come di una canzone a una voce\n"
         "  --print FILE...      scrive su standard output il testo che il file .txt\n"
         "                       di ciascun FILE riceverebbe (nessun file creato);\n"
         "                       con --lrc, --ass o --json il file .lrc, il file .ass,\n"

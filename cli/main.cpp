@@ -99,6 +99,8 @@ int main(int argc, char** argv)
             } else if (std::strcmp(arg, "--json") == 0) {
                 options.bJson = TRUE;
                 textOption = textOption ? textOption : arg;
+            } else if (std::strcmp(arg, "--singers=lead") == 0) {
+                options.bLeadOnly = TRUE;
             } else if (std::strncmp(arg, kOffsetOption, std::strlen(kOffsetOption)) == 0) {
                 const char* seconds = arg + std::strlen(kOffsetOption);
                 if (!ParseOffset(seconds, &options.nOffset))

@@ -342,7 +342,7 @@ void CUltraStarRun::SongTimed(SongTask& task)
         Notice(kCliNoWords, path);
         return;
     }
-    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, work->song)) {
+    if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, RunTextIn(RunLanguage(), kTextSinger), work->song)) {
         Notice(kCliNoMelody, path);
         return;
     }

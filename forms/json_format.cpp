@@ -17,9 +17,9 @@ const size_t kMaxPerTextByte = 6;
 // The most a note takes: its names, four numbers and its punctuation.
 const size_t kMaxNote = 128;
 // The most a syllable takes besides its text and notes, and a line besides its
-// text and syllables.
-const size_t kMaxSyllable = 96;
-const size_t kMaxLine = 96;
+// text and syllables: their times and punctuation, and a list of every singer.
+const size_t kMaxSyllable = 128;
+const size_t kMaxLine = 128;
 
 template <size_t N>
 char* PutLiteral(char* p, const char (&text)[N])
@@ -107,6 +107,48 @@ char* PutNotes(char* p, const TimedLyrics& song, const TimedSyllable& s, int64_t
     return p;
 }
 
+// A singer's index, or the list of them when several sing.
+char* PutSingers(char* p, SingerSet set)
+{
+    // Most songs have one singer, whose index every line and syllable gives.
+    if (set == 1)
+        return PutLiteral(p, ",\"singer\":0");
+    p = PutLiteral(p, ",\"singer\":");
+    const BOOL bList = (set & (set - 1)) != 0;
+    if (bList)
+        *p++ = '[';
+    BOOL bFirst = TRUE;
+    for (unsigned i = 0; i < kMaxSingers; i++) {
+        if (!(set & (SingerSet(1) << i)))
+            continue;
+        if (!bFirst)
+            *p++ = ',';
+        p = PutNumber(p, i);
+        bFirst = FALSE;
+    }
+    if (bList)
+        *p++ = ']';
+    return p;
+}
+
+// The singers of a line or syllable: the one singer of a song that names none.
+SingerSet SingersOf(const TimedLyrics& song, SingerSet set)
+{
+    return song.HasSeveralSingers() && set != 0 ? set : 1;
+}
+
+char* PutMelody(char* p, int nTrack, int nChannel)
+{
+    if (nTrack < 0)
+        return PutLiteral(p, "null");
+    p = PutLiteral(p, "{\"track\":");
+    p = PutNumber(p, nTrack);
+    p = PutLiteral(p, ",\"channel\":");
+    p = PutNumber(p, nChannel);
+    *p++ = '}';
+    return p;
+}
+
 char* PutTag(char* p, const std::string& value)
 {
     return value.empty() ? PutLiteral(p, "null") : PutString(p, value.data(), value.size());
@@ -129,17 +171,27 @@ void WriteJson(const TimedLyrics& song, const char* file, const char* code, int6
     p = PutLiteral(p, ",\"artist\":");
     p = PutTag(p, song.strArtist);
     p = PutLiteral(p, ",\"melody\":");
-    if (song.nMelodyTrack < 0) {
-        p = PutLiteral(p, "null");
-    } else {
-        p = PutLiteral(p, "{\"track\":");
-        p = PutNumber(p, song.nMelodyTrack);
-        p = PutLiteral(p, ",\"channel\":");
-        p = PutNumber(p, song.nMelodyChannel);
-        *p++ = '}';
-    }
-    p = PutLiteral(p, ",\"lines\":[");
+    p = PutMelody(p, song.nMelodyTrack, song.nMelodyChannel);
+    p = PutLiteral(p, ",\"singers\":[");
     room.Put(p);
+    if (song.singers.empty()) {
+        p = room.Take(64);
+        p = PutLiteral(p, "{\"name\":null,\"melody\":");
+        p = PutMelody(p, song.nMelodyTrack, song.nMelodyChannel);
+        room.Put(PutLiteral(p, "}"));
+    }
+    for (size_t i = 0; i < song.singers.size(); i++) {
+        const TimedSinger& singer = song.singers[i];
+        p = room.Take(64 + singer.strName.size() * kMaxPerTextByte);
+        if (i > 0)
+            *p++ = ',';
+        p = PutLiteral(p, "{\"name\":");
+        p = PutTag(p, singer.strName);
+        p = PutLiteral(p, ",\"melody\":");
+        p = PutMelody(p, singer.nTrack, singer.nChannel);
+        room.Put(PutLiteral(p, "}"));
+    }
+    room.Put(PutLiteral(room.Take(16), "],\"lines\":["));
     for (size_t i = 0; i < song.lines.size(); i++) {
         const TimedLine& line = song.lines[i];
         size_t nNotes = 0;
@@ -154,6 +206,7 @@ void WriteJson(const TimedLyrics& song, const char* file, const char* code, int6
         p = PutLiteral(p, ",\"text\":");
         const char* text = song.strText.data() + line.nText;
         p = PutString(p, text, line.nLen);
+        p = PutSingers(p, SingersOf(song, line.nSingers));
         p = PutLiteral(p, ",\"syllables\":[");
         for (size_t k = 0; k < line.nCount; k++) {
             const TimedSyllable& s = song.syllables[line.nFirst + k];
@@ -164,6 +217,7 @@ void WriteJson(const TimedLyrics& song, const char* file, const char* code, int6
             p = PutString(p, text + s.nStart, next - s.nStart);
             *p++ = ',';
             p = PutTimes(p, s.nTime, s.nEnd, offset);
+            p = PutSingers(p, SingersOf(song, s.nSingers));
             *p++ = ',';
             p = PutNotes(p, song, s, offset);
             *p++ = '}';

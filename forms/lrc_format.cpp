@@ -80,6 +80,9 @@ void WriteLrc(const TimedLyrics& song, LrcForm form, int64_t offset, std::string
     CTextRoom room(out);
     int64_t sungUntil = 0;
     for (const TimedLine& line : song.lines) {
+        // Players show one voice: the lead's lines, those it sings with others among them.
+        if (song.HasSeveralSingers() && !(line.nSingers & 1))
+            continue;
         // The line's text, its LF, and a stamp before each syllable and at either end.
         char* p = room.Take(line.nLen + 1 + (line.nCount + 2) * kMaxStamp);
         int64_t start = ShiftTime(line.nStart, offset);

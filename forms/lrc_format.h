@@ -30,5 +30,6 @@ inline int64_t ShiftTime(int64_t us, int64_t offset)
 }
 
 // Appends the whole .lrc file of a song: "[ti:]" and "[ar:]", then its lines,
-// every stamp moved by `offset`.
+// every stamp moved by `offset`. LRC knows no singers: of a song of several,
+// the lines the lead sings, alone or with others.
 void WriteLrc(const TimedLyrics& song, LrcForm form, int64_t offset, std::string& out);

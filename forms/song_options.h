@@ -19,6 +19,7 @@ struct SongOptions {
     BOOL bAss = FALSE;      // karaoke subtitles beside every text file kept
     BOOL bJson = FALSE;     // the song for programs, in JSON, beside every text file kept
     int64_t nOffset = 0;    // microseconds that every time of the timed forms is moved by
+    BOOL bLeadOnly = FALSE; // of a song of several singers, the timed forms of the lead alone
     // The timed forms also of a song whose text is too short to keep, as
     // --print shows them; a run writes them only beside a text kept.
     BOOL bShortTexts = FALSE;

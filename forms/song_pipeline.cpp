@@ -26,6 +26,7 @@
 #include "forms/lrc_format.h"
 #include "midi/utf8.h"
 #include "platform/fs.h"
+#include "song/singer_finder.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ ScanResult CSongPipeline::ScanAgain(Source& src, BOOL bBytes, BOOL bWhole, ScanR
     int n = 0;
     if (bBytes) {
         m_text.Clear();
+        m_chars = kScanBytes;
         chars[n] = kScanBytes;
         outs[n++] = &m_text;
     }
@@ -177,6 +179,7 @@ ScanResult CSongPipeline::ScanText(Source& src)
     const CharCode* pCode = m_options.MultiByteCode();
     const BOOL bUtf8 = m_options.bUtf8;
     ScanChars chars = pCode ? ScanCode(*pCode) : bUtf8 || m_options.IsFromUtf8() ? kScanUtf8 : kScanBytes;
+    m_chars = chars;
     m_text.Clear();
     ScanResult r = Scan(src, chars, m_text);
     // Only words in UTF-8 with their code guessed may be left open.
@@ -217,6 +220,7 @@ ScanResult CSongPipeline::TakeWholeCode(const ScanResult* whole, const ScanResul
     if (!m_decoder.TakeWhole(m_whole[i].Bytes().data(), m_whole[i].Bytes().size()))
         return first;
     std::swap(m_text, m_whole[i]);
+    m_chars = ScanCode(*pCode);
     return whole[i];
 }
 
@@ -224,9 +228,14 @@ ScanResult CSongPipeline::TakeWholeCode(const ScanResult* whole, const ScanResul
 // file's code: the music players that read .lrc files read UTF-8.
 void CSongPipeline::MakeTimedForms(const Source& src, const char* name, BOOL bTooBig, SongOutputs& out)
 {
+    if (src.pSong)
+        m_text.ReadLaterTracks(src.pSong, src.nSongSize, m_chars);
     const BOOL bTimed = src.pSong && m_text.TimeLines(src.pSong, src.nSongSize, m_timing);
-    if (bTimed)
+    if (bTimed) {
         m_text.MakeTimedLyrics(src.pSong, m_timing, &m_decoder, name, m_timed);
+        if (m_options.bLeadOnly)
+            KeepLead(m_timed);
+    }
     out.bTimed = bTimed;
     for (int i = kFileText + 1; i < kSongFiles; i++) {
         SongFile file = static_cast<SongFile>(i);

@@ -103,6 +103,7 @@ private:
     const SongOptions m_options;
     CSongDecoder m_decoder;
     CSongText m_text;
+    ScanChars m_chars = kScanBytes;   // how m_text was read
     // The song read whole in any multi-byte code, then in each (MultiByteCodeAt).
     std::vector<CSongText> m_whole;
     int m_nScans = 0;   // of the song under way

@@ -30,17 +30,15 @@ double BeatUs(int64_t beat, int bpm)
     return static_cast<double>(beat) * kBeatUsTimesBpm / bpm;
 }
 
-// The notes on the beats of one #BPM, each as near its time as the rules allow.
-UltraStarGrid PlaceNotes(const std::vector<UltraStarNote>& notes, int bpm)
+// The notes of one part, from `first` to `end`, on the beats of grid.nBpm,
+// each as near its time as the rules allow.
+void PlacePart(const std::vector<UltraStarNote>& notes, size_t first, size_t end, UltraStarGrid& grid)
 {
-    UltraStarGrid grid;
-    grid.nBpm = bpm;
-    grid.starts.reserve(notes.size());
-    grid.lengths.reserve(notes.size());
+    const int bpm = grid.nBpm;
     int64_t nFree = 0;   // the first beat the next note may start on
-    for (size_t i = 0; i < notes.size(); i++) {
+    for (size_t i = first; i < end; i++) {
         const UltraStarNote& note = notes[i];
-        const bool bLast = i + 1 == notes.size();
+        const bool bLast = i + 1 == end;
         const int64_t start = Clamp(note.nStart);
         const int64_t end = bLast ? Clamp(note.nEnd) : std::min(Clamp(note.nEnd), Clamp(notes[i + 1].nStart));
         const int64_t first = std::max(NearestBeat(start, bpm), nFree);
@@ -59,6 +57,21 @@ UltraStarGrid PlaceNotes(const std::vector<UltraStarNote>& notes, int bpm)
         const double endError = std::fabs(BeatUs(after, bpm) - static_cast<double>(std::max(end, start)));
         grid.dWorstUs = std::max({grid.dWorstUs, startError, endError});
         grid.dWorstFreeUs = std::max({grid.dWorstFreeUs, startError, bCut ? 0.0 : endError});
+    }
+}
+
+UltraStarGrid PlaceNotes(const std::vector<UltraStarNote>& notes, int bpm)
+{
+    UltraStarGrid grid;
+    grid.nBpm = bpm;
+    grid.starts.reserve(notes.size());
+    grid.lengths.reserve(notes.size());
+    for (size_t first = 0; first < notes.size();) {
+        size_t end = first + 1;
+        while (end < notes.size() && notes[end].nPart == notes[first].nPart)
+            end++;
+        PlacePart(notes, first, end, grid);
+        first = end;
     }
     return grid;
 }
@@ -105,8 +118,19 @@ void WriteUltraStar(const UltraStarSong& song, std::string& out)
     AppendHeader(out, "AUDIO", song.strAudio);
     AppendHeader(out, "BPM", std::to_string(grid.nBpm));
     out += "#GAP:0\n";
+    const bool bDuet = song.singers.size() > 1;
+    for (size_t i = 0; bDuet && i < song.singers.size(); i++)
+        AppendHeader(out, ("P" + std::to_string(i + 1)).c_str(), song.singers[i]);
+    for (size_t i = 0; bDuet && i < song.singers.size(); i++)
+        AppendHeader(out, ("DUETSINGERP" + std::to_string(i + 1)).c_str(), song.singers[i]);
     for (size_t i = 0; i < song.notes.size(); i++) {
         const UltraStarNote& note = song.notes[i];
+        const bool bPartEnd = i + 1 == song.notes.size() || song.notes[i + 1].nPart != note.nPart;
+        if (bDuet && (i == 0 || song.notes[i - 1].nPart != note.nPart)) {
+            out += 'P';
+            out += std::to_string(note.nPart + 1);
+            out += '\n';
+        }
         out += ": ";
         out += std::to_string(grid.starts[i]);
         out += ' ';
@@ -119,7 +143,7 @@ void WriteUltraStar(const UltraStarSong& song, std::string& out)
         else
             AppendValue(out, note.strText);
         out += '\n';
-        if (note.bLineEnd && i + 1 < song.notes.size()) {
+        if (note.bLineEnd && !bPartEnd) {
             out += "- ";
             out += std::to_string(grid.starts[i] + grid.lengths[i]);
             out += '\n';

@@ -18,13 +18,16 @@ struct UltraStarNote {
     int nPitch;            // MIDI note number
     std::string strText;   // UTF-8; empty for a melisma's further notes
     bool bLineEnd;         // a phrase ends after it
+    int nPart = 0;         // of a duet, its part from 0 (P1); 0 in a song of one
 };
 
 struct UltraStarSong {
     std::string strTitle;    // UTF-8, like the rest
     std::string strArtist;
     std::string strAudio;    // the audio file's name, in the song's folder
-    std::vector<UltraStarNote> notes;   // in the order they are sung
+    std::vector<UltraStarNote> notes;   // in the order they are sung, a duet's part after part
+    // A duet's or a choir's singers, P1 to P9, each one's name; none for a song of one voice.
+    std::vector<std::string> singers = {};
 };
 
 // The one tempo of a song's beats and each note's place on them. #GAP is
@@ -46,7 +49,8 @@ struct UltraStarGrid {
 // none does, the #BPM up to kUltraStarMaxBpm that puts the farthest note
 // nearest its time.
 //
-// Each note lasts at least one beat and ends no later than the next starts:
+// The parts of a duet are placed each on its own, on one #BPM that fits them
+// all. Each note lasts at least one beat and ends no later than the next starts:
 // an end past the next note's start is taken as that start. The last note
 // of a phrase ends at least a beat before the next phrase starts, so that
 // the phrase end lies between the two; where the phrases are sung legato,
@@ -63,4 +67,7 @@ const int64_t kUltraStarToleranceUs = 15000;
 // the notes, a phrase end ("- beat", at the end of its last note) after each
 // line but the last, and "E". A melisma's further notes read "~". Control
 // characters in the texts become spaces, so that no value breaks its line.
+// A duet (singers) names each part in #P1:, #P2:... as version 1.0.0 does and
+// in #DUETSINGERP1:... as the players before it read, and gives each part's
+// notes after its "P1", "P2"... line.
 void WriteUltraStar(const UltraStarSong& song, std::string& out);

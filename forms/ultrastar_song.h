@@ -10,8 +10,11 @@
 // A syllable without a note of its own is sung on a neighbour's: its text
 // goes before the next syllable's of its line, or after the line's last one.
 // The title, artist and audio are left as they are. FALSE, and no notes,
-// when the song has no melody or no syllable sung on one.
-bool MakeUltraStarNotes(const TimedLyrics& timed, UltraStarSong& song);
+// when the song has no melody or no syllable sung on one. A song of several
+// singers gives a part to each who has notes, and song.singers their names:
+// the song's own, else `singerName` (in the user's language, with a %d for
+// the singer's number) formatted.
+bool MakeUltraStarNotes(const TimedLyrics& timed, const char* singerName, UltraStarSong& song);
 
 // TRUE when the song's melody carries its words: at least half of its
 // syllables that are not blank have notes of their own, as the melody

@@ -82,6 +82,8 @@ public:
     // given where words come again after others (as lyrics after the same
     // words as text, or on a later track).
     int64_t OwnTime(size_t i) const { return TickTime(m_eventTimes[i]); }
+    // The track, in file order, of the event that holds offset `i`; -1 for one before any event.
+    int OffsetTrack(size_t i) const { return m_eventTimes[i].nTrack; }
 
     // The first "@T" text events met while reading, in the file's own code:
     // by karaoke convention the song's title, its artist and credits.

@@ -3,24 +3,49 @@
 #include "song/song_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "midi/utf8.h"
 #include "song/song_names.h"
+
+namespace {
+
+const unsigned char kMetaText = 0x01;
+const unsigned char kMetaLyric = 0x05;
+const char kTrackTag[] = "MTrk";
+
+// Whether `n` bytes of a song file hold a lyric or text event with a text.
+BOOL HoldsWords(const unsigned char* bytes, size_t n)
+{
+    for (size_t i = 0; i + 3 < n;) {
+        const void* ff = std::memchr(bytes + i, 0xFF, n - 3 - i);
+        if (!ff)
+            return FALSE;
+        i = static_cast<size_t>(static_cast<const unsigned char*>(ff) - bytes);
+        if ((bytes[i + 1] == kMetaText || bytes[i + 1] == kMetaLyric) && bytes[i + 2] > 0)
+            return TRUE;
+        i++;
+    }
+    return FALSE;
+}
+
+}  // namespace
 
 void CSongText::Clear()
 {
     m_bytes.clear();
     m_pieces.clear();
     m_syllables.clear();
+    m_nTextPieces = m_nTextSyllables = m_nTextBytes = 0;
 }
 
 void CSongText::PutLine(const LyricLine& line)
 {
-    m_pieces.push_back({m_bytes.size(), static_cast<size_t>(line.nLen), line.bLineEnd, line.nOffset, line.nEndOffset,
-                        m_syllables.size(), static_cast<size_t>(line.nSyllables)});
+    m_pieces.push_back({m_bytes.size(), static_cast<size_t>(line.nLen), line.bLineEnd, m_nBase + line.nOffset,
+                        m_nBase + line.nEndOffset, m_syllables.size(), static_cast<size_t>(line.nSyllables)});
     for (int i = 0; i < line.nSyllables; i++)
         m_syllables.push_back({m_bytes.size() + static_cast<size_t>(line.pSyllables[i].nPos),
-                               line.pSyllables[i].nOffset, 0, TRUE, 0, 0, 0});
+                               m_nBase + line.pSyllables[i].nOffset, 0, TRUE, 0, 0, 0, -1, 0, 0});
     m_bytes.append(line.pText, static_cast<size_t>(line.nLen));
 }
 
@@ -54,7 +79,56 @@ void CSongText::MakeText(CSongDecoder* pDecoder, std::string& out)
     });
 }
 
+// The scan stops at a track's end: each later part of the file that holds a
+// lyric or a text event is scanned from its next track on, until no more
+// words come.
+void CSongText::ReadLaterTracks(const unsigned char* file, size_t size, ScanChars chars)
+{
+    m_nTextPieces = m_pieces.size();
+    m_nTextSyllables = m_syllables.size();
+    m_nTextBytes = m_bytes.size();
+    if (m_pieces.empty())
+        return;
+    m_bTextLineEnd = m_pieces.back().bLineEnd;
+    size_t from = static_cast<size_t>(m_pieces.back().nEndOffset) + 1;
+    while (from < size && HoldsWords(file + from, size - from)) {
+        const unsigned char* tag = std::search(file + from, file + size, kTrackTag, kTrackTag + 4);
+        if (tag == file + size)
+            break;
+        const size_t before = m_pieces.size();
+        // Each track's words begin a line of their own.
+        m_pieces.back().bLineEnd = TRUE;
+        m_nBase = static_cast<uint64_t>(tag - file);
+        ScanLyrics(tag, size - m_nBase, *this, chars);
+        m_nBase = 0;
+        if (m_pieces.size() == before) {
+            m_pieces.back().bLineEnd = before == m_nTextPieces ? m_bTextLineEnd : m_pieces.back().bLineEnd;
+            break;
+        }
+        const size_t next = static_cast<size_t>(m_pieces.back().nEndOffset) + 1;
+        if (next <= from)
+            break;
+        from = next;
+    }
+}
+
 BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& timing)
+{
+    if (!TimePieces(file, size, timing))
+        return FALSE;
+    if (m_pieces.size() > m_nTextPieces && m_nTextPieces > 0 && !KeepLaterTracks()
+        && !TimePieces(file, size, timing))
+        return FALSE;
+    m_singers.assign(1, TimedSinger{std::string(), -1, -1});
+    if (FindSingers(file, size, timing))
+        PairSingers(file, timing);
+    else
+        PairWithMelody(file, timing);
+    OrderSingers();
+    return TRUE;
+}
+
+BOOL CSongText::TimePieces(const unsigned char* file, size_t size, CSmfTiming& timing)
 {
     // Per line: its syllables' offsets (or, for an empty line, its own), then
     // the offset of the byte that ended it.
@@ -62,7 +136,8 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
     m_offsets.clear();
     ForEachLine([&](size_t first, size_t last) {
         const Piece& z = m_pieces[last];
-        LineTimes line = {first, last, m_pieces[first].nFirst, z.nFirst + z.nCount - m_pieces[first].nFirst, 0, 0};
+        LineTimes line = {first, last, m_pieces[first].nFirst, z.nFirst + z.nCount - m_pieces[first].nFirst, 0, 0, 0, -1, 0,
+                          FALSE};
         // A line of spaces alone is sung by no one: it is timed as an empty
         // line, so that it bounds no syllable and takes no subtitle row. (A
         // tab, as any control byte, ends a line before it can be in one.)
@@ -88,32 +163,45 @@ BOOL CSongText::TimeLines(const unsigned char* file, size_t size, CSmfTiming& ti
         if (line.nCount == 0)
             line.nStart = m_times[k++];
         for (size_t i = 0; i < line.nCount; i++, k++) {
-            m_syllables[line.nFirst + i].nTime = m_times[k];
-            m_syllables[line.nFirst + i].bOwnTime = timing.OwnTime(k) == m_times[k];
+            Syllable& s = m_syllables[line.nFirst + i];
+            s.nTime = m_times[k];
+            s.nOwnTime = timing.OwnTime(k);
+            s.bOwnTime = s.nOwnTime == m_times[k];
+            s.nTrack = timing.OffsetTrack(k);
+            s.nSingers = 1;
         }
-        if (line.nCount > 0)
-            line.nStart = m_syllables[line.nFirst].nTime;
-        int64_t last = line.nCount > 0 ? m_syllables[line.nFirst + line.nCount - 1].nTime : line.nStart;
-        int64_t ended = m_times[k++];
-        line.nEnd = last + kMaxLastSyllable;
-        if (ended > last)
-            line.nEnd = std::min(line.nEnd, ended);
-        if (line.nCount == 0)
-            line.nEnd = line.nStart;
+        line.nEndTime = k;
+        TimeLine(line, m_times[k++]);
     }
-    // Empty lines give no bound: one ended in the event of the last syllable
-    // before it would leave that syllable no time at all.
+    BoundByNextLines(-1);
+    return TRUE;
+}
+
+void CSongText::TimeLine(LineTimes& line, int64_t ended)
+{
+    if (line.nCount > 0)
+        line.nStart = m_syllables[line.nFirst].nTime;
+    int64_t last = line.nCount > 0 ? m_syllables[line.nFirst + line.nCount - 1].nTime : line.nStart;
+    line.nEnd = last + kMaxLastSyllable;
+    if (ended > last)
+        line.nEnd = std::min(line.nEnd, ended);
+    if (line.nCount == 0)
+        line.nEnd = line.nStart;
+}
+
+// Empty lines give no bound: one ended in the event of the last syllable
+// before it would leave that syllable no time at all.
+void CSongText::BoundByNextLines(int voice)
+{
     int64_t nextSung = INT64_MAX;
     for (size_t i = m_lineTimes.size(); i-- > 0;) {
         LineTimes& line = m_lineTimes[i];
-        if (line.nCount == 0)
+        if (line.nCount == 0 || (voice >= 0 && line.nVoice != voice))
             continue;
         int64_t last = m_syllables[line.nFirst + line.nCount - 1].nTime;
         line.nEnd = std::max(last, std::min(line.nEnd, nextSung));
         nextSung = line.nStart;
     }
-    PairWithMelody(file, timing);
-    return TRUE;
 }
 
 // A line's last syllable takes further notes only up to the end that the
@@ -139,6 +227,12 @@ void CSongText::PairWithMelody(const unsigned char* file, const CSmfTiming& timi
     }
     m_melody.Pair(file, timing, m_ownTimes.data(), m_ownTimes.size(), m_sungTimes.data(), m_sungLimits.data(),
                   m_sungTimes.size());
+    m_singers[0].nTrack = m_melody.Track();
+    m_singers[0].nChannel = m_melody.Channel();
+    if (FindBacking()) {
+        PairSingers(file, timing);
+        return;
+    }
     const std::vector<SyllableNotes>& paired = m_melody.Syllables();
     size_t k = 0;
     for (LineTimes& line : m_lineTimes) {
@@ -214,7 +308,7 @@ void CSongText::MapSyllables(const LineTimes& line, const char* lineStart, CSong
                 JoinSyllable(out.syllables.back(), s);
             continue;
         }
-        out.syllables.push_back({i == 0 ? 0 : at, s.nTime, s.nEnd, s.nFirstNote, s.nNotes});
+        out.syllables.push_back({i == 0 ? 0 : at, s.nTime, s.nEnd, s.nFirstNote, s.nNotes, s.nSingers});
     }
 }
 
@@ -229,15 +323,17 @@ void CSongText::JoinSyllable(TimedSyllable& into, const Syllable& s)
         into.nNotes = std::max(into.nFirstNote + into.nNotes, s.nFirstNote + s.nNotes) - into.nFirstNote;
     }
     into.nEnd = std::max(into.nEnd, s.nEnd);
+    into.nSingers |= s.nSingers;
 }
 
 void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& timing, CSongDecoder* pDecoder,
                                 const char* fileName, TimedLyrics& out)
 {
     out.Clear();
-    out.notes = m_melody.Notes();
-    out.nMelodyTrack = m_melody.Track();
-    out.nMelodyChannel = m_melody.Channel();
+    out.notes = Notes();
+    out.singers = m_singers;
+    out.nMelodyTrack = m_singers[0].nTrack;
+    out.nMelodyChannel = m_singers[0].nChannel;
     SmfTextSpan spans[kMaxTitleLines];
     int nSpans = timing.m_nTitles;
     std::copy(timing.m_titles, timing.m_titles + nSpans, spans);
@@ -261,7 +357,8 @@ void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& tim
     SongNames names = ReadSongNames(lines, static_cast<size_t>(nSpans), fileName);
     out.strTitle = std::move(names.strTitle);
     out.strArtist = std::move(names.strArtist);
-    for (const LineTimes& line : m_lineTimes) {
+    for (size_t n : m_order) {
+        const LineTimes& line = m_lineTimes[n];
         const Piece& a = m_pieces[line.nFirstPiece];
         const Piece& z = m_pieces[line.nLastPiece];
         size_t nText = out.strText.size();
@@ -273,6 +370,6 @@ void CSongText::MakeTimedLyrics(const unsigned char* file, const CSmfTiming& tim
         if (out.strText.size() > nText)
             MapSyllables(line, m_bytes.data() + a.nStart, pDecoder, out.strText, nText, out);
         out.lines.push_back({nText, out.strText.size() - nText, nFirst, out.syllables.size() - nFirst, line.nStart,
-                             line.nEnd});
+                             line.nEnd, line.nSingers});
     }
 }

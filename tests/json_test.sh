@@ -5,11 +5,14 @@
 # paired note a note-on of the melody's track with that pitch and start as
 # mido reads the file; hostile songs (notes never ended, a note-off before its
 # note-on, words and melody on two songs of a format 2 file, no melody) give
-# valid JSON too.
-# Usage: json_test.sh PROGRAM GEN_CORPUS
+# valid JSON too; the duets, the XF and marked songs and the backing vocals
+# that the singers' tests build give valid JSON, each syllable on its
+# singer's melody, a singer for each voice.
+# Usage: json_test.sh PROGRAM GEN_CORPUS TESTS
 set -u
 cli=$(realpath "$1")
 gen=$(realpath "$2")
+tests=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -91,6 +94,18 @@ melody() { /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)["mel
 check "never ended: the melody found" "{'track': 0, 'channel': 0}" "$(melody never-ended)"
 check "format 2: no melody on another song" None "$(melody format2)"
 check "no melody: null" None "$(melody no-melody)"
+
+# The singers' songs, written by their tests and read by mido.
+mkdir "$work/singers"
+VERSARO_SINGER_SONGS="$work/singers" "$tests" --gtest_filter='Songs/Singers.*' >"$work/singers.log" 2>&1
+check "singers: the tests that write the songs pass" 0 $?
+check "singers: five songs" 5 "$(ls "$work/singers" | grep -c '\.kar$')"
+(cd "$work/singers" && "$cli" --print --json ./*.kar >singers.jsonl 2>singers.err)
+check "singers: exit status 0" 0 $?
+(cd "$work/singers" && check_json --melody singers.jsonl) >"$work/check.txt"
+check "singers: valid JSON, every syllable on its singer's melody" 0 $?
+count() { /usr/bin/python3 -c 'import json,sys; print(*[len(json.loads(l)["singers"]) for l in sys.stdin])' <"$work/singers/singers.jsonl"; }
+check "singers: two singers in each song" "2 2 2 2 2" "$(count)"
 
 [ $failures -eq 0 ] && echo "all JSON checks passed"
 exit $failures

@@ -165,18 +165,20 @@ TEST(Melody, TheSongsJsonFieldByField)
     SongOutputs out = Make(TRUE);
     ASSERT_EQ(out.outcomes[kFileJson], kOutcomeKept);
     std::string expected = "{\"file\":\"song.kar\",\"code\":\"utf-8\",\"title\":\"Volare\",\"artist\":null,"
-                           "\"melody\":{\"track\":3,\"channel\":2},\"lines\":[";
+                           "\"melody\":{\"track\":3,\"channel\":2},"
+                           "\"singers\":[{\"name\":null,\"melody\":{\"track\":3,\"channel\":2}}],\"lines\":[";
     for (size_t l = 0; l < kLines.size(); l++) {
         const auto& line = kLines[l];
         std::string text;
         for (const Syllable& s : line)
             text += s.text;
         expected += (l ? ",{" : "{") + std::string("\"start\":") + Seconds(line[0].tick)
-                    + ",\"end\":" + Seconds(line.back().end) + ",\"text\":\"" + text + "\",\"syllables\":[";
+                    + ",\"end\":" + Seconds(line.back().end) + ",\"text\":\"" + text
+                    + "\",\"singer\":0,\"syllables\":[";
         for (size_t i = 0; i < line.size(); i++) {
             const Syllable& s = line[i];
             expected += (i ? ",{" : "{") + std::string("\"text\":\"") + s.text + "\",\"start\":" + Seconds(s.tick)
-                        + ",\"end\":" + Seconds(s.end) + ",\"notes\":[";
+                        + ",\"end\":" + Seconds(s.end) + ",\"singer\":0,\"notes\":[";
             for (size_t k = 0; k < s.notes.size(); k++) {
                 const Note& n = s.notes[k];
                 expected += (k ? ",{" : "{") + std::string("\"pitch\":") + std::to_string(n.pitch)

@@ -5,13 +5,16 @@
 # Windows-1252), versaro-cli --ultrastar turns them into song folders, each
 # .txt singing the songs' own words in UTF-8; then Performous, on a virtual
 # display with software rendering, scans them, lists every song, finds its
-# audio and logs no warning or error for it.
-#   tests/performous_test.sh PROGRAM SOUNDFONT
+# audio and logs no warning or error for it. The duets and the backing
+# vocals that the singers' tests build (TESTS) go with them: each becomes an
+# UltraStar duet, P1 and P2, that Performous loads, both parts, with no warning.
+#   tests/performous_test.sh PROGRAM SOUNDFONT TESTS
 # Exits 77 (skipped) where Performous, Xvfb or the SoundFont is missing, or
 # where Performous cannot start.
 set -u
 cli=$1
 font=$2
+tests=$3
 game=/usr/games/performous
 for need in "$game" /usr/bin/Xvfb "$font"; do
     [ -e "$need" ] || { echo "SKIP: $need is missing (performous, xvfb, timgm6mb-soundfont)"; exit 77; }
@@ -38,9 +41,17 @@ trap cleanup EXIT
 mkdir "$work/karaoke" "$work/home"
 /usr/bin/python3 "$(dirname "$0")/karaoke_collection.py" "$work/karaoke" >"$work/words" ||
     { echo "FAIL: the karaoke collection was not written"; exit 1; }
+mkdir "$work/duets"
+VERSARO_SINGER_SONGS="$work/duets" "$tests" --gtest_filter='Songs/Singers.*' >"$work/singers.log" 2>&1 ||
+    { echo "FAIL: the singers' songs were not written"; exit 1; }
+duets=$(ls "$work/duets" | wc -l)
+mv "$work/duets"/* "$work/karaoke"
 "$cli" --soundfont="$font" --ultrastar="$work/songs" "$work/karaoke" >"$work/list" 2>"$work/err"
 check "versaro-cli: exit status 0" 0 $?
-check "versaro-cli: a song folder listed for each song" 3 "$(wc -l <"$work/list")"
+check "versaro-cli: a song folder listed for each song" $((3 + duets)) "$(wc -l <"$work/list")"
+check "versaro-cli: every duet in two parts, each named in both headers" "$duets" "$(for txt in "$work/songs"/*/*.txt; do
+    grep -q -x P2 "$txt" && grep -q '^#P2:.' "$txt" && grep -q '^#DUETSINGERP2:.' "$txt" && echo "$txt"
+done | wc -l)"
 mapfile -t names < <(sed "s|^$work/songs/||" "$work/list")
 
 # Each song sings its own words: the .txt whose title is the song's (in

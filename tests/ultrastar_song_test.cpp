@@ -71,7 +71,7 @@ TEST_P(UltraStarSongTest, NotesOfTheSyllables)
 {
     const SongCase& c = GetParam();
     UltraStarSong song = {"Title", "Artist", "a.ogg", {{0, 1, 60, "old", true}}};
-    const bool bMade = MakeUltraStarNotes(Timed(c), song);
+    const bool bMade = MakeUltraStarNotes(Timed(c), "Singer %d", song);
     EXPECT_EQ(bMade, !c.expected.empty());
     EXPECT_EQ(Shown(song), c.expected);
     EXPECT_EQ(song.strTitle, "Title");

@@ -33,6 +33,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "Notice",
         "Versaro",
         "Help",
+        "Singer %d",
     },
     {
         "ERRORE: impossibile aprire il file %s",
@@ -61,6 +62,7 @@ const char* const kTexts[kLanguages][kRunTexts] = {
         "Avviso",
         "Versaro",
         "Aiuto",
+        "Cantante %d",
     },
 };
 

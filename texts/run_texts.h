@@ -38,6 +38,7 @@ enum RunText {
     kCaptionNotice,
     kCaptionProgram,
     kCaptionHelp,
+    kTextSinger,            // a singer of a duet whom the song does not name; %d the singer's number
     kRunTexts,
 };
 
