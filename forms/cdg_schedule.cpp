@@ -1,0 +1,322 @@
+// The packet plan of a CD+G screen (see cdg_schedule.h).
+#include "forms/cdg_schedule.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <utility>
+#include <vector>
+
+const CdgColour kCdgColourTable[kCdgColours] = {
+    {0, 0, 5},      // dark blue
+    {15, 15, 15},   // white
+    {15, 12, 0},    // gold
+    {0, 13, 15},    // sky blue
+    {15, 6, 12},    // pink
+    {5, 15, 4},     // green
+    {15, 8, 2},     // orange
+    {11, 8, 15},    // violet
+    // The colours about to change show as the unsung words until they do.
+    {15, 15, 15}, {15, 15, 15}, {15, 15, 15}, {15, 15, 15},
+    {15, 15, 15}, {15, 15, 15}, {15, 15, 15}, {15, 15, 15},
+};
+
+int CdgSungColour(int singer)
+{
+    return kCdgFirstSung + (singer % kCdgSingerColours + kCdgSingerColours) % kCdgSingerColours;
+}
+
+int64_t CdgPacketOf(int64_t us)
+{
+    return (us * kCdgPacketsPerSecond + 500000) / 1000000;
+}
+
+namespace {
+
+const int64_t kNever = std::numeric_limits<int64_t>::max() / 2;
+
+struct TileOp {
+    bool bXor;
+    int nColour0;
+    int nColour1;
+    int nRow;
+    int nColumn;
+    CdgTileRows rows;
+};
+
+// Work of one or more packets that waits for others' and for its time.
+struct Task {
+    std::vector<TileOp> ops;   // none for a load of the colour table
+    size_t nNext = 0;
+    int64_t nRelease = 0;      // the first packet it may take
+    int64_t nDeadline = kNever;
+    int nWaits = 0;            // the tasks, or the syllable's change, it waits for
+    std::vector<size_t> dependents;
+    bool bDone = false;
+    int nReadies = -1;         // for a syllable's first moves: the syllable, ready to change once done
+    int nResets = -1;          // for a reset: the ready colour, 0 to 7, shown as unsung again
+};
+
+class CPlanner {
+public:
+    CPlanner(const CdgScreen& screen, std::string& out) : m_screen(screen), m_out(out) {}
+
+    CdgSummary Run(int64_t length);
+
+private:
+    size_t AddTask(int64_t release, int64_t deadline)
+    {
+        m_tasks.emplace_back();
+        m_tasks.back().nRelease = release;
+        m_tasks.back().nDeadline = deadline;
+        return m_tasks.size() - 1;
+    }
+    void Wait(size_t task, size_t on)
+    {
+        m_tasks[task].nWaits++;
+        m_tasks[on].dependents.push_back(task);
+    }
+    void Plan();
+    void Released(size_t task);
+    void Complete(size_t task);
+    void PutColours();
+    void Put(const TileOp& op);
+    bool Flip(int64_t packet);
+    int Ready(size_t syllable) const { return kCdgFirstReady + static_cast<int>(syllable % kCdgReadyColours); }
+
+    const CdgScreen& m_screen;
+    std::string& m_out;
+    std::vector<Task> m_tasks;
+    std::vector<int64_t> m_times;      // each syllable's packet, never before the one before it
+    std::vector<bool> m_ready;         // its pixels are in its ready colour
+    std::vector<size_t> m_moveTasks;   // its moves to the sung colour, which wait for its change
+    std::vector<size_t> m_resets;      // each ready colour's reset for its next syllable, or kNone
+    std::vector<bool> m_dirty;         // each ready colour free of pixels but still shown as sung
+    CdgColour m_high[kCdgReadyColours] = {};
+    size_t m_nNextFlip = 0;
+    size_t m_nOpen = 0;                // tasks not done
+    CdgSummary m_summary;
+    using Entry = std::pair<int64_t, size_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_waiting;   // by release
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_due;       // by deadline
+    static const size_t kNone = static_cast<size_t>(-1);
+};
+
+// The tasks: each line drawn once its slot's line before is done, over it;
+// each syllable moved to its ready colour once its line is drawn and that
+// colour is free; moved on to its sung colour after its change; lines
+// cleared at their time.
+void CPlanner::Plan()
+{
+    const std::vector<CdgScreenLine>& lines = m_screen.lines;
+    const std::vector<CdgSyllable>& syllables = m_screen.syllables;
+    std::vector<size_t> draws(lines.size()), clears(lines.size(), kNone);
+    std::vector<std::vector<size_t>> lineMoves(lines.size());
+    for (size_t i = 0; i < lines.size(); i++) {
+        const CdgScreenLine& line = lines[i];
+        draws[i] = AddTask(CdgPacketOf(line.nShow), CdgPacketOf(line.nStart));
+        std::vector<TileOp>& ops = m_tasks[draws[i]].ops;
+        for (const CdgTile& tile : line.tiles) {
+            ops.push_back({false, kCdgBackground, kCdgUnsung, line.nRow, tile.nColumn, {}});
+            std::memcpy(ops.back().rows, tile.rows, sizeof tile.rows);
+        }
+        if (line.nBefore >= 0 && lines[static_cast<size_t>(line.nBefore)].nClear < 0) {
+            // The line before's tiles that this one does not cover are blanked.
+            for (const CdgTile& tile : lines[static_cast<size_t>(line.nBefore)].tiles)
+                if (std::none_of(line.tiles.begin(), line.tiles.end(),
+                                 [&](const CdgTile& t) { return t.nColumn == tile.nColumn; }))
+                    ops.push_back({false, kCdgBackground, kCdgBackground, line.nRow, tile.nColumn, {}});
+            std::sort(ops.begin(), ops.end(), [](const TileOp& a, const TileOp& b) { return a.nColumn < b.nColumn; });
+        }
+        if (line.nClear >= 0) {
+            clears[i] = AddTask(CdgPacketOf(line.nClear), CdgPacketOf(line.nClear) + kCdgPacketsPerSecond);
+            for (const CdgTile& tile : line.tiles)
+                m_tasks[clears[i]].ops.push_back({false, kCdgBackground, kCdgBackground, line.nRow, tile.nColumn, {}});
+        }
+    }
+    m_times.resize(syllables.size());
+    for (size_t s = 0; s < syllables.size(); s++)
+        m_times[s] = std::max(CdgPacketOf(syllables[s].nTime), s ? m_times[s - 1] : 0);
+    m_ready.assign(syllables.size(), false);
+    m_moveTasks.resize(syllables.size());
+    m_resets.assign(kCdgReadyColours, kNone);
+    m_dirty.assign(kCdgReadyColours, false);
+    std::vector<size_t> firstMoves(syllables.size());
+    for (size_t s = 0; s < syllables.size(); s++) {
+        const int ready = Ready(s);
+        const int sung = CdgSungColour(syllables[s].nSinger);
+        firstMoves[s] = AddTask(0, m_times[s]);
+        m_tasks[firstMoves[s]].nReadies = static_cast<int>(s);
+        m_moveTasks[s] = AddTask(0, s + kCdgReadyColours < syllables.size() ? m_times[s + kCdgReadyColours] : kNever);
+        m_tasks[m_moveTasks[s]].nWaits = 1;   // its change
+        for (const CdgPiece& piece : syllables[s].pieces) {
+            const int row = lines[static_cast<size_t>(piece.nLine)].nRow;
+            for (const CdgTile& tile : piece.tiles) {
+                TileOp op = {true, 0, kCdgUnsung ^ ready, row, tile.nColumn, {}};
+                std::memcpy(op.rows, tile.rows, sizeof op.rows);
+                m_tasks[firstMoves[s]].ops.push_back(op);
+                op.nColour1 = ready ^ sung;
+                m_tasks[m_moveTasks[s]].ops.push_back(op);
+            }
+            if (std::find(m_tasks[draws[piece.nLine]].dependents.begin(), m_tasks[draws[piece.nLine]].dependents.end(),
+                          firstMoves[s]) == m_tasks[draws[piece.nLine]].dependents.end())
+                Wait(firstMoves[s], draws[piece.nLine]);
+            lineMoves[static_cast<size_t>(piece.nLine)].push_back(m_moveTasks[s]);
+        }
+        if (s >= kCdgReadyColours) {
+            // Its ready colour, shown as sung for the syllable before, is
+            // shown as unsung again before its pixels move there.
+            const size_t reset = AddTask(0, m_times[s]);
+            m_tasks[reset].nResets = ready - kCdgFirstReady;
+            Wait(reset, m_moveTasks[s - kCdgReadyColours]);
+            Wait(firstMoves[s], reset);
+        }
+    }
+    for (size_t i = 0; i < lines.size(); i++) {
+        const int before = lines[i].nBefore;
+        if (before >= 0) {
+            for (size_t move : lineMoves[static_cast<size_t>(before)])
+                Wait(draws[i], move);
+            if (clears[static_cast<size_t>(before)] != kNone)
+                Wait(draws[i], clears[static_cast<size_t>(before)]);
+        }
+        if (clears[i] != kNone)
+            for (size_t move : lineMoves[i])
+                Wait(clears[i], move);
+    }
+    m_nOpen = m_tasks.size();
+    for (size_t t = 0; t < m_tasks.size(); t++)
+        if (m_tasks[t].nWaits == 0)
+            Released(t);
+}
+
+void CPlanner::Released(size_t task)
+{
+    const Task& t = m_tasks[task];
+    if (t.nResets >= 0) {
+        // Its colour is free of pixels now, and shown as unsung at the next
+        // load of the table, this reset's or a syllable's change.
+        m_dirty[static_cast<size_t>(t.nResets)] = true;
+        m_resets[static_cast<size_t>(t.nResets)] = task;
+    }
+    m_waiting.push({t.nRelease, task});
+}
+
+void CPlanner::Complete(size_t task)
+{
+    Task& t = m_tasks[task];
+    if (t.bDone)
+        return;
+    t.bDone = true;
+    m_nOpen--;
+    if (t.nReadies >= 0)
+        m_ready[static_cast<size_t>(t.nReadies)] = true;
+    for (size_t d : t.dependents)
+        if (--m_tasks[d].nWaits == 0)
+            Released(d);
+}
+
+void CPlanner::PutColours()
+{
+    // Every free colour is shown as unsung again.
+    for (int e = 0; e < kCdgReadyColours; e++) {
+        if (!m_dirty[static_cast<size_t>(e)])
+            continue;
+        m_dirty[static_cast<size_t>(e)] = false;
+        m_high[e] = kCdgColourTable[kCdgUnsung];
+        if (m_resets[static_cast<size_t>(e)] != kNone)
+            Complete(m_resets[static_cast<size_t>(e)]);
+        m_resets[static_cast<size_t>(e)] = kNone;
+    }
+    unsigned char packet[kCdgPacketSize];
+    PutCdgColours(packet, true, m_high);
+    m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
+}
+
+void CPlanner::Put(const TileOp& op)
+{
+    unsigned char packet[kCdgPacketSize];
+    PutCdgTileBlock(packet, op.bXor, op.nColour0, op.nColour1, op.nRow, op.nColumn, op.rows);
+    m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
+}
+
+// Changes the colour of every syllable that is ready and due at `packet`,
+// in the song's order, in one load of the colour table; FALSE for none.
+bool CPlanner::Flip(int64_t packet)
+{
+    const size_t first = m_nNextFlip;
+    while (m_nNextFlip < m_times.size() && m_ready[m_nNextFlip] && m_times[m_nNextFlip] <= packet) {
+        const size_t s = m_nNextFlip++;
+        m_high[Ready(s) - kCdgFirstReady] = kCdgColourTable[CdgSungColour(m_screen.syllables[s].nSinger)];
+        const int64_t late = packet - CdgPacketOf(m_screen.syllables[s].nTime);
+        if (late > 0) {
+            m_summary.nLate++;
+            m_summary.nMostLate = std::max(m_summary.nMostLate, late * 1000000 / kCdgPacketsPerSecond);
+        }
+    }
+    if (m_nNextFlip == first)
+        return false;
+    PutColours();
+    for (size_t s = first; s < m_nNextFlip; s++) {
+        m_tasks[m_moveTasks[s]].nRelease = packet + 1;
+        if (--m_tasks[m_moveTasks[s]].nWaits == 0)
+            Released(m_moveTasks[s]);
+    }
+    return true;
+}
+
+CdgSummary CPlanner::Run(int64_t length)
+{
+    for (int i = 0; i < kCdgReadyColours; i++)
+        m_high[i] = kCdgColourTable[kCdgFirstReady + i];
+    Plan();
+    const int64_t end = CdgPacketOf(length);
+    m_out.reserve(m_out.size() + static_cast<size_t>(std::max<int64_t>(end, 0) + 8) * kCdgPacketSize);
+    unsigned char packet[kCdgPacketSize];
+    PutCdgMemoryPreset(packet, kCdgBackground);
+    m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
+    PutCdgBorderPreset(packet, kCdgBackground);
+    m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
+    PutCdgColours(packet, false, kCdgColourTable);
+    m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
+    PutColours();
+    int64_t n = 4;
+    for (; m_nOpen > 0 || m_nNextFlip < m_times.size() || n < end; n++) {
+        while (!m_waiting.empty() && m_waiting.top().first <= n) {
+            m_due.push({m_tasks[m_waiting.top().second].nDeadline, m_waiting.top().second});
+            m_waiting.pop();
+        }
+        if (Flip(n))
+            continue;
+        while (!m_due.empty() && m_tasks[m_due.top().second].bDone)
+            m_due.pop();
+        if (m_due.empty()) {
+            PutCdgEmpty(packet);
+            m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
+            continue;
+        }
+        const size_t task = m_due.top().second;
+        Task& t = m_tasks[task];
+        if (t.ops.empty()) {
+            PutColours();   // a reset, which this load completes
+            continue;
+        }
+        Put(t.ops[t.nNext++]);
+        if (t.nNext == t.ops.size()) {
+            m_due.pop();
+            Complete(task);
+        }
+    }
+    m_summary.nPackets = static_cast<size_t>(n);
+    return m_summary;
+}
+
+}  // namespace
+
+CdgSummary PlanCdgPackets(const CdgScreen& screen, int64_t length, std::string& out)
+{
+    CPlanner planner(screen, out);
+    return planner.Run(length);
+}

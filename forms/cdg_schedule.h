@@ -1,0 +1,47 @@
+// The packets that draw a CD+G screen, planned ahead. A packet draws one
+// tile, so a line's tiles take a packet each, but a syllable changes colour
+// all at once: its pixels are first moved, one tile a packet, to a colour of
+// their own that the table still shows as the unsung one, and at its time
+// one packet of the colour table shows that colour as the sung one. Its
+// pixels then move to the singer's own sung colour, which frees that colour
+// for a later syllable. Eight such colours let eight syllables be ready
+// ahead; the packets go earliest time first.
+//
+// A song that sings faster than the packets can follow has a syllable that
+// is not ready by its time: it changes as soon as it is, late but never
+// early, and in the song's order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "forms/cdg_layout.h"
+
+// The colour table: the background, the unsung words, a sung colour for
+// each of six singers (a singer's number modulo six), and the eight colours
+// of syllables about to change.
+const int kCdgBackground = 0;
+const int kCdgUnsung = 1;
+const int kCdgFirstSung = 2;
+const int kCdgSingerColours = 6;
+const int kCdgFirstReady = 8;
+const int kCdgReadyColours = 8;
+extern const CdgColour kCdgColourTable[kCdgColours];
+
+// The colour number a singer's syllables change to.
+int CdgSungColour(int singer);
+
+// The packet, from the file's start, of a time in microseconds: the nearest.
+int64_t CdgPacketOf(int64_t us);
+
+// What the plan made of the song's times.
+struct CdgSummary {
+    size_t nPackets = 0;
+    size_t nLate = 0;       // syllables that changed colour after their time
+    int64_t nMostLate = 0;  // microseconds by which the latest was late
+};
+
+// Appends the packets of `screen` to `out`, at least `length` microseconds
+// of them, and returns what became of its times.
+CdgSummary PlanCdgPackets(const CdgScreen& screen, int64_t length, std::string& out);
