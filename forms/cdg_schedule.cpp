@@ -36,6 +36,7 @@ int64_t CdgPacketOf(int64_t us)
 namespace {
 
 const int64_t kNever = std::numeric_limits<int64_t>::max() / 2;
+const size_t kNone = static_cast<size_t>(-1);
 
 struct TileOp {
     bool bXor;
@@ -101,7 +102,6 @@ private:
     using Entry = std::pair<int64_t, size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_waiting;   // by release
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_due;       // by deadline
-    static const size_t kNone = static_cast<size_t>(-1);
 };
 
 // The tasks: each line drawn once its slot's line before is done, over it;
