@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,6 +195,8 @@ TEST(CdgLayout, SyllablesShareTilesWhereALineIsCentredBetweenThem)
 struct TimingCase {
     const char* name;
     cdg_songs::Case song;
+
+    friend void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CdgTiming : public ::testing::TestWithParam<TimingCase> {};
