@@ -90,9 +90,13 @@ private:
     const CdgScreen& m_screen;
     std::string& m_out;
     std::vector<Task> m_tasks;
-    std::vector<int64_t> m_times;      // each syllable's packet, never before the one before it
-    std::vector<bool> m_ready;         // its pixels are in its ready colour
-    std::vector<size_t> m_moveTasks;   // its moves to the sung colour, which wait for its change
+    // The syllables in the order they change, and by that order each one's
+    // packet, whether its pixels are in its ready colour, and its moves to
+    // the sung colour, which wait for its change.
+    std::vector<size_t> m_order;
+    std::vector<int64_t> m_times;
+    std::vector<bool> m_ready;
+    std::vector<size_t> m_moveTasks;
     std::vector<size_t> m_resets;      // each ready colour's reset for its next syllable, or kNone
     std::vector<bool> m_dirty;         // each ready colour free of pixels but still shown as sung
     CdgColour m_high[kCdgReadyColours] = {};
@@ -136,22 +140,41 @@ void CPlanner::Plan()
                 m_tasks[clears[i]].ops.push_back({false, kCdgBackground, kCdgBackground, line.nRow, tile.nColumn, {}});
         }
     }
-    m_times.resize(syllables.size());
+    // Syllables change by their times, so that those of lines sung at once
+    // (two singers) change together; but none before a syllable of the
+    // slot's line before its own, which must be sung before its line is
+    // drawn.
+    std::vector<int64_t> after(syllables.size()), lineLatest(lines.size(), 0);
+    int64_t latest = 0;
+    size_t done = 0;   // the lines whose latest time is in `latest`
+    for (size_t s = 0; s < syllables.size(); s++) {
+        const size_t line = static_cast<size_t>(syllables[s].pieces.back().nLine);
+        for (; done + kCdgSlots <= line; done++)
+            latest = std::max(latest, lineLatest[done]);
+        after[s] = std::max(syllables[s].nTime, latest);
+        lineLatest[line] = std::max(lineLatest[line], after[s]);
+    }
+    m_order.resize(syllables.size());
     for (size_t s = 0; s < syllables.size(); s++)
-        m_times[s] = std::max(CdgPacketOf(syllables[s].nTime), s ? m_times[s - 1] : 0);
+        m_order[s] = s;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) { return after[a] < after[b]; });
+    m_times.resize(syllables.size());
+    for (size_t k = 0; k < syllables.size(); k++)
+        m_times[k] = std::max(CdgPacketOf(after[m_order[k]]), k ? m_times[k - 1] : 0);
     m_ready.assign(syllables.size(), false);
     m_moveTasks.resize(syllables.size());
     m_resets.assign(kCdgReadyColours, kNone);
     m_dirty.assign(kCdgReadyColours, false);
     std::vector<size_t> firstMoves(syllables.size());
     for (size_t s = 0; s < syllables.size(); s++) {
+        const CdgSyllable& syllable = syllables[m_order[s]];
         const int ready = Ready(s);
-        const int sung = CdgSungColour(syllables[s].nSinger);
+        const int sung = CdgSungColour(syllable.nSinger);
         firstMoves[s] = AddTask(0, m_times[s]);
         m_tasks[firstMoves[s]].nReadies = static_cast<int>(s);
         m_moveTasks[s] = AddTask(0, s + kCdgReadyColours < syllables.size() ? m_times[s + kCdgReadyColours] : kNever);
         m_tasks[m_moveTasks[s]].nWaits = 1;   // its change
-        for (const CdgPiece& piece : syllables[s].pieces) {
+        for (const CdgPiece& piece : syllable.pieces) {
             const int row = lines[static_cast<size_t>(piece.nLine)].nRow;
             for (const CdgTile& tile : piece.tiles) {
                 TileOp op = {true, 0, kCdgUnsung ^ ready, row, tile.nColumn, {}};
@@ -243,14 +266,15 @@ void CPlanner::Put(const TileOp& op)
 }
 
 // Changes the colour of every syllable that is ready and due at `packet`,
-// in the song's order, in one load of the colour table; FALSE for none.
+// in their order, in one load of the colour table; FALSE for none.
 bool CPlanner::Flip(int64_t packet)
 {
     const size_t first = m_nNextFlip;
     while (m_nNextFlip < m_times.size() && m_ready[m_nNextFlip] && m_times[m_nNextFlip] <= packet) {
         const size_t s = m_nNextFlip++;
-        m_high[Ready(s) - kCdgFirstReady] = kCdgColourTable[CdgSungColour(m_screen.syllables[s].nSinger)];
-        const int64_t late = packet - CdgPacketOf(m_screen.syllables[s].nTime);
+        const CdgSyllable& syllable = m_screen.syllables[m_order[s]];
+        m_high[Ready(s) - kCdgFirstReady] = kCdgColourTable[CdgSungColour(syllable.nSinger)];
+        const int64_t late = packet - CdgPacketOf(syllable.nTime);
         if (late > 0) {
             m_summary.nLate++;
             m_summary.nMostLate = std::max(m_summary.nMostLate, late * 1000000 / kCdgPacketsPerSecond);

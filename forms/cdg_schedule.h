@@ -5,11 +5,12 @@
 // one packet of the colour table shows that colour as the sung one. Its
 // pixels then move to the singer's own sung colour, which frees that colour
 // for a later syllable. Eight such colours let eight syllables be ready
-// ahead; the packets go earliest time first.
+// ahead; the packets go earliest time first, and the syllables change in
+// the order of their times (two singers' lines sung at once, together).
 //
 // A song that sings faster than the packets can follow has a syllable that
 // is not ready by its time: it changes as soon as it is, late but never
-// early, and in the song's order.
+// early, and never before one sung before it.
 #pragma once
 
 #include <cstddef>

@@ -235,8 +235,9 @@ TEST_P(CdgTiming, PacketsAreWellFormed)
     }
 }
 
-// Unsung in the packet before its time, sung from the packet of its time;
-// in a song faster than the packets, late but never early, in order.
+// Unsung in the packet before its time, sung from the packet of its time
+// (two singers' at once too); in a song faster than the packets, late but
+// never early, in order.
 TEST_P(CdgTiming, EachSyllableChangesAtItsPacket)
 {
     const cdg_songs::Case& c = GetParam().song;
@@ -280,7 +281,7 @@ TEST_P(CdgTiming, ALineIsDrawnWithoutFlicker)
 
 INSTANTIATE_TEST_SUITE_P(Songs, CdgTiming,
                          ::testing::Values(TimingCase{"ordinary", cdg_songs::Ordinary()},
-                                           TimingCase{"wide", cdg_songs::Wide()}, TimingCase{"fast", cdg_songs::Fast()},
+                                           TimingCase{"duet", cdg_songs::Duet()}, TimingCase{"wide", cdg_songs::Wide()}, TimingCase{"fast", cdg_songs::Fast()},
                                            TimingCase{"many", cdg_songs::Many(300)},
                                            TimingCase{"empty", cdg_songs::Empty()}),
                          CaseName());

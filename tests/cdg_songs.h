@@ -54,6 +54,25 @@ inline Case Ordinary()
     return c;
 }
 
+// Two singers singing at once, their lines at the same times, in turn with
+// lines of one of them.
+inline Case Duet()
+{
+    std::vector<timed::Line> lines;
+    Case c{"duet", {}, {}, false};
+    int64_t at = 100;
+    for (int i = 0; i < 6; i++) {
+        const std::vector<std::string> words = {"Io ", "ti ", "a", "mo"};
+        for (int singer = 0; singer < (i % 3 ? 2 : 1); singer++) {
+            lines.push_back(Line(words, at, 40));
+            c.singers.insert(c.singers.end(), words.size(), singer);
+        }
+        at = lines.back().end + 50;
+    }
+    c.song = timed::Song(lines);
+    return c;
+}
+
 // A line of words wider than the screen (72 letters), and a word wider than
 // it (60).
 inline Case Wide()

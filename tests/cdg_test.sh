@@ -2,9 +2,9 @@
 # The CD+G graphics read back by two real decoders: Debian's ffmpeg and the
 # cdgraphics package from npm (the renderer of the Karaoke Eternal host),
 # installed into the build folder. For each of the songs that
-# versaro-cdg-write makes (an ordinary one of two singers, lines wider than
-# the screen, one faster than the packets allow, 10,000 syllables, none),
-# cdg_check.py checks each decoder's frames at the pixels: every syllable
+# versaro-cdg-write makes (an ordinary one of two singers, two singers at
+# once, lines wider than the screen, one faster than the packets allow,
+# 10,000 syllables, none), cdg_check.py checks each decoder's frames at the pixels: every syllable
 # changes to its singer's colour in the frame of its time and no tile changes
 # at any other time (a song faster than the packets: late, never early), and
 # both decoders draw the same frames. Skipped, and said so, without node and
@@ -32,7 +32,7 @@ fi
 
 "$write" "$work" >"$work/written.txt"
 check "the songs written" 0 $?
-for song in ordinary wide fast many empty; do
+for song in ordinary duet wide fast many empty; do
     # Every frame, but every twelfth (25 a second) of the long song.
     step=1
     [ "$song" = many ] && step=12

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    for (const cdg_songs::Case& c : {cdg_songs::Ordinary(), cdg_songs::Wide(), cdg_songs::Fast(),
+    for (const cdg_songs::Case& c : {cdg_songs::Ordinary(), cdg_songs::Duet(), cdg_songs::Wide(), cdg_songs::Fast(),
                                      cdg_songs::Many(10000), cdg_songs::Empty()}) {
         CdgOptions options;
         options.singers = c.singers;
