@@ -15,7 +15,7 @@
 struct CdgOptions {
     int64_t nOffset = 0;        // every time moved by this many microseconds (never below 0)
     std::vector<int> singers;   // each syllable's singer, 0 for any past its end
-    int64_t nLength = 0;        // the file lasts at least this long: its backing track's length
+    int64_t nLength = 0;        // the file lasts at least this long (its backing track's length), up to kCdgMaxTime
 };
 
 // Appends the whole .cdg file of a song whose text is UTF-8 and returns what

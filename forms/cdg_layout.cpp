@@ -91,7 +91,7 @@ CdgScreen LayOutCdgScreen(const TimedLyrics& song, int64_t offset, const std::ve
 {
     CdgScreen screen;
     for (const TimedLine& line : song.lines) {
-        if (line.nCount == 0)
+        if (line.nCount == 0 || ShiftTime(line.nEnd, offset) > kCdgMaxTime)
             continue;
         const Letters letters = Decode(song, line);
         // The line's syllables with pixels, by their index in the line.

@@ -24,6 +24,10 @@ const int kCdgSlotRows[kCdgSlots] = {4, 7, 10, 13};
 // takes its row.
 const int64_t kCdgHold = 2000000;
 
+// No screen is longer, as no backing track is: a line that ends later is
+// left out, rather than a file of hours of packets filling the disk.
+const int64_t kCdgMaxTime = 60LL * 60 * 1000000;
+
 // Pixels in one tile of a row.
 struct CdgTile {
     int nColumn;
@@ -64,6 +68,6 @@ struct CdgScreen {
 };
 
 // The screen of a song whose text is UTF-8, every time moved by `offset`
-// (never below 0); `singers` holds each syllable's singer, 0 for any past its
-// end.
+// (never below 0), up to kCdgMaxTime; `singers` holds each syllable's
+// singer, 0 for any past its end.
 CdgScreen LayOutCdgScreen(const TimedLyrics& song, int64_t offset, const std::vector<int>& singers);

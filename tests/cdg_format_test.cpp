@@ -259,8 +259,9 @@ TEST_P(CdgTiming, EachSyllableChangesAtItsPacket)
         last = changed[i];
     }
     EXPECT_EQ(e.summary.nLate, late);
-    if (c.bLate)
+    if (c.bLate) {
         EXPECT_GT(late, 0u);
+    }
 }
 
 // A line's tiles are each drawn once as it comes up, never cleared first.
@@ -273,8 +274,9 @@ TEST_P(CdgTiming, ALineIsDrawnWithoutFlicker)
         if (p[0] != kCdgCommand || p[1] != kCdgTileBlock)
             continue;
         const auto tile = std::make_pair(p[6] & 0x1F, p[7] & 0x3F);
-        if (lastDrawn.count(tile))
+        if (lastDrawn.count(tile)) {
             EXPECT_GT(n - lastDrawn[tile], static_cast<size_t>(kCdgPacketsPerSecond / 2)) << "tile drawn twice at " << n;
+        }
         lastDrawn[tile] = n;
     }
 }
@@ -297,6 +299,16 @@ TEST(CdgFormat, LastsAsLongAsItsTrackAndMovesByTheOffset)
     const CdgScreen layout = LayOutCdgScreen(c.song, options.nOffset, {});
     EXPECT_EQ(layout.syllables[0].nTime, c.song.syllables[0].nTime + options.nOffset);
     EXPECT_GT(moved.size(), Encode(c).cdg.size());
+}
+
+// A syllable timed ten hours in, as a broken file may have it, does not make
+// a file of ten hours.
+TEST(CdgFormat, NoFileIsLongerThanAnHour)
+{
+    const TimedLyrics song = timed::Song({{{"la"}, {100}, 200}, {{"ter"}, {3600000}, 3600100}});
+    const Encoded e = Encode({"late", song, {}, false}, 20 * kCdgMaxTime);
+    EXPECT_EQ(e.layout.lines.size(), 1u);
+    EXPECT_LE(e.summary.nPackets, static_cast<size_t>(CdgPacketOf(kCdgMaxTime + kCdgHold)) + 1);
 }
 
 TEST(CdgFormat, TenThousandSyllablesAreAllOnTime)
