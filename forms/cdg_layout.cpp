@@ -130,8 +130,12 @@ CdgScreen LayOutCdgScreen(const TimedLyrics& song, int64_t offset, const std::ve
             }
             if (shown.tiles.empty())
                 continue;
+            // A line broken in two: its first part is sung once its last
+            // syllable is.
             shown.nStart = ShiftTime(song.syllables[line.nFirst + letters.syllables[first]].nTime, offset);
-            shown.nEnd = std::max(shown.nStart, ShiftTime(line.nEnd, offset));
+            const int64_t end = from < letters.codes.size() ? song.syllables[line.nFirst + letters.syllables[last - 1]].nEnd
+                                                            : line.nEnd;
+            shown.nEnd = std::max(shown.nStart, ShiftTime(end, offset));
             screen.lines.push_back(shown);
         }
     }
