@@ -14,24 +14,34 @@ const int kTextLeft = kCdgTileWidth;   // the border's width
 const uint32_t kSpace = 0x20;
 const uint32_t kReplacement = 0xFFFD;
 
-// A line's letters, each with its syllable (its index in the line).
+// A text's letters, each with its first byte, or with its syllable (its
+// index in the line).
 struct Letters {
     std::vector<uint32_t> codes;
     std::vector<size_t> syllables;
 };
 
-Letters Decode(const TimedLyrics& song, const TimedLine& line)
+Letters DecodeText(const unsigned char* text, size_t n)
 {
     Letters letters;
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(song.strText.data()) + line.nText;
+    for (size_t i = 0; i < n;) {
+        const size_t len = Utf8CharLength(text + i, n - i);
+        letters.codes.push_back(len ? Utf8CodePoint(text + i, len) : kReplacement);
+        letters.syllables.push_back(i);
+        i += len ? len : 1;
+    }
+    return letters;
+}
+
+Letters Decode(const TimedLyrics& song, const TimedLine& line)
+{
+    Letters letters =
+        DecodeText(reinterpret_cast<const unsigned char*>(song.strText.data()) + line.nText, line.nLen);
     size_t syllable = 0;
-    for (size_t i = 0; i < line.nLen;) {
-        while (syllable + 1 < line.nCount && song.syllables[line.nFirst + syllable + 1].nStart <= i)
+    for (size_t& at : letters.syllables) {
+        while (syllable + 1 < line.nCount && song.syllables[line.nFirst + syllable + 1].nStart <= at)
             syllable++;
-        const size_t n = Utf8CharLength(text + i, line.nLen - i);
-        letters.codes.push_back(n ? Utf8CodePoint(text + i, n) : kReplacement);
-        letters.syllables.push_back(syllable);
-        i += n ? n : 1;
+        at = syllable;
     }
     return letters;
 }
@@ -83,6 +93,23 @@ void AddGlyph(std::vector<CdgTile>& tiles, int x, uint32_t c)
                 tiles.back().rows[y] |= tile.rows[y];
         }
     }
+}
+
+// A title line at `row`: the text's first kCdgLineLetters letters, centred.
+CdgScreenLine TitleLine(const std::string& text, int row, bool bSungColour, int64_t clear)
+{
+    Letters letters = DecodeText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    const int n = static_cast<int>(std::min<size_t>(letters.codes.size(), kCdgLineLetters));
+    CdgScreenLine title = {};
+    title.nRow = row;
+    title.nWidth = n * kCdgTileWidth;
+    title.nX = kTextLeft + (kCdgLineLetters * kCdgTileWidth - title.nWidth) / 2;
+    for (int i = 0; i < n; i++)
+        AddGlyph(title.tiles, title.nX + i * kCdgTileWidth, letters.codes[static_cast<size_t>(i)]);
+    title.nStart = title.nEnd = title.nClear = clear;
+    title.nBefore = -1;
+    title.bSungColour = bSungColour;
+    return title;
 }
 
 }  // namespace
@@ -155,5 +182,15 @@ CdgScreen LayOutCdgScreen(const TimedLyrics& song, int64_t offset, const std::ve
     }
     for (size_t i = screen.lines.size() >= kCdgSlots ? screen.lines.size() - kCdgSlots : 0; i < screen.lines.size(); i++)
         screen.lines[i].nClear = screen.lines[i].nEnd + kCdgHold;
+    // The title and the artist, as the song begins, until its first line
+    // comes up.
+    if (!screen.lines.empty() && screen.lines[0].nShow >= kCdgMinTitle) {
+        for (int i = 0; i < 2; i++) {
+            CdgScreenLine title = TitleLine(i ? song.strArtist : song.strTitle, kCdgTitleRows[i], i == 0,
+                                            screen.lines[0].nShow);
+            if (!title.tiles.empty())
+                screen.titles.push_back(title);
+        }
+    }
     return screen;
 }

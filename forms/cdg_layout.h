@@ -1,6 +1,7 @@
 // Where a song's words go on a CD+G screen, as karaoke hosts show them: four
 // rows of text, each taking the next line of the song once its own line has
-// been sung, so that the line being sung and those after it are in view.
+// been sung, so that the line being sung and those after it are in view; the
+// title and the artist before them.
 // Each line is centred; one wider than the screen is broken at the last
 // space (else at the last syllable, else at the last letter) that fits, into
 // lines of their own. A syllable is the pixels of its letters, which may
@@ -19,6 +20,10 @@ const int kCdgLineLetters = 48;
 const int kCdgSlots = 4;
 // The slots' tile rows, spread over the 16 inside the border.
 const int kCdgSlotRows[kCdgSlots] = {4, 7, 10, 13};
+// The song's title and artist are shown on these rows, between the slots'
+// from its start until its first line comes up, when that is this late.
+const int kCdgTitleRows[2] = {6, 9};
+const int64_t kCdgMinTitle = 2000000;
 // A line comes up at most kMaxLeadIn before its first syllable, as in the
 // karaoke subtitles, and a sung one stays this long at most when no line
 // takes its row.
@@ -60,10 +65,12 @@ struct CdgScreenLine {
     int64_t nEnd;                 // when its last syllable stops
     int64_t nClear;               // when it is cleared, or -1 when the next line of its slot draws over it
     int nBefore;                  // the line its slot held before, or -1
+    bool bSungColour;             // drawn in the first singer's sung colour, as the song's title is
 };
 
 struct CdgScreen {
-    std::vector<CdgScreenLine> lines;   // lines with pixels, in the song's order
+    std::vector<CdgScreenLine> lines;    // lines with pixels, in the song's order
+    std::vector<CdgScreenLine> titles;   // the title and the artist, shown from the start (nShow 0)
     std::vector<CdgSyllable> syllables;
 };
 

@@ -80,6 +80,8 @@ private:
         m_tasks[on].dependents.push_back(task);
     }
     void Plan();
+    void AddDraws(const CdgScreenLine& line, std::vector<TileOp>& ops) const;
+    size_t AddClear(const CdgScreenLine& line);
     void Released(size_t task);
     void Complete(size_t task);
     void PutColours();
@@ -122,10 +124,7 @@ void CPlanner::Plan()
         const CdgScreenLine& line = lines[i];
         draws[i] = AddTask(CdgPacketOf(line.nShow), CdgPacketOf(line.nStart));
         std::vector<TileOp>& ops = m_tasks[draws[i]].ops;
-        for (const CdgTile& tile : line.tiles) {
-            ops.push_back({false, kCdgBackground, kCdgUnsung, line.nRow, tile.nColumn, {}});
-            std::memcpy(ops.back().rows, tile.rows, sizeof tile.rows);
-        }
+        AddDraws(line, ops);
         if (line.nBefore >= 0 && lines[static_cast<size_t>(line.nBefore)].nClear < 0) {
             // The line before's tiles that this one does not cover are blanked.
             for (const CdgTile& tile : lines[static_cast<size_t>(line.nBefore)].tiles)
@@ -134,11 +133,16 @@ void CPlanner::Plan()
                     ops.push_back({false, kCdgBackground, kCdgBackground, line.nRow, tile.nColumn, {}});
             std::sort(ops.begin(), ops.end(), [](const TileOp& a, const TileOp& b) { return a.nColumn < b.nColumn; });
         }
-        if (line.nClear >= 0) {
-            clears[i] = AddTask(CdgPacketOf(line.nClear), CdgPacketOf(line.nClear) + kCdgPacketsPerSecond);
-            for (const CdgTile& tile : line.tiles)
-                m_tasks[clears[i]].ops.push_back({false, kCdgBackground, kCdgBackground, line.nRow, tile.nColumn, {}});
-        }
+        if (line.nClear >= 0)
+            clears[i] = AddClear(line);
+    }
+    // The title screen: on rows of its own, drawn at once and cleared as the
+    // first lines come up.
+    for (const CdgScreenLine& title : m_screen.titles) {
+        const size_t draw = AddTask(CdgPacketOf(title.nShow), CdgPacketOf(title.nClear));
+        AddDraws(title, m_tasks[draw].ops);
+        const size_t clear = AddClear(title);
+        Wait(clear, draw);
     }
     // Syllables change by their times, so that those of lines sung at once
     // (two singers) change together; but none before a syllable of the
@@ -213,6 +217,24 @@ void CPlanner::Plan()
     for (size_t t = 0; t < m_tasks.size(); t++)
         if (m_tasks[t].nWaits == 0)
             Released(t);
+}
+
+// Appends the plain tiles that draw `line`, its letters over the background.
+void CPlanner::AddDraws(const CdgScreenLine& line, std::vector<TileOp>& ops) const
+{
+    for (const CdgTile& tile : line.tiles) {
+        ops.push_back({false, kCdgBackground, line.bSungColour ? kCdgFirstSung : kCdgUnsung, line.nRow, tile.nColumn, {}});
+        std::memcpy(ops.back().rows, tile.rows, sizeof tile.rows);
+    }
+}
+
+// A task that blanks the tiles of `line` at its time to be cleared.
+size_t CPlanner::AddClear(const CdgScreenLine& line)
+{
+    const size_t clear = AddTask(CdgPacketOf(line.nClear), CdgPacketOf(line.nClear) + kCdgPacketsPerSecond);
+    for (const CdgTile& tile : line.tiles)
+        m_tasks[clear].ops.push_back({false, kCdgBackground, kCdgBackground, line.nRow, tile.nColumn, {}});
+    return clear;
 }
 
 void CPlanner::Released(size_t task)

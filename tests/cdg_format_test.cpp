@@ -192,6 +192,32 @@ TEST(CdgLayout, SyllablesShareTilesWhereALineIsCentredBetweenThem)
     EXPECT_EQ(first.tiles.back().nColumn, second.tiles.front().nColumn);
 }
 
+// The title and the artist, centred on rows of their own, from the start
+// until the first line comes up; none where that leaves no time for them.
+TEST(CdgLayout, TitleAndArtistShowUntilTheFirstLineComesUp)
+{
+    const cdg_songs::Case c = cdg_songs::Ordinary();
+    const CdgScreen screen = LayOutCdgScreen(c.song, 0, c.singers);
+    ASSERT_EQ(screen.titles.size(), 2u);
+    for (int i = 0; i < 2; i++) {
+        const CdgScreenLine& title = screen.titles[static_cast<size_t>(i)];
+        EXPECT_EQ(title.nRow, kCdgTitleRows[i]);
+        EXPECT_EQ(title.nWidth, 6 * kCdgTileWidth);   // "Volare", "Tester"
+        EXPECT_EQ(title.nShow, 0);
+        EXPECT_EQ(title.nClear, screen.lines[0].nShow);
+        EXPECT_TRUE(std::none_of(std::begin(kCdgSlotRows), std::end(kCdgSlotRows),
+                                 [&](int row) { return row == title.nRow; }));
+    }
+    EXPECT_TRUE(screen.titles[0].bSungColour);
+    EXPECT_FALSE(screen.titles[1].bSungColour);
+    TimedLyrics early = c.song;
+    for (TimedSyllable& s : early.syllables)
+        s.nTime -= 6000000;
+    early.lines[0].nStart -= 6000000;
+    EXPECT_TRUE(LayOutCdgScreen(early, 0, {}).titles.empty()) << "a song that starts at once";
+    EXPECT_TRUE(LayOutCdgScreen(cdg_songs::Fast().song, 3000000, {}).titles.empty()) << "a song without names";
+}
+
 struct TimingCase {
     const char* name;
     cdg_songs::Case song;

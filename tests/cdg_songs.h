@@ -29,7 +29,8 @@ inline timed::Line Line(const std::vector<std::string>& words, int64_t start, in
     return line;
 }
 
-// Two singers in turn, a line each, in Latin with accents, Greek and Cyrillic.
+// Two singers in turn, a line each, in Latin with accents, Greek and
+// Cyrillic, after seven seconds of music.
 inline Case Ordinary()
 {
     const std::vector<std::vector<std::string>> words = {
@@ -43,7 +44,7 @@ inline Case Ordinary()
     };
     std::vector<timed::Line> lines;
     Case c{"ordinary", {}, {}, false};
-    int64_t at = 100;
+    int64_t at = 700;   // after an intro, which shows the title
     for (size_t i = 0; i < words.size(); i++) {
         lines.push_back(Line(words[i], at, 45));
         for (size_t k = 0; k < words[i].size(); k++)

@@ -1,10 +1,12 @@
 // Writes the .cdg of each of the CD+G checks' songs (cdg_songs.h) into a
 // folder, with a .json beside each that says what a decoder should see: each
-// syllable's time, boxes and sung colour, and each line's place and times.
+// syllable's time, boxes and sung colour, and each line's place and times,
+// the title's too.
 // Usage: versaro-cdg-write FOLDER
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "forms/cdg_format.h"
 #include "tests/cdg_songs.h"
@@ -23,11 +25,15 @@ std::string Expected(const cdg_songs::Case& c, const CdgSummary& summary)
     std::string j = "{\"packets\":" + std::to_string(summary.nPackets) + ",\"late\":" + std::to_string(summary.nLate)
                     + ",\"may_be_late\":" + (c.bLate ? "true" : "false") + ",\"background\":" + Rgb(kCdgBackground)
                     + ",\"unsung\":" + Rgb(kCdgUnsung) + ",\"lines\":[";
-    for (size_t i = 0; i < screen.lines.size(); i++) {
-        const CdgScreenLine& l = screen.lines[i];
+    // The title lines after the song's, which the syllables' boxes count.
+    std::vector<CdgScreenLine> lines = screen.lines;
+    lines.insert(lines.end(), screen.titles.begin(), screen.titles.end());
+    for (size_t i = 0; i < lines.size(); i++) {
+        const CdgScreenLine& l = lines[i];
         j += (i ? "," : "") + std::string("{\"row\":") + std::to_string(l.nRow) + ",\"x\":" + std::to_string(l.nX)
              + ",\"width\":" + std::to_string(l.nWidth) + ",\"show\":" + std::to_string(l.nShow)
-             + ",\"start\":" + std::to_string(l.nStart) + ",\"clear\":" + std::to_string(l.nClear) + ",\"before\":" + std::to_string(l.nBefore) + "}";
+             + ",\"start\":" + std::to_string(l.nStart) + ",\"clear\":" + std::to_string(l.nClear)
+             + ",\"before\":" + std::to_string(l.nBefore) + "}";
     }
     j += "],\"syllables\":[";
     for (size_t i = 0; i < screen.syllables.size(); i++) {
