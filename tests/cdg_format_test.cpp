@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,17 +73,16 @@ Encoded Encode(const cdg_songs::Case& c, int64_t length = 0)
 }
 
 // Each syllable's first packet in its sung colour after its line came up
-// over the line before it; -1 for one never sung. The syllables change in
-// the song's order, and only the few after the last that changed are looked
-// at, at each packet that draws.
-std::vector<int64_t> ChangePackets(const Encoded& e)
+// over the line before it; -1 for one never sung. Only the `ahead` after the
+// last that changed, in the song's order, are looked at, at each packet that
+// draws: all of them, for a song whose times are out of order.
+std::vector<int64_t> ChangePackets(const Encoded& e, size_t ahead = 64)
 {
     const std::vector<CdgSyllable>& syllables = e.layout.syllables;
     std::map<int, std::vector<size_t>> onLine;
     for (size_t i = 0; i < syllables.size(); i++)
         for (const CdgPiece& piece : syllables[i].pieces)
             onLine[piece.nLine].push_back(i);
-    const size_t kAhead = 64;
     std::vector<int64_t> changed(syllables.size(), -1);
     std::vector<bool> drawn(syllables.size(), false);
     CCdgScreen screen;
@@ -91,7 +91,7 @@ std::vector<int64_t> ChangePackets(const Encoded& e)
         if (Packet(e.cdg, n)[0] == 0)
             continue;
         screen.Play(Packet(e.cdg, n));
-        for (size_t i = first; i < syllables.size() && i < first + kAhead; i++) {
+        for (size_t i = first; i < syllables.size() && i - first < ahead; i++) {
             if (changed[i] >= 0)
                 continue;
             const State state = StateOf(screen, e.layout, syllables[i]);
@@ -335,6 +335,41 @@ TEST(CdgFormat, NoFileIsLongerThanAnHour)
     const Encoded e = Encode({"late", song, {}, false}, 20 * kCdgMaxTime);
     EXPECT_EQ(e.layout.lines.size(), 1u);
     EXPECT_LE(e.summary.nPackets, static_cast<size_t>(CdgPacketOf(kCdgMaxTime + kCdgHold)) + 1);
+}
+
+// Songs of random bytes and times, in any order, overlapping, repeated, with
+// singers of any number: each file ends, every syllable changes once, and
+// never before its time.
+TEST(CdgFormat, HostileSongsEndWithEverySyllableSung)
+{
+    std::mt19937 random(20270104);
+    for (int round = 0; round < 30; round++) {
+        SCOPED_TRACE(round);
+        TimedLyrics song;
+        std::vector<int> singers;
+        const int lines = static_cast<int>(random() % 10);
+        for (int l = 0; l < lines; l++) {
+            TimedLine line = {song.strText.size(), 0, song.syllables.size(), 0, 0, 0};
+            const int count = static_cast<int>(random() % 25);
+            for (int k = 0; k < count; k++) {
+                const int64_t time = static_cast<int64_t>(random() % 20000) * 1000;
+                song.syllables.push_back({song.strText.size() - line.nText, time, time + 100000, 0, 0});
+                for (int b = static_cast<int>(random() % 4); b >= 0; b--)
+                    song.strText += static_cast<char>(random() % 3 ? 'a' + random() % 26 : random() % 256);
+                singers.push_back(static_cast<int>(random() % 20) - 10);
+            }
+            line.nLen = song.strText.size() - line.nText;
+            line.nCount = static_cast<size_t>(count);
+            line.nStart = count ? song.syllables[line.nFirst].nTime : 0;
+            line.nEnd = count ? song.syllables.back().nEnd : 0;
+            song.lines.push_back(line);
+        }
+        const Encoded e = Encode({"hostile", song, singers, true});
+        ASSERT_EQ(e.cdg.size(), e.summary.nPackets * kCdgPacketSize);
+        const std::vector<int64_t> changed = ChangePackets(e, e.layout.syllables.size());
+        for (size_t i = 0; i < changed.size(); i++)
+            EXPECT_GE(changed[i], CdgPacketOf(e.layout.syllables[i].nTime)) << i;
+    }
 }
 
 TEST(CdgFormat, TenThousandSyllablesAreAllOnTime)
