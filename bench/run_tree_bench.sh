@@ -64,71 +64,9 @@ if [[ ${KEEP:-0} != 1 ]]; then
     trap 'rm -rf "$work"' EXIT
 fi
 
-# The deletion is written out before the next run starts, so that a run is
-# not charged with the file system's work for the previous run's texts.
-clean_txt() {
-    find "$1" -type f \( -name '*.txt' -o -name '*.lrc' -o -name '*.ass' -o -name '*.json' \) -delete
-    sync -f "$1"
-}
-
-count_midi() {
-    find "$1" -type f \( -iname '*.mid' -o -iname '*.kar' \) | wc -l
-}
-
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.15g\n", m}'; }
-
-# measure NRUNS WARMUPS DIR CMD...: sets SECS (median wall seconds) and
-# PEAK_KB (largest peak RSS of the runs). Wall time comes from the clock
-# around the command; GNU time only reports the memory.
-measure() {
-    local nruns=$1 warmups=$2 dir=$3
-    shift 3
-    local times=() peak=0 i t0 t1 kb status
-    for ((i = 0; i < warmups + nruns; i++)); do
-        clean_txt "$dir"
-        t0=$(date +%s%N)
-        status=0
-        "$timer" -f %M -o "$work/rss" "$@" </dev/null >/dev/null 2>"$work/stderr" || status=$?
-        t1=$(date +%s%N)
-        if [[ $status -ne 0 ]]; then
-            echo "warning: $* exited with $status:" >&2
-            head -5 "$work/stderr" >&2
-        fi
-        if ((i < warmups)); then continue; fi
-        times+=($((t1 - t0)))
-        kb=$(tail -1 "$work/rss")
-        if ((kb > peak)); then peak=$kb; fi
-    done
-    SECS=$(awk -v ns="$(median "${times[@]}")" 'BEGIN {printf "%.3f", ns / 1e9}')
-    PEAK_KB=$peak
-}
-
-# pairs NPAIRS DIR CMD_A... -- CMD_B...: A and B in turn, NPAIRS times after a
-# warm-up pair; sets A_SECS and B_SECS (medians), RATIO (the median of the
-# pairs' A/B) and RANGE (their lowest and highest). Taking turns keeps a drift
-# of the machine's speed out of the ratio.
-pairs() {
-    local npairs=$1 dir=$2
-    shift 2
-    local a=() b=() i ta=() tb=() rs=()
-    while [[ $1 != -- ]]; do a+=("$1"); shift; done
-    shift
-    b=("$@")
-    for ((i = 0; i <= npairs; i++)); do
-        measure 1 0 "$dir" "${a[@]}"
-        local sa=$SECS
-        measure 1 0 "$dir" "${b[@]}"
-        ((i == 0)) && continue
-        ta+=("$sa") tb+=("$SECS") rs+=("$(awk -v a="$sa" -v b="$SECS" 'BEGIN {printf "%.3f", a / b}')")
-    done
-    A_SECS=$(median "${ta[@]}")
-    B_SECS=$(median "${tb[@]}")
-    RATIO=$(median "${rs[@]}")
-    RANGE=$(min_max "${rs[@]}")
-}
+. "$here/tree_timing.sh"
 
 rate() { awk -v n="$1" -v s="$2" 'BEGIN {printf "%.1f", n / s}'; }
-min_max() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo " to " hi}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 row() { printf '%-28s %9s %11s %11s\n' "$1" "$2" "$3" "$4"; }
 

@@ -13,9 +13,9 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
     CatchInterrupt();
     RunSettings settings;
     settings.songOptions = options;
-    // Texts are kept in the background only where the list may wait anyway:
-    // on a terminal, into a pipe or a socket each is listed as soon as it is named.
-    settings.bKeepInBackground = MayHoldOutput(stdout);
+    // Songs are made on threads only where the list may wait anyway: on a
+    // terminal, into a pipe or a socket each is listed as soon as it is named.
+    settings.nThreads = MayHoldOutput(stdout) ? CSongExecutor::ThreadsForMachine() : 0;
     // Ctrl-C gives up a long scan or the collection.
     settings.pfnStopRequested = InterruptRequested;
     settings.bNameAsTyped = TRUE;
@@ -38,6 +38,8 @@ int RunExtraction(const char* folder, BOOL bSubfolders, OverwritePolicy policy, 
         }
         run.ScanTick();
     }
+    // A stop asked while the run waited for its last songs ended it as a stop.
+    bInterrupted = bInterrupted || InterruptRequested();
 
     terminal.ClearStatus();
     std::fprintf(stderr, CliTextOf(kCliTotalExamined), run.FilesExamined());

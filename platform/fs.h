@@ -118,6 +118,12 @@ BOOL IsAbsolute(const char* path);
 // on failure LastError tells why.
 BOOL SetCurrentDir(const char* path);
 CString GetCurrentDir();
+// Whether `path` is a folder that could be made the working directory, which
+// this does not change; on failure LastError tells why, as SetCurrentDir would.
+BOOL CanEnter(const char* path);
+// The full path of a folder that CanEnter, as the working directory would
+// be named once it is made that folder; empty when the system cannot tell.
+CString FullPath(const char* path);
 
 // The type of drive that holds a folder as the user typed it. On Windows that
 // is the drive named up to the first colon (the current drive without one);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -139,6 +140,29 @@ BOOL IsAbsolute(const char* path)
 BOOL SetCurrentDir(const char* path)
 {
     return chdir(path) == 0;
+}
+
+BOOL CanEnter(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return FALSE;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return FALSE;
+    }
+    return access(path, X_OK) == 0;
+}
+
+CString FullPath(const char* path)
+{
+    // The working directory is told with every link resolved.
+    char* full = realpath(path, nullptr);
+    if (!full)
+        return CString();
+    CString result(full);
+    std::free(full);
+    return result;
 }
 
 CString GetCurrentDir()

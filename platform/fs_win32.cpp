@@ -177,6 +177,35 @@ BOOL SetCurrentDir(const char* path)
     return FALSE;
 }
 
+BOOL CanEnter(const char* path)
+{
+    std::string name = path;
+    // The separator after a drive's colon names its root: without, its current folder.
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/') && !(name.size() == 3 && name[1] == ':'))
+        name.pop_back();
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetLastError(ERROR_DIRECTORY);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString FullPath(const char* path)
+{
+    char buffer[MAX_PATH + 1];
+    DWORD len = GetFullPathNameA(path, sizeof buffer, buffer, nullptr);
+    if (len == 0 || len >= sizeof buffer)
+        return CString();
+    std::string full = buffer;
+    // As GetCurrentDirectory names a folder: without a separator at its end, but for a drive's root.
+    while (full.size() > 3 && (full.back() == '\\' || full.back() == '/'))
+        full.pop_back();
+    return CString(full.c_str());
+}
+
 CString GetCurrentDir()
 {
     char buffer[MAX_PATH + 1];

@@ -61,17 +61,11 @@ public:
     // Throws the text away; the final name is not touched.
     void Discard();
 
-    // Whether the whole text is still held in memory, with no file made for it.
-    BOOL IsHeldWhole() const;
-
     // Why the text could not be opened, written or kept: the system's error
     // (as fs::LastError gives it), 0 when none is known. Open clears it.
     int Error() const { return m_nError; }
 
 private:
-    friend class CCommitter;
-    // Takes over a text held whole, which `other` then no longer holds.
-    void TakeOver(CTextOutput& other);
     BOOL TempIsOurs() const;
 
     std::shared_ptr<CommitFolder> m_folder;   // where the name is, and what its file system allows

@@ -43,8 +43,8 @@ int Link(int dir, const char* from, const char* to)
 
 const NamingCalls kSystemNamingCalls = {OpenUnnamed, RenameNoReplace, Link};
 
-// What a committer's texts share, whatever their folder. Its thread and its
-// owner both name texts, so what changes is atomic or under the lock.
+// What a committer's texts share, whatever their folder. Texts are named on
+// several threads at once, so what changes is atomic or under the lock.
 struct CommitNaming {
     NamingCalls calls = kSystemNamingCalls;
     const std::string tag = MachineTag();
@@ -394,11 +394,6 @@ void CTextOutput::Write(const char* bytes, size_t n)
     m_nBuffered += n;
 }
 
-BOOL CTextOutput::IsHeldWhole() const
-{
-    return m_bOpen && m_fd < 0 && !m_bWriteFailed && m_strTemp.IsEmpty();
-}
-
 TextKeepResult CTextOutput::Keep()
 {
     if (!m_bOpen)
@@ -478,24 +473,4 @@ void CTextOutput::Discard()
         m_folder->naming->held.Release(static_cast<const char*>(m_strTemp));
         m_strTemp.Empty();
     }
-}
-
-void CTextOutput::TakeOver(CTextOutput& other)
-{
-    m_folder = other.m_folder;
-    m_bOpen = other.m_bOpen;
-    m_fd = -1;
-    m_nReplacedUid = other.m_nReplacedUid;
-    m_nReplacedGid = other.m_nReplacedGid;
-    m_nReplacedMode = other.m_nReplacedMode;
-    m_bWriteFailed = other.m_bWriteFailed;
-    m_nError = other.m_nError;
-    m_bTempKnown = FALSE;
-    m_nBuffered = other.m_nBuffered;
-    std::memcpy(m_buffer, other.m_buffer, other.m_nBuffered);
-    m_strTarget = other.m_strTarget;
-    m_strTemp.Empty();
-    m_bReplace = other.m_bReplace;
-    other.m_bOpen = FALSE;
-    other.m_nBuffered = 0;
 }

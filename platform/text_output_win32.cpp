@@ -240,12 +240,3 @@ void CTextOutput::Discard()
         m_strTemp.Empty();
     }
 }
-
-// A text's file is made when it is opened: none is ever held whole, and the
-// committer keeps each in turn.
-BOOL CTextOutput::IsHeldWhole() const
-{
-    return FALSE;
-}
-
-void CTextOutput::TakeOver(CTextOutput&) {}

@@ -1,6 +1,13 @@
 // Setting a run up from the folder the user typed, and stopping it early.
 #include "runner/lyrics_run.h"
 
+CLyricsRun::CLyricsRun(RunView& view, const RunSettings& settings) : m_view(view), m_settings(settings) {}
+
+CLyricsRun::~CLyricsRun()
+{
+    CloseSearch();
+}
+
 BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, OverwritePolicy policy)
 {
     CString folder = folderText;
@@ -8,16 +15,19 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
         folder += fs::kSep;
 
     m_nStartError = 0;
+    // A run started again starts with no song of the last in flight.
+    Settle();
+    m_pExecutor.reset();
     if (fs::GetFolderDriveType(folder) == fs::kDriveCdrom) {
         m_view.ShowMessage(RunTextOf(kTextOpticalDrive), kCaptionNotice, kIconInformation);
         return FALSE;
     }
 
-    BOOL bEntered = fs::SetCurrentDir(folder);
+    BOOL bEntered = fs::CanEnter(folder);
     m_nStartError = bEntered ? 0 : fs::LastError();
-    // A folder typed relative to the working directory would lose its meaning as
-    // soon as the run moves into a subfolder; from here on it is the absolute one.
-    CString absolute = bEntered && !fs::IsAbsolute(folder) ? fs::GetCurrentDir() : CString();
+    // A folder typed relative to the working directory is the absolute one
+    // from here on, named as the working directory would be once it is entered.
+    CString absolute = bEntered && !fs::IsAbsolute(folder) ? fs::FullPath(folder) : CString();
     if (!absolute.IsEmpty()) {
         folder = absolute;
         if (!fs::EndsWithSep(folder))
@@ -33,7 +43,7 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     m_strCurFile.Empty();
     ProgressChanged();
     if (!bEntered) {
-        CString named = m_bNameAsTyped ? folderText : folder;
+        CString named = m_settings.bNameAsTyped ? folderText : folder;
         m_view.ShowMessage(WithReason(FormatRunText(kTextBadPath, named), m_nStartError), kCaptionProgram,
                            kIconInformation);
         return FALSE;
@@ -53,15 +63,9 @@ BOOL CLyricsRun::StartRun(const CString& folderText, BOOL bSubfolders, Overwrite
     m_hFind = fs::kNoSearch;
     m_step = kStepMid;
     m_policy = policy;
-    // The collection leaves the working directory in the last folder it entered.
-    fs::SetCurrentDir(folder);
+    m_view.EnterFolder(folder);
     m_view.StartTimer();
     return TRUE;
-}
-
-CLyricsRun::~CLyricsRun()
-{
-    CloseSearch();
 }
 
 void CLyricsRun::CloseSearch()
@@ -74,12 +78,28 @@ void CLyricsRun::CloseSearch()
 
 void CLyricsRun::StopRun()
 {
-    // A text kept in the background was complete: it keeps its name and is listed.
-    FinishPending();
+    // A song under way that was read whole is kept and listed; a long one
+    // still being read is given up.
+    if (m_pExecutor)
+        m_pExecutor->GiveUp();
+    Settle();
     m_bRunning = FALSE;
     m_view.StopTimer();
     CloseSearch();
     m_view.SetIdleState(TRUE);
+}
+
+ExtractResult CLyricsRun::ExtractLyrics(const char* name)
+{
+    HandSong(name);
+    Settle();
+    return m_lastResult;
+}
+
+BOOL CLyricsRun::StopRequested()
+{
+    m_view.StillWorking();
+    return m_settings.pfnStopRequested && m_settings.pfnStopRequested();
 }
 
 RunProgress CLyricsRun::Progress() const
@@ -90,9 +110,4 @@ RunProgress CLyricsRun::Progress() const
 void CLyricsRun::ProgressChanged()
 {
     m_view.UpdateBoxes(Progress());
-}
-
-void CLyricsRun::SongCounted()
-{
-    m_view.SongCounted(Progress());
 }

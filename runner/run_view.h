@@ -4,7 +4,7 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
-#include "runner/extraction_job.h"
+#include "runner/song_task.h"
 #include "texts/run_texts.h"
 
 // Icons of the message boxes a run shows.
@@ -22,9 +22,18 @@ struct RunProgress {
     int nFound = 0;           // songs whose words were kept
 };
 
-// Besides what the job asks of it (the overwrite question and the list):
-class RunView : public CJobView {
+class RunView {
 public:
+    virtual ~RunView() = default;
+    // Asks whether the existing file `outputName` may be replaced.
+    virtual OverwriteAnswer AskOverwrite(const CString& outputName) = 0;
+    // Adds an entry to the sorted found-lyrics list and selects it.
+    virtual void AddFoundLyric(const CString& entry) = 0;
+    // Called as the stop request is asked, before each block a scan on the
+    // run's thread reads, each folder the subfolder collection enters and
+    // while the run waits for its songs: nothing new is to be shown, and a
+    // view may write out what has waited long enough.
+    virtual void StillWorking() {}
     // Shows where the run stands: as it starts, and as each file is taken and done.
     virtual void UpdateBoxes(const RunProgress& progress) = 0;
     // Where the run stands once a song is counted, before what became of it
@@ -34,6 +43,10 @@ public:
     virtual void ResetFoundLyrics() = 0;
     // The folder box's text.
     virtual void ShowFolder(const CString& folder) = 0;
+    // The run scans `folder` from now on: the start folder, then each
+    // subfolder as it is taken. The run itself never needs it as the
+    // working directory; the window makes it that, as it always has.
+    virtual void EnterFolder(const CString&) {}
     // Shows an error met during a run; the run goes on after it.
     virtual void ShowRunError(const CString& text) = 0;
     virtual void ShowMessage(const CString& text, RunText caption, MessageIcon icon) = 0;

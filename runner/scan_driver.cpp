@@ -15,30 +15,9 @@ FolderStep NextStep(FolderStep step)
 
 }  // namespace
 
-void CLyricsRun::ReportError(const CString& text)
-{
-    m_bErrorShown = TRUE;
-    m_view.ShowRunError(text);
-}
-
 void CLyricsRun::ReportBadFolder(const CString& folder)
 {
     ReportError(FormatRunText(kTextBadSubfolder, folder));
-}
-
-void CLyricsRun::ReportOutcome(ExtractOutcome outcome, const char* file, const char* output, int nError)
-{
-    CString text;
-    switch (DescribeOutcome(outcome, file, output, nError, &text)) {
-    case kMessageError:
-        ReportError(text);
-        break;
-    case kMessageNotice:
-        m_view.ShowMessage(text, kCaptionNotice, kIconInformation);
-        break;
-    case kMessageNone:
-        break;
-    }
 }
 
 void CLyricsRun::ScanTick()
@@ -59,7 +38,7 @@ void CLyricsRun::ScanTick()
     // waits for the next tick, or after the last pattern to the next folder at once.
     if (m_step != kStepDone) {
         BOOL bFailed = FALSE;
-        m_hFind = fs::FindFirst(fs::kSongPatterns[m_step], &m_findData, &bFailed);
+        m_hFind = fs::FindFirst(fs::JoinPath(m_strCurFolder, fs::kSongPatterns[m_step]), &m_findData, &bFailed);
         if (m_hFind != fs::kNoSearch) {
             ExamineEntry();
             return;
@@ -80,58 +59,25 @@ void CLyricsRun::ScanTick()
 
 void CLyricsRun::ExamineEntry()
 {
-    ExtractResult result = ExtractLyrics(m_findData.cFileName);
-    // A file whose text gets its name in the background is told once that is
-    // done, and the messages of the files before a file come before its own.
-    if (result.outcomes[kFileText] != kOutcomePending) {
-        if (CallsForMessage(result))
-            FinishPending();
-        ReportResult(result);
-    }
-    // A text that bears its name is listed by the next file at the latest.
-    FinishKeptPending();
+    HandSong(m_findData.cFileName);
+    // What became of the songs made already is told now, the rest later.
+    TakeResults(FALSE);
     m_nExamined++;
     ProgressChanged();
 }
 
-BOOL CLyricsRun::CallsForMessage(const ExtractResult& result)
-{
-    CString text;
-    for (int i = 0; i < kSongFiles; i++) {
-        if (DescribeOutcome(result.outcomes[i], "", "", 0, &text) != kMessageNone)
-            return TRUE;
-    }
-    return FALSE;
-}
-
-void CLyricsRun::ReportResult(const ExtractResult& result)
-{
-    const ExtractOutcome text = result.outcomes[kFileText];
-    ReportOutcome(text, result.strFile,
-                  text == kOutcomeNameOfEarlier ? EarlierSongNotice(result) : result.names[kFileText],
-                  result.errors[kFileText]);
-    BOOL bMissingTold = FALSE;
-    for (int i = kFileText + 1; i < kSongFiles; i++) {
-        ExtractOutcome outcome = result.outcomes[i];
-        if (outcome == kOutcomeNoTimes || outcome == kOutcomeTooBigForTimes) {
-            // A song without times is told once, for all the timed files it does not get.
-            if (!bMissingTold)
-                ReportOutcome(outcome, result.strFile, MissingTimedFiles(result, result.strFile), 0);
-            bMissingTold = TRUE;
-        } else {
-            ReportOutcome(outcome, result.strFile, result.names[i], result.errors[i]);
-        }
-    }
-}
-
 void CLyricsRun::TakeNextFolder()
 {
+    // A folder's songs are told before the next folder is named.
+    Settle();
     int last = m_subfolders.GetSize() - 1;
     m_step = kStepMid;
     m_strCurFolder = m_subfolders[last];
-    BOOL bEntered = fs::SetCurrentDir(m_strCurFolder);
+    BOOL bEntered = fs::CanEnter(m_strCurFolder);
     m_view.ShowFolder(m_strCurFolder);
-    if (!bEntered) {
+    if (bEntered) {
+        m_view.EnterFolder(m_strCurFolder);
+    } else {
         ReportBadFolder(m_strCurFolder);
         m_step = kStepDone;
     }
@@ -141,7 +87,7 @@ void CLyricsRun::TakeNextFolder()
 // Called when the run's last folder is finished.
 void CLyricsRun::EndRun()
 {
-    FinishPending();
+    Settle();
     m_bRunning = FALSE;
     m_view.SetIdleState(TRUE);
     m_view.ShowFolder(m_strStartFolder);

@@ -18,7 +18,7 @@ void CLyricsRun::CollectSubfolders(CString path)
 // down, so a deep tree needs no more open files than a flat one.
 void CLyricsRun::CollectBelow(const CString& path, FolderSet& seen)
 {
-    if (!fs::SetCurrentDir(path)) {
+    if (!fs::CanEnter(path)) {
         ReportBadFolder(path);
         return;
     }
@@ -26,7 +26,7 @@ void CLyricsRun::CollectBelow(const CString& path, FolderSet& seen)
     std::vector<CString> children;
     BOOL bFailed = FALSE;
     fs::FindData entry;
-    fs::FindHandle search = fs::FindFirst("*", &entry, &bFailed);
+    fs::FindHandle search = fs::FindFirst(fs::JoinPath(path, "*"), &entry, &bFailed);
     if (search != fs::kNoSearch) {
         do {
             if (fs::IsSubfolder(entry))

@@ -83,7 +83,6 @@ void MakeTree(TempTree& tree)
     tree.File("timed" + kSep + "t4.txt", "old");
     for (int i = 0; i < 3; i++) {
         tree.File("full" + kSep + "f" + std::to_string(i) + ".kar", TimedSong(8, 'l'));
-        tree.File("taken" + kSep + "g" + std::to_string(i) + ".kar", TimedSong(8, 'm'));
     }
     tree.File("sub" + kSep + "c.mid", songs::Kept('g'));
     tree.File("sub" + kSep + "deeper" + kSep + "d.kar", songs::Kept('h'));
@@ -134,14 +133,12 @@ protected:
     }
 };
 
-// Settings that keep in the background; whatever the machine's processors,
-// songs with timed forms go to workers.
-RunSettings InBackground(const SongOptions& options = SongOptions(), StopRequest pfnStop = nullptr)
+// Settings that make the songs on three threads, whatever the machine's processors.
+RunSettings OnThreads(const SongOptions& options = SongOptions(), StopRequest pfnStop = nullptr)
 {
     RunSettings settings = StopSettings(pfnStop);
     settings.songOptions = options;
-    settings.bKeepInBackground = TRUE;
-    settings.nSongWorkers = 3;
+    settings.nThreads = 3;
     return settings;
 }
 
@@ -158,7 +155,9 @@ bool InFolder(int dir, const char* name)
 }
 
 // A disk that is full in the folder "full", and slow in "many", so that the
-// texts kept in the background pile up there.
+// songs made on threads pile up there; in "taken", another program gives
+// g0.kar's text file its name as the text's file is made, after the policy
+// looked at the name.
 int OpenUnnamedOnAFullOrSlowDisk(int dir, const char* folder, mode_t mode)
 {
     if (InFolder(dir, "full")) {
@@ -167,6 +166,11 @@ int OpenUnnamedOnAFullOrSlowDisk(int dir, const char* folder, mode_t mode)
     }
     if (InFolder(dir, "many"))
         usleep(2000);
+    if (InFolder(dir, "taken")) {
+        int taken = openat(dir, "g0.txt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (taken >= 0)
+            close(taken);
+    }
     return openat(dir, folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
@@ -177,17 +181,6 @@ NamingCalls OnAFullOrSlowDisk()
     return calls;
 }
 #endif
-
-// Asked while a song is scanned: another program takes the name of
-// taken/g0.kar's text file meanwhile.
-const CFakeRun* g_pTaking = nullptr;
-
-BOOL TakeNameDuringScan()
-{
-    if (g_pTaking && std::string(g_pTaking->CurrentFile()) == "g0.kar" && !fs::Exists("g0.txt"))
-        std::ofstream("g0.txt") << "taken";
-    return FALSE;
-}
 
 struct RunSeen {
     std::vector<std::string> shown;
@@ -210,17 +203,15 @@ RunSeen RunOverTree(OverwritePolicy policy, BOOL bBackground, SongForms kind)
     options.bUtf8 = kind != kPlainText;
     options.bLrc = options.bAss = kind == kTimedForms;
     EXPECT_TRUE(options.SetFromCode("auto"));
-    RunSettings settings = InBackground(options, TakeNameDuringScan);
-    settings.bKeepInBackground = bBackground;
+    RunSettings settings = OnThreads(options);
+    settings.nThreads = bBackground ? 3 : 0;
     CLoggedRun run(settings);
     run.answers = {kAnswerYes, kAnswerNo, kAnswerYes, kAnswerNo};
 #if !defined(_WIN32)
     run.Committer().SetNamingCalls(OnAFullOrSlowDisk());
 #endif
-    g_pTaking = &run;
     EXPECT_TRUE(run.StartRun(tree.Root().c_str(), TRUE, policy));
     run.RunToEnd();
-    g_pTaking = nullptr;
     RunSeen seen;
     seen.shown = run.shown;
     seen.texts = Texts(tree);
@@ -239,19 +230,14 @@ TEST(BackgroundKeep, GivesWhatARunKeepingEachTextInTurnGives)
         SongForms forms;
     } cases[] = {
         {"replace all", kPolicyReplaceAll, kPlainText},
-        // Windows keeps every text in turn: one case shows that asking for
-        // the background changes nothing there.
-#if !defined(_WIN32)
         {"skip all", kPolicySkipAll, kPlainText},
         {"ask", kPolicyAsk, kPlainText},
         {"UTF-8, replace all", kPolicyReplaceAll, kUtf8Text},
         {"UTF-8, ask", kPolicyAsk, kUtf8Text},
-        // Made and kept by the song workers, but for a form whose name the
-        // question must wait for.
+        // A form whose name is taken waits for its question until the song's text is listed.
         {"timed forms, replace all", kPolicyReplaceAll, kTimedForms},
         {"timed forms, skip all", kPolicySkipAll, kTimedForms},
         {"timed forms, ask", kPolicyAsk, kTimedForms},
-#endif
     };
     for (const auto& c : cases) {
         RunSeen inTurn = RunOverTree(c.policy, FALSE, c.forms);
@@ -267,6 +253,41 @@ TEST(BackgroundKeep, GivesWhatARunKeepingEachTextInTurnGives)
     }
 }
 
+#if !defined(_WIN32)
+// A name that another program takes while the song is made: the song keeps
+// the policy it was handed with, on a thread as in turn.
+TEST(BackgroundKeep, NameTakenWhileASongIsMadeIsToldByThePolicyItWasHandedWith)
+{
+    const struct {
+        OverwritePolicy policy;
+        std::vector<std::string> shown;
+        int left;
+    } cases[] = {
+        {kPolicyAsk, {"error: ERRORE: impossibile scrivere il file g0.txt"}, 0},
+        {kPolicyReplaceAll, {"error: ERRORE: impossibile scrivere il file g0.txt"}, 0},
+        {kPolicySkipAll, {}, 1},
+    };
+    for (const auto& c : cases) {
+        for (int nThreads : {0, 3}) {
+            TempTree tree;
+            tree.File("taken" + kSep + "g0.kar", TimedSong(8, 'm'));
+            SongOptions options;
+            options.bUtf8 = options.bLrc = TRUE;
+            RunSettings settings = OnThreads(options);
+            settings.nThreads = nThreads;
+            CLoggedRun run(settings);
+            run.Committer().SetNamingCalls(OnAFullOrSlowDisk());
+            ASSERT_TRUE(run.StartRun(tree.Path("taken").c_str(), FALSE, c.policy));
+            run.RunToEnd();
+            EXPECT_EQ(run.shown, c.shown) << c.policy << " " << nThreads;
+            EXPECT_EQ(run.FilesLeft(), c.left) << c.policy << " " << nThreads;
+            EXPECT_EQ(tree.Read("taken" + kSep + "g0.txt"), "") << c.policy << " " << nThreads;
+            EXPECT_FALSE(tree.Exists("taken" + kSep + "g0.lrc")) << c.policy << " " << nThreads;
+        }
+    }
+}
+#endif
+
 TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
 {
     // Plain texts go to the committer's thread, songs with timed lyrics to the workers.
@@ -277,7 +298,7 @@ TEST(BackgroundKeep, StoppedRunListsEveryTextThatGotItsName)
                 tree.File("s" + std::to_string(i) + ".mid", bTimed ? TimedSong(8, 'a') : songs::Kept());
             SongOptions options;
             options.bLrc = bTimed;
-            CFakeRun run(InBackground(options));
+            CFakeRun run(OnThreads(options));
             ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
             for (int i = 0; i < ticks; i++)
                 run.ScanTick();
@@ -304,7 +325,7 @@ TEST(BackgroundKeep, RunDroppedWhileItsSongsAreMadeKeepsThemWhole)
     {
         SongOptions options;
         options.bLrc = options.bAss = TRUE;
-        CFakeRun dropped(InBackground(options));
+        CFakeRun dropped(OnThreads(options));
         ASSERT_TRUE(dropped.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
         for (int i = 0; i < 6; i++)
             dropped.ScanTick();
@@ -338,12 +359,12 @@ TEST(BackgroundKeep, RunDroppedPartWayLeavesNoResultToTheNext)
     tree.File("full" + kSep + "b.mid", songs::Kept('b'));
     tree.File("next" + kSep + "c.mid", songs::Kept('c'));
     {
-        CFakeRun dropped(InBackground());
+        CFakeRun dropped(OnThreads());
         dropped.Committer().SetNamingCalls(OnAFullOrSlowDisk());
         ASSERT_TRUE(dropped.StartRun(tree.Path("full").c_str(), FALSE, kPolicyReplaceAll));
         dropped.ScanTick();
     }
-    CFakeRun next(InBackground());
+    CFakeRun next(OnThreads());
     next.Committer().SetNamingCalls(OnAFullOrSlowDisk());
     ASSERT_TRUE(next.StartRun(tree.Path("next").c_str(), FALSE, kPolicyReplaceAll));
     next.RunToEnd();
@@ -352,25 +373,6 @@ TEST(BackgroundKeep, RunDroppedPartWayLeavesNoResultToTheNext)
     // c.mid and its text; a.mid and b.mid alone on the full disk.
     EXPECT_EQ(tree.CountEntries("next"), 2);
     EXPECT_EQ(tree.CountEntries("full"), 2);
-}
-
-TEST(BackgroundKeep, ATextThatBearsItsNameIsListedByTheNextFile)
-{
-    TempTree tree;
-    tree.File("a.mid", songs::Kept('a'));
-    tree.File("b.mid", songs::Kept('b'));
-    CFakeRun run(InBackground());
-    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
-    // The first song, its text handed to the thread. The thread may keep it
-    // before the tick ends, and the tick then lists it at once.
-    run.ScanTick();
-    for (int i = 0; i < 500 && run.kept.empty() && run.Committer().KeptReady() == 0; i++)
-        usleep(10000);
-    EXPECT_TRUE(!run.kept.empty() || run.Committer().KeptReady() > 0);
-    run.ScanTick();
-    EXPECT_FALSE(run.kept.empty());
-    run.RunToEnd();
-    EXPECT_EQ(run.kept.size(), 2u);
 }
 #endif
 
@@ -384,7 +386,8 @@ BOOL NoteLongScan()
 {
     if (g_pWatched && std::string(g_pWatched->CurrentFile()) == "long.kar" && g_nListedBeforeLongScan < 0) {
         g_nListedBeforeLongScan = static_cast<int>(g_pWatched->kept.size());
-        g_bNamedBeforeLongScan = fs::Exists("a.txt") && fs::Exists("b.txt");
+        const CString folder = g_pWatched->m_strCurFolder;
+        g_bNamedBeforeLongScan = fs::Exists(fs::JoinPath(folder, "a.txt")) && fs::Exists(fs::JoinPath(folder, "b.txt"));
     }
     return FALSE;
 }
@@ -396,7 +399,10 @@ TEST(BackgroundKeep, TextsBeforeALongScanBearTheirNamesAndAreListedFirst)
     tree.File("b.mid", songs::Kept('b'));
     // Megabytes of nothing: a scan of many blocks.
     tree.File("long.kar", "MThd" + std::string(3 << 20, '\0'));
-    CFakeRun run(InBackground(SongOptions(), NoteLongScan));
+    // In turn, the long song's scan asks the stop request between its blocks.
+    RunSettings settings = OnThreads(SongOptions(), NoteLongScan);
+    settings.nThreads = 0;
+    CFakeRun run(settings);
     g_pWatched = &run;
     ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyReplaceAll));
     run.RunToEnd();

@@ -218,15 +218,28 @@ TEST_F(ExtractionForms, NoTimesOnlyTheTextAndANotice)
     }
 }
 
-// The notice of a song's forms comes with the song counted, and its file not yet done.
+// The notice of a song's forms comes with the song counted: made in turn,
+// before its file is done; on threads, at the latest at the end of its folder.
 TEST_F(ExtractionForms, NoticeComesWithItsSongCounted)
 {
-    tree.File("song.kar", "MTrx" + KaraokeSong().substr(4));
-    ASSERT_TRUE(run->StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
-    run->RunToEnd();
-    ASSERT_EQ(run->messages.size(), 1u);
-    EXPECT_EQ(run->boxesAtMessages, std::vector<std::string>{"song.kar 0 1"});
-    EXPECT_EQ(run->told.nExamined, 1);
+    for (int nThreads : {0, 2}) {
+        TempTree own;
+        own.File("song.kar", "MTrx" + KaraokeSong().substr(4));
+        RunSettings settings;
+        settings.songOptions = options;
+        settings.nThreads = nThreads;
+        CFakeRun fresh(settings);
+        ASSERT_TRUE(fresh.StartRun(own.Root().c_str(), FALSE, kPolicyAsk));
+        fresh.RunToEnd();
+        ASSERT_EQ(fresh.messages.size(), 1u);
+        ASSERT_EQ(fresh.boxesAtMessages.size(), 1u);
+        if (nThreads == 0)
+            EXPECT_EQ(fresh.boxesAtMessages[0], "song.kar 0 1");
+        else
+            EXPECT_TRUE(fresh.boxesAtMessages[0] == "song.kar 0 1" || fresh.boxesAtMessages[0] == "song.kar 1 1")
+                << fresh.boxesAtMessages[0];
+        EXPECT_EQ(fresh.told.nExamined, 1);
+    }
 }
 
 TEST_F(ExtractionForms, TooLittleTextGivesNeitherFile)

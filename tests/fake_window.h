@@ -66,11 +66,13 @@ private:
     }
 };
 
-// Settings whose stop request is pfnStop.
+// Settings whose stop request is pfnStop, asked between the blocks of every
+// scan: the songs are made in turn.
 inline RunSettings StopSettings(StopRequest pfnStop)
 {
     RunSettings settings;
     settings.pfnStopRequested = pfnStop;
+    settings.nThreads = 0;
     return settings;
 }
 
@@ -81,9 +83,6 @@ public:
         : CLyricsRun(static_cast<RunView&>(*this), settings)
     {
     }
-
-    // As if the run had listed n text files, to see whether a new one starts from none.
-    void PretendListed(int n) { m_nLyricsFound = n; }
 
     // Ticks until the run stops its timer; returns the number of ticks.
     int RunToEnd(int maxTicks = 100000)

@@ -1,9 +1,9 @@
 // The processors a run counts are those its affinity mask lets it use, as
-// taskset or a container's cpuset leaves them, and the song workers follow.
+// taskset or a container's cpuset leaves them, and the executor's threads follow.
 #include <gtest/gtest.h>
 
 #include "platform/processors.h"
-#include "runner/song_workers.h"
+#include "runner/song_executor.h"
 
 #if !defined(_WIN32)
 #include <sched.h>
@@ -40,14 +40,14 @@ TEST(UsableProcessors, AreThoseOfTheAffinityMask)
     ASSERT_GE(all, 1);
     const struct {
         int held;
-        int workers;   // with three or more, one a processor but the run's own
-    } cases[] = {{1, 0}, {2, 0}, {3, 2}, {4, 3}};
+        int threads;   // one a processor
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {9, 8}};
     for (const auto& c : cases) {
         if (c.held > all)
             continue;
         HeldToProcessors held(c.held);
         EXPECT_EQ(UsableProcessors(), c.held);
-        EXPECT_EQ(CSongWorkers::ThreadsForMachine(), c.workers) << c.held;
+        EXPECT_EQ(CSongExecutor::ThreadsForMachine(), c.threads) << c.held;
     }
     EXPECT_EQ(UsableProcessors(), all);
 }

@@ -296,9 +296,11 @@ TEST(SubfolderCollector, FolderThatCannotBeEnteredOrListedIsReportedTwice)
 TEST(RunSetup, FolderThatIsNotValidIsRefusedAfterTheReset)
 {
     TempTree tree;
+    tree.File("vecchio.mid", songs::Kept());
     CFakeRun run;
-    run.list = {"vecchio.txt"};
-    run.PretendListed(5);
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
+    run.RunToEnd();
+    ASSERT_EQ(run.LyricsFound(), 1);
     std::string missing = tree.Path("manca");
     EXPECT_FALSE(run.StartRun(missing.c_str(), TRUE, kPolicyAsk));
     EXPECT_FALSE(run.bTimer);
@@ -351,13 +353,15 @@ TEST(RunSetup, FolderOnAnOpticalDriveIsRefusedBeforeAnyReset)
     const char* cdrom = "R:\\Musica";
     if (fs::GetFolderDriveType(cdrom) != fs::kDriveCdrom)
         GTEST_SKIP() << "no CD-ROM drive R: here";
+    TempTree tree;
+    tree.File("vecchio.mid", songs::Kept());
     CFakeRun run;
-    run.list = {"vecchio.txt"};
-    run.PretendListed(5);
+    ASSERT_TRUE(run.StartRun(tree.Root().c_str(), FALSE, kPolicyAsk));
+    run.RunToEnd();
     EXPECT_FALSE(run.StartRun(cdrom, FALSE, kPolicyAsk));
     EXPECT_EQ(run.messages, std::vector<std::string>{"Avviso: Impossibile creare i file di testo nel CDROM!"});
     EXPECT_EQ(run.list, std::vector<std::string>{"vecchio.txt"});
-    EXPECT_EQ(run.LyricsFound(), 5);
+    EXPECT_EQ(run.LyricsFound(), 1);
     EXPECT_FALSE(run.bTimer);
 }
 

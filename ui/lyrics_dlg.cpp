@@ -318,6 +318,13 @@ void CLyricsDlg::ShowFolder(const CString& folder)
     m_editFolder.SetWindowText(folder);
 }
 
+// Each folder scanned is the working directory in turn, and the last stays
+// it: a program started from the window later starts there.
+void CLyricsDlg::EnterFolder(const CString& folder)
+{
+    fs::SetCurrentDir(folder);
+}
+
 void CLyricsDlg::SetIdleState(BOOL bIdle)
 {
     EnableMenuItem(GetSystemMenu(FALSE), IDM_OPTIONS, MF_BYCOMMAND | (bIdle ? MF_ENABLED : MF_GRAYED));

@@ -42,6 +42,7 @@ protected:
     void AddFoundLyric(const CString& entry) override;
     void ResetFoundLyrics() override;
     void ShowFolder(const CString& folder) override;
+    void EnterFolder(const CString& folder) override;
     void SetIdleState(BOOL bIdle) override;
     void SetCollecting(BOOL bCollecting) override;
     void FocusExtractButton() override;
