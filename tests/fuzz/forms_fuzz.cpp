@@ -3,8 +3,8 @@
 // stamps that never go backwards, each line's syllables exactly its text
 // line, a Dialogue whose sweeps add up to its length, the JSON of the melody's
 // notes paired with the syllables valid JSON in UTF-8, CD+G graphics of whole
-// packets of the format's instructions, an hour long at most, with no
-// syllable changed before its time; the song pipeline must
+// packets of the format's instructions, tiles inside the border, an hour long
+// at most; the song pipeline must
 // give the same files from the stream and from memory; and the file scanned
 // in memory must give what the stream gives, with each variant of the search
 // between events as byte by byte.
