@@ -146,8 +146,8 @@ CdgScreen LayOutCdgScreen(const TimedLyrics& song, int64_t offset, const std::ve
                 if (syllableOf[k] < 0) {
                     syllableOf[k] = static_cast<int>(screen.syllables.size());
                     const size_t s = line.nFirst + k;
-                    screen.syllables.push_back({s, ShiftTime(song.syllables[s].nTime, offset),
-                                                s < singers.size() ? singers[s] : 0, {}});
+                    screen.syllables.push_back(
+                        {ShiftTime(song.syllables[s].nTime, offset), s < singers.size() ? singers[s] : 0, {}});
                 }
                 std::vector<CdgPiece>& pieces = screen.syllables[static_cast<size_t>(syllableOf[k])].pieces;
                 if (pieces.empty() || pieces.back().nLine != index)

@@ -49,8 +49,7 @@ struct CdgPiece {
 
 // A syllable with pixels to change when it is sung; in the song's order.
 struct CdgSyllable {
-    size_t nSyllable;   // in TimedLyrics::syllables
-    int64_t nTime;      // moved by the offset
+    int64_t nTime;                  // moved by the offset
     int nSinger;
     std::vector<CdgPiece> pieces;   // one, or two for a syllable broken across lines
 };
