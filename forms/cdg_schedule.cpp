@@ -9,23 +9,31 @@
 #include <utility>
 #include <vector>
 
-const CdgColour kCdgColourTable[kCdgColours] = {
-    {0, 0, 5},      // dark blue
-    {15, 15, 15},   // white
-    {15, 12, 0},    // gold
-    {0, 13, 15},    // sky blue
-    {15, 6, 12},    // pink
-    {5, 15, 4},     // green
-    {15, 8, 2},     // orange
-    {11, 8, 15},    // violet
-    // The colours about to change show as the unsung words until they do.
-    {15, 15, 15}, {15, 15, 15}, {15, 15, 15}, {15, 15, 15},
-    {15, 15, 15}, {15, 15, 15}, {15, 15, 15}, {15, 15, 15},
+const CdgColour kCdgSungColourTable[kCdgSungColours] = {
+    {15, 13, 0},    // gold
+    {0, 11, 15},    // sky blue
+    {15, 6, 11},    // pink
+    {7, 15, 0},     // chartreuse
+    {15, 4, 0},     // orange red
+    {14, 8, 14},    // violet
+    {4, 13, 12},    // turquoise
+    {15, 6, 4},     // tomato
+    {14, 14, 8},    // khaki
+    {3, 12, 3},     // lime green: together
 };
 
-int CdgSungColour(int singer)
+namespace {
+
+int PaletteOf(int singer)
 {
-    return kCdgFirstSung + (singer % kCdgSingerColours + kCdgSingerColours) % kCdgSingerColours;
+    return (singer % kCdgSungColours + kCdgSungColours) % kCdgSungColours;
+}
+
+}  // namespace
+
+const CdgColour& CdgSungColour(int singer)
+{
+    return kCdgSungColourTable[PaletteOf(singer)];
 }
 
 int64_t CdgPacketOf(int64_t us)
@@ -87,7 +95,11 @@ private:
     void PutColours();
     void Put(const TileOp& op);
     bool Flip(int64_t packet);
-    int Ready(size_t syllable) const { return kCdgFirstReady + static_cast<int>(syllable % kCdgReadyColours); }
+    void PlanColours();
+    // The ready colour of the syllable `order`-th to change, and its place
+    // among the ready colours.
+    size_t ReadyPlace(size_t order) const { return order % m_readies.size(); }
+    int Ready(size_t order) const { return m_readies[ReadyPlace(order)]; }
 
     const CdgScreen& m_screen;
     std::string& m_out;
@@ -101,7 +113,9 @@ private:
     std::vector<size_t> m_moveTasks;
     std::vector<size_t> m_resets;      // each ready colour's reset for its next syllable, or kNone
     std::vector<bool> m_dirty;         // each ready colour free of pixels but still shown as sung
-    CdgColour m_high[kCdgReadyColours] = {};
+    CdgColour m_colours[kCdgColours] = {};   // the table as last loaded, or about to be
+    int m_sung[kCdgSungColours] = {};        // each sung colour's place in it, for the song's singers
+    std::vector<int> m_readies;              // the places of the colours about to change
     size_t m_nNextFlip = 0;
     size_t m_nOpen = 0;                // tasks not done
     CdgSummary m_summary;
@@ -120,6 +134,7 @@ void CPlanner::Plan()
     const std::vector<CdgSyllable>& syllables = m_screen.syllables;
     std::vector<size_t> draws(lines.size()), clears(lines.size(), kNone);
     std::vector<std::vector<size_t>> lineMoves(lines.size());
+    PlanColours();
     for (size_t i = 0; i < lines.size(); i++) {
         const CdgScreenLine& line = lines[i];
         draws[i] = AddTask(CdgPacketOf(line.nShow), CdgPacketOf(line.nStart));
@@ -167,16 +182,17 @@ void CPlanner::Plan()
         m_times[k] = std::max(CdgPacketOf(after[m_order[k]]), k ? m_times[k - 1] : 0);
     m_ready.assign(syllables.size(), false);
     m_moveTasks.resize(syllables.size());
-    m_resets.assign(kCdgReadyColours, kNone);
-    m_dirty.assign(kCdgReadyColours, false);
+    m_resets.assign(m_readies.size(), kNone);
+    m_dirty.assign(m_readies.size(), false);
     std::vector<size_t> firstMoves(syllables.size());
     for (size_t s = 0; s < syllables.size(); s++) {
         const CdgSyllable& syllable = syllables[m_order[s]];
         const int ready = Ready(s);
-        const int sung = CdgSungColour(syllable.nSinger);
+        const int sung = m_sung[PaletteOf(syllable.nSinger)];
         firstMoves[s] = AddTask(0, m_times[s]);
         m_tasks[firstMoves[s]].nReadies = static_cast<int>(s);
-        m_moveTasks[s] = AddTask(0, s + kCdgReadyColours < syllables.size() ? m_times[s + kCdgReadyColours] : kNever);
+        const size_t next = s + m_readies.size();   // the next to take its ready colour
+        m_moveTasks[s] = AddTask(0, next < syllables.size() ? m_times[next] : kNever);
         m_tasks[m_moveTasks[s]].nWaits = 1;   // its change
         for (const CdgPiece& piece : syllable.pieces) {
             const int row = lines[static_cast<size_t>(piece.nLine)].nRow;
@@ -192,12 +208,12 @@ void CPlanner::Plan()
                 Wait(firstMoves[s], draws[piece.nLine]);
             lineMoves[static_cast<size_t>(piece.nLine)].push_back(m_moveTasks[s]);
         }
-        if (s >= kCdgReadyColours) {
+        if (s >= m_readies.size()) {
             // Its ready colour, shown as sung for the syllable before, is
             // shown as unsung again before its pixels move there.
             const size_t reset = AddTask(0, m_times[s]);
-            m_tasks[reset].nResets = ready - kCdgFirstReady;
-            Wait(reset, m_moveTasks[s - kCdgReadyColours]);
+            m_tasks[reset].nResets = static_cast<int>(ReadyPlace(s));
+            Wait(reset, m_moveTasks[s - m_readies.size()]);
             Wait(firstMoves[s], reset);
         }
     }
@@ -223,7 +239,7 @@ void CPlanner::Plan()
 void CPlanner::AddDraws(const CdgScreenLine& line, std::vector<TileOp>& ops) const
 {
     for (const CdgTile& tile : line.tiles) {
-        ops.push_back({false, kCdgBackground, line.bSungColour ? kCdgFirstSung : kCdgUnsung, line.nRow, tile.nColumn, {}});
+        ops.push_back({false, kCdgBackground, line.bSungColour ? m_sung[0] : kCdgUnsung, line.nRow, tile.nColumn, {}});
         std::memcpy(ops.back().rows, tile.rows, sizeof tile.rows);
     }
 }
@@ -235,6 +251,31 @@ size_t CPlanner::AddClear(const CdgScreenLine& line)
     for (const CdgTile& tile : line.tiles)
         m_tasks[clear].ops.push_back({false, kCdgBackground, kCdgBackground, line.nRow, tile.nColumn, {}});
     return clear;
+}
+
+// The table's places: the sung colours of the song's singers (the first
+// singer's always, for the title) from 2 on, those past the lower half's
+// from 15 down, and the other places of the upper half for the syllables
+// about to change, which one load of the upper half shows in their sung
+// colours.
+void CPlanner::PlanColours()
+{
+    bool used[kCdgSungColours] = {true};
+    for (const CdgSyllable& s : m_screen.syllables)
+        used[PaletteOf(s.nSinger)] = true;
+    m_colours[kCdgBackground] = kCdgBackgroundColour;
+    m_colours[kCdgUnsung] = kCdgUnsungColour;
+    int low = kCdgUnsung + 1, high = kCdgColours - 1;
+    for (int c = 0; c < kCdgSungColours; c++) {
+        if (!used[c])
+            continue;
+        m_sung[c] = low < 8 ? low++ : high--;
+        m_colours[m_sung[c]] = kCdgSungColourTable[c];
+    }
+    for (int place = 8; place <= high; place++) {
+        m_readies.push_back(place);
+        m_colours[place] = kCdgUnsungColour;
+    }
 }
 
 void CPlanner::Released(size_t task)
@@ -266,17 +307,17 @@ void CPlanner::Complete(size_t task)
 void CPlanner::PutColours()
 {
     // Every free colour is shown as unsung again.
-    for (int e = 0; e < kCdgReadyColours; e++) {
-        if (!m_dirty[static_cast<size_t>(e)])
+    for (size_t e = 0; e < m_readies.size(); e++) {
+        if (!m_dirty[e])
             continue;
-        m_dirty[static_cast<size_t>(e)] = false;
-        m_high[e] = kCdgColourTable[kCdgUnsung];
-        if (m_resets[static_cast<size_t>(e)] != kNone)
-            Complete(m_resets[static_cast<size_t>(e)]);
-        m_resets[static_cast<size_t>(e)] = kNone;
+        m_dirty[e] = false;
+        m_colours[m_readies[e]] = kCdgUnsungColour;
+        if (m_resets[e] != kNone)
+            Complete(m_resets[e]);
+        m_resets[e] = kNone;
     }
     unsigned char packet[kCdgPacketSize];
-    PutCdgColours(packet, true, m_high);
+    PutCdgColours(packet, true, m_colours + 8);
     m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
 }
 
@@ -295,7 +336,7 @@ bool CPlanner::Flip(int64_t packet)
     while (m_nNextFlip < m_times.size() && m_ready[m_nNextFlip] && m_times[m_nNextFlip] <= packet) {
         const size_t s = m_nNextFlip++;
         const CdgSyllable& syllable = m_screen.syllables[m_order[s]];
-        m_high[Ready(s) - kCdgFirstReady] = kCdgColourTable[CdgSungColour(syllable.nSinger)];
+        m_colours[Ready(s)] = CdgSungColour(syllable.nSinger);
         const int64_t late = packet - CdgPacketOf(syllable.nTime);
         if (late > 0) {
             m_summary.nLate++;
@@ -315,8 +356,6 @@ bool CPlanner::Flip(int64_t packet)
 
 CdgSummary CPlanner::Run(int64_t length)
 {
-    for (int i = 0; i < kCdgReadyColours; i++)
-        m_high[i] = kCdgColourTable[kCdgFirstReady + i];
     Plan();
     const int64_t end = CdgPacketOf(length);
     m_out.reserve(m_out.size() + static_cast<size_t>(std::max<int64_t>(end, 0) + 8) * kCdgPacketSize);
@@ -325,7 +364,7 @@ CdgSummary CPlanner::Run(int64_t length)
     m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
     PutCdgBorderPreset(packet, kCdgBackground);
     m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
-    PutCdgColours(packet, false, kCdgColourTable);
+    PutCdgColours(packet, false, m_colours);
     m_out.append(reinterpret_cast<const char*>(packet), kCdgPacketSize);
     PutColours();
     int64_t n = 4;

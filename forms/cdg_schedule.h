@@ -4,8 +4,8 @@
 // their own that the table still shows as the unsung one, and at its time
 // one packet of the colour table shows that colour as the sung one. Its
 // pixels then move to the singer's own sung colour, which frees that colour
-// for a later syllable. Eight such colours let eight syllables be ready
-// ahead; the packets go earliest time first, and the syllables change in
+// for a later syllable. Eight such colours (four in a song of ten singers)
+// let as many syllables be ready ahead; the packets go earliest time first, and the syllables change in
 // the order of their times (two singers' lines sung at once, together).
 //
 // A song that sings faster than the packets can follow has a syllable that
@@ -19,19 +19,22 @@
 
 #include "forms/cdg_layout.h"
 
-// The colour table: the background, the unsung words, a sung colour for
-// each of six singers (a singer's number modulo six), and the eight colours
-// of syllables about to change.
+// The colour table: the background (0), the unsung words (1), the sung
+// colour of each singer the song has, and the rest, eight at most and four
+// at least, for syllables about to change.
 const int kCdgBackground = 0;
 const int kCdgUnsung = 1;
-const int kCdgFirstSung = 2;
-const int kCdgSingerColours = 6;
-const int kCdgFirstReady = 8;
-const int kCdgReadyColours = 8;
-extern const CdgColour kCdgColourTable[kCdgColours];
+const CdgColour kCdgBackgroundColour = {0, 0, 5};   // dark blue
+const CdgColour kCdgUnsungColour = {15, 15, 15};    // white
+// The sung colours: one for each of nine singers, as the karaoke subtitles
+// colour them, and one for syllables that several sing together.
+const int kCdgSungColours = 10;
+const int kCdgTogether = 9;
+extern const CdgColour kCdgSungColourTable[kCdgSungColours];
 
-// The colour number a singer's syllables change to.
-int CdgSungColour(int singer);
+// The colour a syllable of `singer` changes to: a singer's number modulo
+// kCdgSungColours, kCdgTogether for several singers at once.
+const CdgColour& CdgSungColour(int singer);
 
 // The packet, from the file's start, of a time in microseconds: the nearest.
 int64_t CdgPacketOf(int64_t us);

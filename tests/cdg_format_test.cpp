@@ -27,9 +27,8 @@ const unsigned char* Packet(const std::string& cdg, size_t n)
     return reinterpret_cast<const unsigned char*>(cdg.data()) + n * kCdgPacketSize;
 }
 
-int Rgb(int colour)
+int Rgb(const CdgColour& c)
 {
-    const CdgColour& c = kCdgColourTable[colour];
     return c.r << 8 | c.g << 4 | c.b;
 }
 
@@ -38,7 +37,7 @@ enum State { kBlank, kUnsung, kSung, kMixed };
 // The colours shown in a syllable's letters, the background aside.
 State StateOf(const CCdgScreen& screen, const CdgScreen& layout, const CdgSyllable& s)
 {
-    const int background = Rgb(kCdgBackground);
+    const int background = Rgb(kCdgBackgroundColour);
     int seen = -1;
     for (const CdgPiece& piece : s.pieces)
         for (int y = 0; y < kCdgTileHeight; y++)
@@ -52,7 +51,7 @@ State StateOf(const CCdgScreen& screen, const CdgScreen& layout, const CdgSyllab
             }
     if (seen < 0)
         return kBlank;
-    return seen == Rgb(kCdgUnsung) ? kUnsung : seen == Rgb(CdgSungColour(s.nSinger)) ? kSung : kMixed;
+    return seen == Rgb(kCdgUnsungColour) ? kUnsung : seen == Rgb(CdgSungColour(s.nSinger)) ? kSung : kMixed;
 }
 
 struct Encoded {
@@ -309,7 +308,8 @@ TEST_P(CdgTiming, ALineIsDrawnWithoutFlicker)
 
 INSTANTIATE_TEST_SUITE_P(Songs, CdgTiming,
                          ::testing::Values(TimingCase{"ordinary", cdg_songs::Ordinary()},
-                                           TimingCase{"duet", cdg_songs::Duet()}, TimingCase{"wide", cdg_songs::Wide()}, TimingCase{"fast", cdg_songs::Fast()},
+                                           TimingCase{"duet", cdg_songs::Duet()},
+                                           TimingCase{"singers", cdg_songs::Singers()}, TimingCase{"wide", cdg_songs::Wide()}, TimingCase{"fast", cdg_songs::Fast()},
                                            TimingCase{"many", cdg_songs::Many(300)},
                                            TimingCase{"empty", cdg_songs::Empty()}),
                          CaseName());

@@ -74,6 +74,22 @@ inline Case Duet()
     return c;
 }
 
+// Nine singers and the syllables they sing together, a line each: every
+// sung colour in the table, and four left for the syllables about to change.
+inline Case Singers()
+{
+    std::vector<timed::Line> lines;
+    Case c{"singers", {}, {}, false};
+    int64_t at = 100;
+    for (int singer = 0; singer < 10; singer++) {
+        lines.push_back(Line({"Can", "ta", "te ", "an", "co", "ra"}, at, 15));
+        c.singers.insert(c.singers.end(), 6, singer);
+        at = lines.back().end + 10;
+    }
+    c.song = timed::Song(lines);
+    return c;
+}
+
 // A line of words wider than the screen (72 letters), and a word wider than
 // it (60).
 inline Case Wide()

@@ -3,12 +3,13 @@
 # cdgraphics package from npm (the renderer of the Karaoke Eternal host),
 # installed into the build folder. For each of the songs that
 # versaro-cdg-write makes (an ordinary one of two singers, two singers at
-# once, lines wider than the screen, one faster than the packets allow,
-# 10,000 syllables, none), cdg_check.py checks each decoder's frames at the pixels: every syllable
-# changes to its singer's colour in the frame of its time and no tile changes
-# at any other time (a song faster than the packets: late, never early), and
-# both decoders draw the same frames. Skipped, and said so, without node and
-# npm or where the package cannot be installed.
+# once, nine singers and their chorus, lines wider than the screen, one
+# faster than the packets allow, 10,000 syllables, none), cdg_check.py checks
+# each decoder's frames at the pixels: every syllable changes to its
+# singer's colour in the frame of its time and no tile changes at any other
+# time (a song faster than the packets: late, never early), and both
+# decoders draw the same frames. Skipped, and said so, without node and npm
+# or where the package cannot be installed.
 # Usage: cdg_test.sh CDG_WRITE BUILD_DIR
 set -u
 write=$(realpath "$1")
@@ -32,7 +33,7 @@ fi
 
 "$write" "$work" >"$work/written.txt"
 check "the songs written" 0 $?
-for song in ordinary duet wide fast many empty; do
+for song in ordinary duet singers wide fast many empty; do
     # Every frame, but every twelfth (25 a second) of the long song.
     step=1
     [ "$song" = many ] && step=12

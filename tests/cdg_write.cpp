@@ -13,9 +13,8 @@
 
 namespace {
 
-std::string Rgb(int colour)
+std::string Rgb(const CdgColour& c)
 {
-    const CdgColour& c = kCdgColourTable[colour];
     return "[" + std::to_string(c.r * 17) + "," + std::to_string(c.g * 17) + "," + std::to_string(c.b * 17) + "]";
 }
 
@@ -23,8 +22,8 @@ std::string Expected(const cdg_songs::Case& c, const CdgSummary& summary)
 {
     const CdgScreen screen = LayOutCdgScreen(c.song, 0, c.singers);
     std::string j = "{\"packets\":" + std::to_string(summary.nPackets) + ",\"late\":" + std::to_string(summary.nLate)
-                    + ",\"may_be_late\":" + (c.bLate ? "true" : "false") + ",\"background\":" + Rgb(kCdgBackground)
-                    + ",\"unsung\":" + Rgb(kCdgUnsung) + ",\"lines\":[";
+                    + ",\"may_be_late\":" + (c.bLate ? "true" : "false") + ",\"background\":" + Rgb(kCdgBackgroundColour)
+                    + ",\"unsung\":" + Rgb(kCdgUnsungColour) + ",\"lines\":[";
     // The title lines after the song's, which the syllables' boxes count.
     std::vector<CdgScreenLine> lines = screen.lines;
     lines.insert(lines.end(), screen.titles.begin(), screen.titles.end());
@@ -66,7 +65,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    for (const cdg_songs::Case& c : {cdg_songs::Ordinary(), cdg_songs::Duet(), cdg_songs::Wide(), cdg_songs::Fast(),
+    for (const cdg_songs::Case& c : {cdg_songs::Ordinary(), cdg_songs::Duet(), cdg_songs::Singers(), cdg_songs::Wide(), cdg_songs::Fast(),
                                      cdg_songs::Many(10000), cdg_songs::Empty()}) {
         CdgOptions options;
         options.singers = c.singers;
