@@ -20,8 +20,9 @@ const int kCdgLineLetters = 48;
 const int kCdgSlots = 4;
 // The slots' tile rows, spread over the 16 inside the border.
 const int kCdgSlotRows[kCdgSlots] = {4, 7, 10, 13};
-// The song's title and artist are shown on these rows, between the slots'
-// from its start until its first line comes up, when that is this late.
+// The song's title and artist are shown on these rows, between the slots',
+// from the song's start until its first line comes up, when that is this
+// late at least.
 const int kCdgTitleRows[2] = {6, 9};
 const int64_t kCdgMinTitle = 2000000;
 // A line comes up at most kMaxLeadIn before its first syllable, as in the

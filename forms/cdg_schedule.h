@@ -4,9 +4,10 @@
 // their own that the table still shows as the unsung one, and at its time
 // one packet of the colour table shows that colour as the sung one. Its
 // pixels then move to the singer's own sung colour, which frees that colour
-// for a later syllable. Eight such colours (four in a song of ten singers)
-// let as many syllables be ready ahead; the packets go earliest time first, and the syllables change in
-// the order of their times (two singers' lines sung at once, together).
+// for a later syllable. Eight such colours (four in a song of ten singers'
+// colours) let as many syllables be ready ahead. The packets go earliest
+// time first, and the syllables change in the order of their times (two
+// singers' lines sung at once, together).
 //
 // A song that sings faster than the packets can follow has a syllable that
 // is not ready by its time: it changes as soon as it is, late but never
