@@ -44,6 +44,17 @@ inline size_t Utf8CharLength(const unsigned char* p, size_t n)
     return len;
 }
 
+// The code point of the well-formed UTF-8 character of `len` bytes at `p`
+// (as Utf8CharLength measured it).
+inline unsigned Utf8CodePoint(const unsigned char* p, size_t len)
+{
+    static const unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned c = p[0] & kLeadBits[len];
+    for (size_t k = 1; k < len; k++)
+        c = (c << 6) | (p[k] & 0x3F);
+    return c;
+}
+
 // TRUE when the bytes are well-formed UTF-8 throughout.
 BOOL IsValidUtf8(const char* bytes, size_t n);
 

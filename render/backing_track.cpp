@@ -109,7 +109,7 @@ int64_t FramesOf(int64_t us)
     return std::min(us, kMaxTrackUs + kMaxReleaseUs) / 1000 * kSampleRate / 1000;
 }
 
-// Plays the song into the open .ogg until its music ends at `musicEnd`
+// Plays the song into the open file until its music ends at `musicEnd`
 // (frames) or its player ends, and then until a block is quiet, for
 // kMaxReleaseUs at most. The synthesizer's voices are no guide: a voice in
 // a long release, or a note never ended, counts as active long after it
@@ -182,7 +182,7 @@ bool SoundFontLoads(const char* path)
 }
 
 BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned char* song, size_t size,
-                                       const BackingTrackOptions& options, const char* oggPath, int64_t* pnUs)
+                                       const BackingTrackOptions& options, const char* path, int64_t* pnUs)
 {
     if (pnUs)
         *pnUs = 0;
@@ -219,8 +219,8 @@ BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned cha
     SF_INFO info = {};
     info.samplerate = kSampleRate;
     info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* out = lib.sf_open(oggPath, SFM_WRITE, &info);
+    info.format = options.nFormat == kTrackMp3 ? SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III : SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* out = lib.sf_open(path, SFM_WRITE, &info);
     if (!out)
         return kTrackWriteFailed;
     int64_t frames = 0;

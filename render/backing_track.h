@@ -1,6 +1,8 @@
 // The backing track of a karaoke song: its MIDI played by FluidSynth through
-// a General MIDI SoundFont and encoded as Ogg Vorbis by libsndfile, from the
-// song's time 0 to its end, faster than real time. Linux only, and only in
+// a General MIDI SoundFont and encoded by libsndfile as Ogg Vorbis (the
+// UltraStar songs') or MP3 (MPEG layer III, the MP3+G pairs', through the
+// LAME encoder that Debian's libsndfile 1.2 is built with), from the song's
+// time 0 to its end, faster than real time. Linux only, and only in
 // builds with VERSARO_ULTRASTAR; the core knows nothing of it.
 #pragma once
 
@@ -13,8 +15,14 @@ enum BackingTrackOutcome {
     kTrackWritten,
     kTrackNoSoundFont,   // the SoundFont would not load
     kTrackBadSong,       // FluidSynth does not read the bytes as a MIDI song
-    kTrackWriteFailed,   // the .ogg could not be made or written
-    kTrackStopped,       // the stop flag was raised; the .ogg is incomplete
+    kTrackWriteFailed,   // the file could not be made or written
+    kTrackStopped,       // the stop flag was raised; the file is incomplete
+};
+
+// What a backing track is encoded as.
+enum BackingTrackFormat {
+    kTrackOggVorbis,
+    kTrackMp3,
 };
 
 // The melody's share of its volume when the user names none: half its
@@ -33,6 +41,7 @@ const int64_t kMaxReleaseUs = 3 * 1000000;
 struct BackingTrackOptions {
     int nMelodyChannel = -1;                   // 0 to 15, or -1 for none
     int nMelodyPercent = kDefaultMelodyPercent;   // of the channel's amplitude, 0 to 100
+    BackingTrackFormat nFormat = kTrackOggVorbis;
     const std::atomic<bool>* pStop = nullptr;  // checked between blocks
 };
 
@@ -52,7 +61,8 @@ bool SoundFontLoads(const char* path);
 int64_t SongMusicEnd(const unsigned char* song, size_t size);
 
 // Renders the Standard MIDI File in `song` with the SoundFont at
-// `soundFont` to a new .ogg at `oggPath` (44.1 kHz stereo) and returns what
+// `soundFont` to a new file at `path` (44.1 kHz stereo, in the options'
+// format) and returns what
 // became of it; *pnUs, when given, the length rendered. The track runs from
 // the song's time 0 to its last note event (SongMusicEnd), or to where the
 // synthesizer's player ends when that comes first, then for the notes'
@@ -70,5 +80,5 @@ int64_t SongMusicEnd(const unsigned char* song, size_t size);
 // loads each time, whole, its samples shared with the synthesizers of
 // other threads that hold it. Threads may render side by side.
 BackingTrackOutcome RenderBackingTrack(const char* soundFont, const unsigned char* song, size_t size,
-                                       const BackingTrackOptions& options, const char* oggPath,
+                                       const BackingTrackOptions& options, const char* path,
                                        int64_t* pnUs = nullptr);

@@ -54,11 +54,7 @@ std::string FoldCase(const std::string& text)
             folded += text[i++];
             continue;
         }
-        static const unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-        uint32_t c = p[i] & kLeadBits[n];
-        for (size_t k = 1; k < n; k++)
-            c = (c << 6) | (p[i + k] & 0x3F);
-        AppendUtf8(folded, FoldCodePoint(c));
+        AppendUtf8(folded, FoldCodePoint(Utf8CodePoint(p + i, n)));
         i += n;
     }
     return folded;

@@ -1,12 +1,15 @@
 // Backing tracks: a small song rendered with a General MIDI SoundFont, read
-// back through libsndfile as Ogg Vorbis, ending with its last note and the
-// notes' release however long its tracks go on, sound where notes are and
-// silence before them, and the melody's channel at its volume.
+// back through libsndfile as Ogg Vorbis or MP3 (and the MP3 by ffprobe),
+// ending with its last note and the notes' release however long its tracks
+// go on, sound where notes are and silence before them, and the melody's
+// channel at its volume.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,12 +108,15 @@ protected:
         ASSERT_TRUE(SoundFontLoads(VERSARO_TEST_SOUNDFONT));
     }
 
-    Decoded Render(const std::string& song, int percent, int channel = 0)
+    Decoded Render(const std::string& song, int percent, int channel = 0,
+                   BackingTrackFormat format = kTrackOggVorbis)
     {
-        const std::string path = m_tree.Path("song" + std::to_string(m_nRenders++) + ".ogg");
+        m_strLast = m_tree.Path("song" + std::to_string(m_nRenders++) + (format == kTrackMp3 ? ".mp3" : ".ogg"));
+        const std::string& path = m_strLast;
         BackingTrackOptions options;
         options.nMelodyChannel = channel;
         options.nMelodyPercent = percent;
+        options.nFormat = format;
         EXPECT_EQ(RenderBackingTrack(VERSARO_TEST_SOUNDFONT, reinterpret_cast<const unsigned char*>(song.data()),
                                      song.size(), options, path.c_str()),
                   kTrackWritten);
@@ -119,7 +125,23 @@ protected:
 
     TempTree m_tree;
     int m_nRenders = 0;
+    std::string m_strLast;   // the file rendered last
 };
+
+// What ffprobe reads of a file: its streams' codecs and its duration, one a line.
+std::string Probe(const std::string& path)
+{
+    std::string out;
+    FILE* p = popen(("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels:format=duration "
+                     "-of default=noprint_wrappers=1 '" + path + "' 2>&1").c_str(), "r");
+    if (!p)
+        return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+    pclose(p);
+    return out;
+}
 
 TEST_F(BackingTrack, IsOggVorbisEndingWithItsLastNoteWithSoundWhereTheNotesAreAndSilenceBefore)
 {
@@ -133,6 +155,28 @@ TEST_F(BackingTrack, IsOggVorbisEndingWithItsLastNoteWithSoundWhereTheNotesAreAn
     EXPECT_GT(d.Level(3.05, 3.45), 0.003);
     EXPECT_LT(d.Level(0, 0.95), note / 1000) << "sound before the first note";
     EXPECT_LT(d.Level(2.6, 2.95), note / 50) << "sound between the notes";
+}
+
+// The MP3 of an MP3+G pair: MPEG layer III that libsndfile and ffprobe read,
+// as long as the Ogg Vorbis track, with its sound where the notes are.
+TEST_F(BackingTrack, IsMp3AsLongAsTheSongWhenAskedFor)
+{
+    if (std::system("command -v ffprobe >/dev/null") != 0)
+        GTEST_SKIP() << "no ffprobe (ffmpeg)";
+    const Decoded d = Render(Song(true), 100, 0, kTrackMp3);
+    EXPECT_EQ(d.nFormat, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    EXPECT_GE(d.Seconds(), kLastNote);
+    EXPECT_LE(d.Seconds(), kLastNote + static_cast<double>(kMaxReleaseUs) / 1e6 + 0.1);
+    const double note = d.Level(1.05, 1.45);
+    EXPECT_GT(note, 0.003);
+    EXPECT_LT(d.Level(0.1, 0.9), note / 100) << "sound before the first note";
+    const std::string probed = Probe(m_strLast);
+    EXPECT_NE(probed.find("codec_name=mp3\n"), std::string::npos) << probed;
+    EXPECT_NE(probed.find("sample_rate=44100\n"), std::string::npos) << probed;
+    EXPECT_NE(probed.find("channels=2\n"), std::string::npos) << probed;
+    const size_t at = probed.find("duration=");
+    ASSERT_NE(at, std::string::npos) << probed;
+    EXPECT_NEAR(std::stod(probed.substr(at + 9)), d.Seconds(), 0.1) << probed;
 }
 
 TEST_F(BackingTrack, MelodyChannelPlaysAtItsPercentOfItsVolume)

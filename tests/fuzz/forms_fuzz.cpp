@@ -4,7 +4,9 @@
 // them from word tracks the text does not hold), line and syllable stamps
 // that never go backwards (of several singers, within each line), each line's syllables exactly its text
 // line, a Dialogue whose sweeps add up to its length, the JSON of the melody's
-// notes paired with the syllables valid JSON in UTF-8; the song pipeline must
+// notes paired with the syllables valid JSON in UTF-8, CD+G graphics of whole
+// packets of the format's instructions, tiles inside the border, an hour long
+// at most; the song pipeline must
 // give the same files from the stream and from memory; and the file scanned
 // in memory must give what the stream gives, with each variant of the search
 // between events as byte by byte.
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/cdg_format.h"
 #include "forms/song_pipeline.h"
 #include "midi/lyric_scanner.h"
 #include "midi/quiet_search.h"
@@ -109,6 +112,37 @@ void CheckAss(const std::string& ass)
         }
         if (start + sum != end)
             std::abort();
+    }
+}
+
+void CheckCdg(const TimedLyrics& song)
+{
+    std::string cdg;
+    const CdgSummary summary = WriteCdg(song, CdgOptions(), cdg);
+    if (cdg.size() != summary.nPackets * kCdgPacketSize || summary.nPackets < 4
+        || summary.nPackets > static_cast<size_t>(CdgPacketOf(kCdgMaxTime + kCdgHold)) + 1
+        || summary.nLate > song.syllables.size() || summary.nMostLate < 0)
+        std::abort();
+    for (size_t n = 0; n < summary.nPackets; n++) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(cdg.data()) + n * kCdgPacketSize;
+        if (p[0] == 0)
+            continue;
+        if (p[0] != kCdgCommand)
+            std::abort();
+        switch (p[1]) {
+        case kCdgTileBlock:
+        case kCdgTileBlockXor:
+            if (p[6] < 1 || p[6] > kCdgRows - 2 || p[7] < 1 || p[7] > kCdgColumns - 2)
+                std::abort();
+            break;
+        case kCdgMemoryPreset:
+        case kCdgBorderPreset:
+        case kCdgLoadColoursLow:
+        case kCdgLoadColoursHigh:
+            break;
+        default:
+            std::abort();
+        }
     }
 }
 
@@ -225,6 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckLrc(fromStream.bytes[kFileLrc], text, pipeline.Timed().HasSeveralSingers());
         CheckAss(fromStream.bytes[kFileAss]);
         CheckJson(fromStream.bytes[kFileJson]);
+        CheckCdg(pipeline.Timed());
     }
 
     // The same text from a stream and from memory, searched between events
