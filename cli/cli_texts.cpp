@@ -110,6 +110,26 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERROR: the song folder %s is not written: its temporary folder was moved or replaced meanwhile",
         "NOTICE: the song folder %s was written meanwhile by another run, and stays as it is",
         "NOTICE: song folders written meanwhile by another run, left as they are: %d (%s)",
+        "\n"
+        "MP3+G songs, for karaoke hosts (instead of --ultrastar, with its options):\n"
+        "  --mp3g=DIR           write into DIR \"Artist - Title.mp3\" and \"Artist -\n"
+        "                       Title.cdg\" for each song with words and a melody: the\n"
+        "                       backing track and the words as CD+G graphics, each\n"
+        "                       syllable lit as it is sung; --overwrite applies to each\n"
+        "                       pair as a whole\n"
+        "The MP3+G songs written are listed on standard output, each by its .mp3.\n",
+        "NOTICE: no melody in the file %s, so no MP3+G song",
+        "NOTICE: no words in the file %s, so no MP3+G song",
+        "Replace the MP3+G song %s?",
+        "ERROR: %s exists and is not an MP3+G song",
+        "ERROR: cannot write the MP3+G song %s: %s",
+        "Total MP3+G songs written: %d\n",
+        "ERROR: the backing track of the file %s ends at %s, before its last word at %s, so no MP3+G song",
+        "NOTICE: no MP3+G song for the songs without words: %d (%s)",
+        "NOTICE: no MP3+G song for the songs without a melody: %d (%s)",
+        "ERROR: the MP3+G song %s is not written: its temporary folder was moved or replaced meanwhile",
+        "NOTICE: the MP3+G song %s was written meanwhile by another run, and stays as it is",
+        "NOTICE: MP3+G songs written meanwhile by another run, left as they are: %d (%s)",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -213,6 +233,27 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         " nel frattempo",
         "AVVISO: la cartella %s \xC3\xA8 stata scritta nel frattempo da un'altra esecuzione e resta com'\xC3\xA8",
         "AVVISO: cartelle scritte nel frattempo da un'altra esecuzione, lasciate come sono: %d (%s)",
+        "\n"
+        "Canzoni MP3+G, per i programmi di karaoke (invece di --ultrastar, con le sue opzioni):\n"
+        "  --mp3g=DIR           scrive in DIR \"Artista - Titolo.mp3\" e \"Artista -\n"
+        "                       Titolo.cdg\" per ogni canzone con parole e melodia: la\n"
+        "                       base e le parole in grafica CD+G, ogni sillaba accesa\n"
+        "                       mentre \xC3\xA8 cantata; --overwrite vale per ogni coppia\n"
+        "                       intera\n"
+        "Le canzoni MP3+G scritte sono elencate su standard output, ognuna col suo .mp3.\n",
+        "AVVISO: nessuna melodia nel file %s, quindi nessuna canzone MP3+G",
+        "AVVISO: nessuna parola nel file %s, quindi nessuna canzone MP3+G",
+        "Sostituire la canzone MP3+G %s?",
+        "ERRORE: %s esiste e non \xC3\xA8 una canzone MP3+G",
+        "ERRORE: impossibile scrivere la canzone MP3+G %s: %s",
+        "Totale canzoni MP3+G scritte: %d\n",
+        "ERRORE: la base del file %s finisce a %s, prima dell'ultima parola a %s, quindi nessuna canzone MP3+G",
+        "AVVISO: nessuna canzone MP3+G per le canzoni senza parole: %d (%s)",
+        "AVVISO: nessuna canzone MP3+G per le canzoni senza melodia: %d (%s)",
+        "ERRORE: la canzone MP3+G %s non \xC3\xA8 scritta: la sua cartella temporanea \xC3\xA8 stata spostata o"
+        " sostituita nel frattempo",
+        "AVVISO: la canzone MP3+G %s \xC3\xA8 stata scritta nel frattempo da un'altra esecuzione e resta com'\xC3\xA8",
+        "AVVISO: canzoni MP3+G scritte nel frattempo da un'altra esecuzione, lasciate come sono: %d (%s)",
     },
 };
 

@@ -48,6 +48,20 @@ enum CliText {
     kCliSongFolderMoved,    // an error; %s the folder, whose temporary folder someone moved or replaced
     kCliSongWrittenMeanwhile,      // a notice; %s the folder, written by another run after the song was read
     kCliWrittenMeanwhileSummary,   // as kCliNoWordsSummary
+    // MP3+G songs for karaoke hosts: as the song folders' texts above.
+    kCliPairHelp,           // the help of --mp3g, after --ultrastar's
+    kCliPairNoMelody,
+    kCliPairNoWords,
+    kCliPairOverwrite,
+    kCliPairNameTaken,
+    kCliPairCannotWrite,
+    kCliPairTotal,
+    kCliPairCut,
+    kCliPairNoWordsSummary,
+    kCliPairNoMelodySummary,
+    kCliPairMoved,
+    kCliPairWrittenMeanwhile,
+    kCliPairMeanwhileSummary,
     kCliTexts,
 };
 

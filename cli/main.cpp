@@ -75,6 +75,7 @@ int main(int argc, char** argv)
                 std::fputs(CliTextOf(kCliHelp), stdout);
 #ifdef VERSARO_ULTRASTAR
                 std::fputs(CliTextOf(kCliUltraStarHelp), stdout);
+                std::fputs(CliTextOf(kCliPairHelp), stdout);
 #endif
                 return 0;
             } else if (std::strcmp(arg, "--version") == 0) {

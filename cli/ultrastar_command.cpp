@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/terminal_run.h"
+#include "forms/cdg_schedule.h"
 #include "forms/song_pipeline.h"
 #include "forms/ultrastar_names.h"
 #include "forms/ultrastar_song.h"
@@ -43,25 +44,49 @@ struct NoticeCount {
     std::string strNames;   // the first kNamesShown
 };
 
-// Each notice of a run, with its summary on a terminal.
-const std::pair<CliText, CliText> kNotices[] = {{kCliNoWords, kCliNoWordsSummary},
-                                                {kCliNoMelody, kCliNoMelodySummary},
-                                                {kCliSongWrittenMeanwhile, kCliWrittenMeanwhileSummary}};
-const size_t kNoticeKinds = sizeof kNotices / sizeof kNotices[0];
+// The notices of a run, each with its summary on a terminal.
+enum NoticeKind {
+    kNoticeNoWords,
+    kNoticeNoMelody,
+    kNoticeWrittenMeanwhile,
+    kNoticeKinds,
+};
 
-// A song read, timed and named, rendered into its folder on the executor. It
-// renders the bytes and notes read once, never the file again: a song changed
-// or gone since gives no folder of another song's words and audio.
+// The texts of what a run writes for a song: a song folder, or an MP3+G song.
+struct OutputTexts {
+    CliText notices[kNoticeKinds];
+    CliText summaries[kNoticeKinds];
+    CliText overwrite, nameTaken, cannotWrite, cut, moved, total;
+};
+const OutputTexts kFolderTexts = {
+    {kCliNoWords, kCliNoMelody, kCliSongWrittenMeanwhile},
+    {kCliNoWordsSummary, kCliNoMelodySummary, kCliWrittenMeanwhileSummary},
+    kCliSongOverwrite, kCliSongNameTaken, kCliSongCannotWrite, kCliSongCut, kCliSongFolderMoved, kCliTotalSongs};
+const OutputTexts kPairTexts = {
+    {kCliPairNoWords, kCliPairNoMelody, kCliPairWrittenMeanwhile},
+    {kCliPairNoWordsSummary, kCliPairNoMelodySummary, kCliPairMeanwhileSummary},
+    kCliPairOverwrite, kCliPairNameTaken, kCliPairCannotWrite, kCliPairCut, kCliPairMoved, kCliPairTotal};
+
+// A song read, timed and named, rendered on the executor into its folder, or
+// into its MP3+G pair. It renders the bytes and words read once, never the
+// file again: a song changed or gone since gives no folder of another song's
+// words and audio.
 struct CSongFolderWork : public CSongWork {
     CSongFolderWork(CSongFolders& into, const SongFolderOptions& given) : folders(into), options(given) {}
     void Run(CStopCheck&) override
     {
-        result = folders.Write(strFolder, std::move(song), bytes.data(), bytes.size(), options);
+        if (bPair)
+            result = folders.WritePair(strFolder, timed, cdg, bytes.data(), bytes.size(), options);
+        else
+            result = folders.Write(strFolder, std::move(song), bytes.data(), bytes.size(), options);
         std::vector<unsigned char>().swap(bytes);
     }
 
     CSongFolders& folders;
     SongFolderOptions options;   // the melody's channel, whether a folder there is replaced
+    bool bPair = false;          // an MP3+G song, drawn from `timed`
+    TimedLyrics timed;
+    CdgOptions cdg;
     CString strPath;             // the song
     std::string strFolder;       // its folder's name in DIR
     UltraStarSong song;          // its title and artist those of the folder's name
@@ -179,6 +204,8 @@ public:
     BOOL Run(const std::vector<CString>& songs);
     BOOL ErrorShown() const { return m_bError; }
     size_t Written() const { return m_nWritten; }
+    // The total at the end: %d what was written.
+    CliText TotalText() const { return m_texts.total; }
     // Called as the run ends: the notices that a terminal's status line held
     // back, each in one line.
     void ShowNoticeSummary();
@@ -198,16 +225,24 @@ private:
     void SongTimed(SongTask& task);
     // A song folder rendered.
     void Finish(const CSongFolderWork& work);
-    void Notice(CliText id, const char* path);
+    void Notice(NoticeKind kind, const char* path);
     OverwriteAnswer Ask(const std::string& folder);
     void ShowLine(const char* text);
     void ShowStatus();
+    // Whether DIR holds the whole song folder, or MP3+G song, `name`.
+    bool IsDone(const std::string& name) const
+    {
+        return m_bPairs ? m_folders.IsCompletePair(name) : m_folders.IsComplete(name);
+    }
 
     OverwritePolicy m_policy;
+    const int64_t m_nOffset;   // of the graphics' times, as the timed forms'
     SongFolderOptions m_folderOptions;
     // A notice scrolls past no status line: on a terminal each kind is
     // counted for a summary at the end.
-    NoticeCount m_notices[kNoticeKinds];   // as kNotices
+    NoticeCount m_notices[kNoticeKinds];
+    const bool m_bPairs;   // MP3+G songs, not song folders
+    const OutputTexts& m_texts;
     CFolderNames m_names;
     CSongFolders m_folders;
     std::string m_strDir;
@@ -229,6 +264,22 @@ private:
     CStatusLine m_status;
 };
 
+// Each syllable's colour in the graphics: its singer's, or one of its own
+// for a syllable that several sing.
+std::vector<int> CdgSingers(const TimedLyrics& timed)
+{
+    std::vector<int> singers;
+    singers.reserve(timed.syllables.size());
+    for (const TimedSyllable& syllable : timed.syllables) {
+        const SingerSet set = syllable.nSingers;
+        int singer = 0;
+        while (set >> singer > 1)
+            singer++;
+        singers.push_back((set & (set - 1)) != 0 ? kCdgTogether : singer);
+    }
+    return singers;
+}
+
 SongOptions PipelineOptions(const SongOptions& options)
 {
     // The words in UTF-8, timed: a song gets a folder only where its text
@@ -245,9 +296,12 @@ int WorkersOf(const UltraStarRequest& request)
 }
 
 CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
-    : m_policy(policy), m_folders(request.dir), m_strDir(request.dir),
+    : m_policy(policy), m_nOffset(options.nOffset), m_bPairs(request.bPairs),
+      m_texts(request.bPairs ? kPairTexts : kFolderTexts), m_folders(request.dir), m_strDir(request.dir),
       m_executor(PipelineOptions(options), WorkersOf(request), *this)
 {
+    if (m_bPairs)
+        m_folderOptions.track.nFormat = kTrackMp3;
     m_folderOptions.strSoundFont = request.strSoundFont;
     m_folderOptions.track.nMelodyPercent = request.nMelodyPercent;
     m_folderOptions.track.pStop = &m_stop;
@@ -339,11 +393,11 @@ void CUltraStarRun::SongTimed(SongTask& task)
     if (m_stop)
         return;
     if (task.result.outcomes[kFileText] != kOutcomeKept || !task.bTimed || timed.syllables.empty()) {
-        Notice(kCliNoWords, path);
+        Notice(kNoticeNoWords, path);
         return;
     }
     if (!MelodyCarriesWords(timed) || !MakeUltraStarNotes(timed, RunTextIn(RunLanguage(), kTextSinger), work->song)) {
-        Notice(kCliNoMelody, path);
+        Notice(kNoticeNoMelody, path);
         return;
     }
     work->nUs = SongMusicEnd(task.song.data(), task.song.size());
@@ -354,7 +408,7 @@ void CUltraStarRun::SongTimed(SongTask& task)
     work->song.strArtist = names.strArtist;
     work->options.track.nMelodyChannel = timed.nMelodyChannel;
     work->strPath = path;
-    if (m_folders.IsComplete(work->strFolder)) {
+    if (IsDone(work->strFolder)) {
         OverwriteAnswer answer = m_policy == kPolicyReplaceAll ? kAnswerYes
                                  : m_policy == kPolicySkipAll  ? kAnswerNo
                                                                : Ask(work->strFolder);
@@ -368,6 +422,12 @@ void CUltraStarRun::SongTimed(SongTask& task)
             return;
         work->options.bReplace = true;
     }
+    if (m_bPairs) {
+        work->bPair = true;
+        work->cdg.nOffset = m_nOffset;
+        work->cdg.singers = CdgSingers(timed);
+        work->timed = timed;
+    }
     // The song's bytes go with its folder, out of the slot that the next song takes.
     work->bytes.swap(task.song);
     m_nHeld += work->nHeld;
@@ -376,15 +436,12 @@ void CUltraStarRun::SongTimed(SongTask& task)
     m_waiting.push_back(std::move(work));
 }
 
-void CUltraStarRun::Notice(CliText id, const char* path)
+void CUltraStarRun::Notice(NoticeKind kind, const char* path)
 {
     if (!m_status.IsShown()) {
-        ShowLine(CliFormat(id, path).c_str());
+        ShowLine(CliFormat(m_texts.notices[kind], path).c_str());
         return;
     }
-    size_t kind = 0;
-    while (kNotices[kind].first != id)
-        kind++;
     NoticeCount& count = m_notices[kind];
     if (static_cast<size_t>(count.n) < kNamesShown)
         count.strNames += (count.n ? ", " : "") + std::string(BaseName(path));
@@ -393,13 +450,13 @@ void CUltraStarRun::Notice(CliText id, const char* path)
 
 void CUltraStarRun::ShowNoticeSummary()
 {
-    for (size_t kind = 0; kind < kNoticeKinds; kind++) {
+    for (int kind = 0; kind < kNoticeKinds; kind++) {
         const NoticeCount& count = m_notices[kind];
         if (count.n == 0)
             continue;
         const std::string names = count.strNames + (static_cast<size_t>(count.n) > kNamesShown ? ", ..." : "");
         m_status.Clear();
-        std::fprintf(stderr, CliTextOf(kNotices[kind].second), count.n, names.c_str());
+        std::fprintf(stderr, CliTextOf(m_texts.summaries[kind]), count.n, names.c_str());
         std::fputc('\n', stderr);
     }
 }
@@ -407,7 +464,7 @@ void CUltraStarRun::ShowNoticeSummary()
 OverwriteAnswer CUltraStarRun::Ask(const std::string& folder)
 {
     m_status.Clear();
-    return AskOnTerminal(CliFormat(kCliSongOverwrite, fs::JoinPath(m_strDir.c_str(), folder.c_str())).c_str());
+    return AskOnTerminal(CliFormat(m_texts.overwrite, fs::JoinPath(m_strDir.c_str(), folder.c_str())).c_str());
 }
 
 void CUltraStarRun::Finish(const CSongFolderWork& work)
@@ -422,7 +479,8 @@ void CUltraStarRun::Finish(const CSongFolderWork& work)
         m_nFinished++;
         m_nWritten++;
         m_status.Clear();
-        std::printf("%s\n", static_cast<const char*>(path));
+        // An MP3+G song is listed by its audio, which hosts look for.
+        std::printf("%s%s\n", static_cast<const char*>(path), m_bPairs ? ".mp3" : "");
         std::fflush(stdout);
         return;
     case kSongStopped:
@@ -431,27 +489,27 @@ void CUltraStarRun::Finish(const CSongFolderWork& work)
         // A song folder that took the name after this song was read was
         // written meanwhile by another run into DIR: it stays, as a song
         // folder found at the start would.
-        if (m_folders.IsComplete(work.strFolder)) {
+        if (IsDone(work.strFolder)) {
             m_nFinished++;
-            Notice(kCliSongWrittenMeanwhile, path);
+            Notice(kNoticeWrittenMeanwhile, path);
             return;
         }
-        ShowLine(CliFormat(kCliSongNameTaken, path).c_str());
+        ShowLine(CliFormat(m_texts.nameTaken, path).c_str());
         break;
     case kSongBadSong:
         ShowLine(CliFormat(kCliSongBadMidi, path).c_str());
         break;
     case kSongCut:
-        ShowLine(CliFormat(kCliSongCut, work.strPath, MinutesSeconds(result.nTrackUs / 1000000).c_str(),
+        ShowLine(CliFormat(m_texts.cut, work.strPath, MinutesSeconds(result.nTrackUs / 1000000).c_str(),
                            MinutesSeconds(result.nSungUs / 1000000).c_str())
                      .c_str());
         break;
     case kSongFolderMoved:
-        ShowLine(CliFormat(kCliSongFolderMoved, path).c_str());
+        ShowLine(CliFormat(m_texts.moved, path).c_str());
         break;
     case kSongNoSoundFont:
     case kSongWriteFailed:
-        ShowLine(CliFormat(kCliSongCannotWrite, path, std::strerror(result.nError ? result.nError : EIO)).c_str());
+        ShowLine(CliFormat(m_texts.cannotWrite, path, std::strerror(result.nError ? result.nError : EIO)).c_str());
         break;
     }
     m_nFinished++;
@@ -524,11 +582,16 @@ BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, c
         *pValue = arg;
         return TRUE;
     }
-    if (HasPrefix(arg, "--ultrastar=", &value)) {
+    if (HasPrefix(arg, "--ultrastar=", &value) || HasPrefix(arg, "--mp3g=", &value)) {
+        const bool bPairs = arg[2] == 'm';
+        // One run writes one of the two.
+        if (request.dir && request.bPairs != bPairs)
+            *pBad = kCliNotWithUltraStar;
         request.dir = value;
+        request.bPairs = bPairs;
         if (*value == '\0')
-            *pBad = kCliUltraStarEmptyDir;
-        *pValue = value;
+            *pBad = bPairs ? kCliUnknownOption : kCliUltraStarEmptyDir;
+        *pValue = *pBad == kCliNotWithUltraStar || *value == '\0' ? arg : value;
         return TRUE;
     }
     if (HasPrefix(arg, "--soundfont=", &value)) {
@@ -577,7 +640,7 @@ int RunUltraStar(const UltraStarRequest& request, const char* folder, BOOL bSubf
     CUltraStarRun run(request, policy, options);
     const BOOL bFinished = run.Run(songs);
     run.ShowNoticeSummary();
-    std::fprintf(stderr, CliTextOf(kCliTotalSongs), static_cast<int>(run.Written()));
+    std::fprintf(stderr, CliTextOf(run.TotalText()), static_cast<int>(run.Written()));
     if (!bFinished) {
         EndAsRequested();
         return 130;

@@ -1,6 +1,7 @@
 // versaro-cli --ultrastar=DIR [FOLDER]: the songs of FOLDER as UltraStar song
 // folders in DIR, each a .txt and its backing track, rendered on every
-// processor. Only in builds with VERSARO_ULTRASTAR.
+// processor; with --mp3g=DIR as MP3+G songs, each an .mp3 backing track and
+// its .cdg graphics. Only in builds with VERSARO_ULTRASTAR.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@
 const char kDefaultSoundFont[] = "/usr/share/sounds/sf2/default-GM.sf2";
 
 struct UltraStarRequest {
-    const char* dir = nullptr;              // --ultrastar=DIR; null when not asked
+    const char* dir = nullptr;              // --ultrastar=DIR or --mp3g=DIR; null when not asked
+    bool bPairs = false;                    // --mp3g: MP3+G songs for karaoke hosts, not song folders
     std::string strSoundFont = kDefaultSoundFont;
     int nMelodyPercent = kDefaultMelodyPercent;   // --melody-volume
     int nJobs = 0;                          // --jobs; 0 for one per processor

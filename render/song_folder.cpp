@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/cdg_packets.h"
 #include "platform/left_overs.h"
 #include "platform/machine_tag.h"
 
@@ -104,6 +105,32 @@ SongFolderResult PlaceOver(int dir, const char* temp, const char* name, const st
     return {kSongWritten, 0};
 }
 
+// Moves the finished file `name` of the folder `from` into `dir` under the
+// same name: with bReplace over whatever file bears it, else only while
+// nothing does.
+SongFolderResult PlaceFile(int from, int dir, const char* name, bool bReplace)
+{
+    if (renameat2(from, name, dir, name, bReplace ? 0 : RENAME_NOREPLACE) == 0)
+        return {kSongWritten, 0};
+    if (errno == EEXIST)
+        return {kSongExists, 0};
+    if (bReplace || (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
+        return {kSongWriteFailed, errno};
+    // File systems that cannot rename without replacing: a look first.
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return {kSongExists, 0};
+    return renameat(from, name, dir, name) == 0 ? SongFolderResult{kSongWritten, 0}
+                                                : SongFolderResult{kSongWriteFailed, errno};
+}
+
+// Whether the file `name` of `dir` is the one `made` describes.
+bool IsFileMade(int dir, const char* name, const struct stat& made)
+{
+    struct stat now;
+    return fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
+}
+
 }  // namespace
 
 SongFolderResult CSongFolders::Render(int folder, const std::string& temp, const std::string& audio,
@@ -124,6 +151,8 @@ SongFolderResult CSongFolders::Render(int folder, const std::string& temp, const
     close(ogg);
     if (result.outcome == kSongWritten && trackUs < sungEnd)
         result = {kSongCut, 0, trackUs, sungEnd};
+    else if (result.outcome == kSongWritten)
+        result.nTrackUs = trackUs;
     return result;
 }
 
@@ -153,6 +182,27 @@ void CSongFolders::RemoveLeftOvers()
     SweepLeftOverTemps(AT_FDCWD, m_strDir.c_str(), MachineTag(), static_cast<unsigned long>(getpid()), m_held);
 }
 
+SongFolderResult CSongFolders::MakeTemp(int dir, std::string& temp, int& folder, struct stat& made)
+{
+    folder = -1;
+    temp = MakeTempName("", MachineTag(), static_cast<unsigned long>(getpid()), m_nNext++);
+    if (mkdirat(dir, temp.c_str(), 0777) != 0) {
+        temp.clear();
+        return {kSongWriteFailed, errno};
+    }
+    m_held.Hold(temp);
+    // The files are made through a descriptor of the folder made, never by
+    // its path: whoever may write in DIR could put a link to another folder
+    // under the temporary name meanwhile, and have the song written there.
+    folder = openat(dir, temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return errno == ELOOP || errno == ENOTDIR || errno == ENOENT ? SongFolderResult{kSongFolderMoved, 0}
+                                                                     : SongFolderResult{kSongWriteFailed, errno};
+    if (fstat(folder, &made) != 0)
+        return {kSongWriteFailed, errno};
+    return {kSongWritten, 0};
+}
+
 SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song, const unsigned char* bytes,
                                      size_t size, const SongFolderOptions& options)
 {
@@ -161,24 +211,14 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
     if (dir < 0)
         return {kSongWriteFailed, errno};
     const unsigned long pid = static_cast<unsigned long>(getpid());
-    const std::string temp = MakeTempName("", MachineTag(), pid, m_nNext++);
-    if (mkdirat(dir, temp.c_str(), 0777) != 0) {
-        SongFolderResult failed = {kSongWriteFailed, errno};
-        close(dir);
-        return failed;
-    }
-    m_held.Hold(temp);
-    // The files are made through a descriptor of the folder made, never by
-    // its path: whoever may write in DIR could put a link to another folder
-    // under the temporary name meanwhile, and have the song written there.
-    const int folder = openat(dir, temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::string temp;
+    int folder = -1;
     struct stat made;
-    SongFolderResult result = {kSongWritten, 0};
-    if (folder < 0)
-        result = errno == ELOOP || errno == ENOTDIR || errno == ENOENT ? SongFolderResult{kSongFolderMoved, 0}
-                                                                       : SongFolderResult{kSongWriteFailed, errno};
-    else if (fstat(folder, &made) != 0)
-        result = {kSongWriteFailed, errno};
+    SongFolderResult result = MakeTemp(dir, temp, folder, made);
+    if (temp.empty()) {
+        close(dir);
+        return result;
+    }
     const bool bMade = result.outcome == kSongWritten;
 
     const std::string txt = name + ".txt";
@@ -222,6 +262,85 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
     }
     if (folder >= 0)
         close(folder);
+    m_held.Release(temp);
+    close(dir);
+    return result;
+}
+
+bool CSongFolders::IsCompletePair(const std::string& name) const
+{
+    struct stat mp3, cdg;
+    return stat((m_strDir + name + ".mp3").c_str(), &mp3) == 0 && S_ISREG(mp3.st_mode) && mp3.st_size > 0
+           && stat((m_strDir + name + ".cdg").c_str(), &cdg) == 0 && S_ISREG(cdg.st_mode) && cdg.st_size > 0
+           && cdg.st_size % static_cast<off_t>(kCdgPacketSize) == 0;
+}
+
+SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyrics& timed, const CdgOptions& cdg,
+                                         const unsigned char* bytes, size_t size, const SongFolderOptions& options)
+{
+    std::call_once(m_cleared, [this] { RemoveLeftOvers(); });
+    const int dir = open(m_strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {kSongWriteFailed, errno};
+    std::string temp;
+    int folder = -1;
+    struct stat made;
+    SongFolderResult result = MakeTemp(dir, temp, folder, made);
+    if (temp.empty()) {
+        close(dir);
+        return result;
+    }
+    const bool bMade = result.outcome == kSongWritten;
+    const std::string mp3 = name + ".mp3";
+    const std::string graphics = name + ".cdg";
+    int64_t sungEnd = 0;
+    for (const TimedSyllable& syllable : timed.syllables)
+        sungEnd = std::max(sungEnd, syllable.nEnd);
+    if (bMade && sungEnd > kMaxTrackUs)
+        result = {kSongCut, 0, kMaxTrackUs, sungEnd};
+    if (result.outcome == kSongWritten)
+        result = Render(folder, temp, mp3, bytes, size, options, sungEnd);
+    struct stat madeCdg = {};
+    if (result.outcome == kSongWritten) {
+        // The graphics last as long as the track they go with.
+        CdgOptions drawn = cdg;
+        drawn.nLength = result.nTrackUs;
+        std::string text;
+        WriteCdg(timed, drawn, text);
+        if (int error = WriteNewFile(folder, graphics, text))
+            result = {kSongWriteFailed, error};
+        else if (fstatat(folder, graphics.c_str(), &madeCdg, AT_SYMLINK_NOFOLLOW) != 0)
+            result = {kSongWriteFailed, errno};
+    }
+    struct stat madeMp3 = {};
+    if (result.outcome == kSongWritten && fstatat(folder, mp3.c_str(), &madeMp3, AT_SYMLINK_NOFOLLOW) != 0)
+        result = {kSongWriteFailed, errno};
+    // Another run may have taken the folder for a left-over meanwhile, or
+    // someone put something else under its name.
+    const bool bOurs = bMade && IsFileMade(dir, temp.c_str(), made);
+    if (bMade && !bOurs && (result.outcome == kSongWritten || result.outcome == kSongWriteFailed))
+        result = {kSongFolderMoved, 0};
+    if (result.outcome == kSongWritten) {
+        result = PlaceFile(folder, dir, graphics.c_str(), options.bReplace);
+        if (result.outcome == kSongWritten) {
+            result = PlaceFile(folder, dir, mp3.c_str(), options.bReplace);
+            // Without its audio the graphics placed are no song: they go.
+            if (result.outcome != kSongWritten && IsFileMade(dir, graphics.c_str(), madeCdg))
+                unlinkat(dir, graphics.c_str(), 0);
+        }
+        // What took the names must be the files made.
+        if (result.outcome == kSongWritten
+            && !(IsFileMade(dir, mp3.c_str(), madeMp3) && IsFileMade(dir, graphics.c_str(), madeCdg)))
+            result = {kSongFolderMoved, 0};
+    }
+    // The files left in the folder made go through its descriptor, wherever it is.
+    if (folder >= 0) {
+        unlinkat(folder, mp3.c_str(), 0);
+        unlinkat(folder, graphics.c_str(), 0);
+        close(folder);
+    }
+    if (bOurs)
+        RemoveTemp(dir, temp.c_str());
     m_held.Release(temp);
     close(dir);
     return result;

@@ -1,8 +1,11 @@
 // UltraStar song folders: DIR/<name>/ holding <name>.txt and <name>.ogg, made
 // in a temporary folder beside it and renamed into place once both files are
 // whole, so that a stopped or killed run never leaves a song folder half
-// written under its name.
+// written under its name. MP3+G songs for karaoke hosts, DIR/<name>.mp3 and
+// DIR/<name>.cdg, are made the same way and moved into DIR once both are whole.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstddef>
@@ -10,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "forms/cdg_format.h"
 #include "forms/ultrastar_format.h"
 #include "platform/temp_name.h"
 #include "render/backing_track.h"
@@ -62,8 +66,22 @@ public:
     SongFolderResult Write(const std::string& name, UltraStarSong song, const unsigned char* bytes, size_t size,
                            const SongFolderOptions& options);
 
+    // TRUE when DIR/<name>.mp3 and DIR/<name>.cdg are a whole MP3+G song:
+    // the audio not empty and the graphics whole packets.
+    bool IsCompletePair(const std::string& name) const;
+
+    // Writes the MP3+G song `name`: its backing track rendered from the MIDI
+    // `bytes` as DIR/<name>.mp3 (options.track asks for MP3), and `timed`
+    // drawn as DIR/<name>.cdg for as long as the track lasts. The graphics
+    // take their name first, so that a host that finds the .mp3 finds the
+    // pair. Outcomes as Write's.
+    SongFolderResult WritePair(const std::string& name, const TimedLyrics& timed, const CdgOptions& cdg,
+                               const unsigned char* bytes, size_t size, const SongFolderOptions& options);
+
 private:
     void RemoveLeftOvers();
+    // Makes a temporary folder in DIR, opened as `folder`; its name in `temp`.
+    SongFolderResult MakeTemp(int dir, std::string& temp, int& folder, struct stat& made);
     // Renders the backing track to the new file `audio` in the descriptor
     // `folder`, the temporary folder `temp`.
     SongFolderResult Render(int folder, const std::string& temp, const std::string& audio, const unsigned char* bytes,

@@ -459,5 +459,44 @@ check "a folder swapped for a link: nothing written where it leads" "Band - Vict
 check "a folder swapped for a link: nothing listed, the song's files gone from the folder moved" "" \
       "$(cat "$work/list10.txt"; entries "$work/moved")"
 
+# MP3+G songs for karaoke hosts: a pair in DIR for each song with a melody,
+# listed by its .mp3, the .mp3 an MP3 of the song's length and the .cdg
+# whole packets for as long, which FFmpeg decodes and whose words are drawn
+# once the song sings; the song without a melody gets a notice and no file; a
+# second run leaves the pairs, --overwrite=all writes them again; no run
+# writes both kinds.
+ultrastar --mp3g="$work/pairs" "$work/songs" >"$work/list-pairs.txt" 2>"$work/err-pairs.txt"
+check "MP3+G: exit status 0" 0 $?
+check "MP3+G: each song's pair, listed by its .mp3" \
+      "$(for n in "Versaro - Same" "Versaro - Same (2)" "Versaro - Title 02" "Versaro - Title 03" "Versaro - Title 04"; do
+             echo "$work/pairs/$n.mp3"; done | sort)" "$(sort "$work/list-pairs.txt")"
+check "MP3+G: the pairs alone in DIR" 10 "$(entries "$work/pairs" | grep -c '\.\(mp3\|cdg\)$')$(entries "$work/pairs" | grep -v '\.\(mp3\|cdg\)$')"
+check "MP3+G: the song without a melody told, and given nothing" \
+      "NOTICE: no melody in the file $work/songs/No Tune.kar, so no MP3+G song" "$(grep -F 'No Tune' "$work/err-pairs.txt")"
+pair="$work/pairs/Versaro - Title 02"
+check "MP3+G: the audio an MP3" mp3 "$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$pair.mp3")"
+# The graphics go on for the last line's clearing, two seconds at most.
+check "MP3+G: the graphics whole packets, as long as the audio" yes \
+      "$(/usr/bin/python3 -c '
+import sys
+size, audio = int(sys.argv[1]), float(sys.argv[2])
+cdg = size / 24 / 300
+print("yes" if size % 24 == 0 and audio - 0.1 < cdg < audio + 2.5 else "no: %.2f s, %.2f s" % (cdg, audio))' \
+         "$(stat -c %s "$pair.cdg")" "$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$pair.mp3")")"
+check "MP3+G: FFmpeg decodes the graphics" "" "$(ffmpeg -v error -i "$pair.cdg" -f null - 2>&1)"
+frame() { ffmpeg -v error -ss "$2" -i "$1" -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null | md5sum; }
+check "MP3+G: the words drawn once the song sings" yes \
+      "$([ "$(frame "$pair.cdg" 0.1)" != "$(frame "$pair.cdg" 3)" ] && echo yes)"
+before=$(stat -c %Y%N "$work/pairs"/*)
+ultrastar --mp3g="$work/pairs" --overwrite=none "$work/songs" >/dev/null 2>"$work/err-pairs2.txt"
+check "MP3+G again: the pairs left as they are" "Total MP3+G songs written: 0 same" \
+      "$(grep Total "$work/err-pairs2.txt") $([ "$before" = "$(stat -c %Y%N "$work/pairs"/*)" ] && echo same)"
+ultrastar --mp3g="$work/pairs" --overwrite=all "$work/songs" >/dev/null 2>"$work/err-pairs3.txt"
+check "MP3+G again, --overwrite=all: written again, nothing else left" "Total MP3+G songs written: 5 10" \
+      "$(grep Total "$work/err-pairs3.txt") $(entries "$work/pairs" | wc -l)"
+ultrastar --mp3g="$work/pairs" --ultrastar="$work/both" "$work/songs" >/dev/null 2>"$work/err-both.txt"
+check "MP3+G and song folders in one run: refused" "2 versaro-cli: --ultrastar=$work/both is not used with --ultrastar" \
+      "$? $(head -n 1 "$work/err-both.txt")"
+
 [ $failures -eq 0 ] && echo "all ultrastar checks passed"
 exit $failures
