@@ -130,6 +130,27 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "ERROR: the MP3+G song %s is not written: its temporary folder was moved or replaced meanwhile",
         "NOTICE: the MP3+G song %s was written meanwhile by another run, and stays as it is",
         "NOTICE: MP3+G songs written meanwhile by another run, left as they are: %d (%s)",
+        "\n"
+        "Karaoke videos (instead of --ultrastar, with its options):\n"
+        "  --video=DIR          write into DIR \"Artist - Title.mp4\" for each song with\n"
+        "                       words and a melody: the backing track and the karaoke\n"
+        "                       subtitles drawn by libass, in H.264 and AAC by FFmpeg\n"
+        "  --video-size=WxH     the picture's size (default: 1280x720)\n"
+        "The videos written are listed on standard output.\n",
+        "NOTICE: no melody in the file %s, so no video",
+        "NOTICE: no words in the file %s, so no video",
+        "Replace the video %s?",
+        "ERROR: %s exists and is not a video",
+        "ERROR: cannot write the video %s: %s",
+        "Total videos written: %d\n",
+        "ERROR: the backing track of the file %s ends at %s, before its last word at %s, so no video",
+        "NOTICE: no video for the songs without words: %d (%s)",
+        "NOTICE: no video for the songs without a melody: %d (%s)",
+        "ERROR: the video %s is not written: its temporary folder was moved or replaced meanwhile",
+        "NOTICE: the video %s was written meanwhile by another run, and stays as it is",
+        "NOTICE: videos written meanwhile by another run, left as they are: %d (%s)",
+        "ERROR: FFmpeg cannot make the video %s (%s)",
+        "versaro-cli: not a valid size for --video-size (WIDTHxHEIGHT, even, 64 to 3840): %s\n",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -254,6 +275,28 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         " sostituita nel frattempo",
         "AVVISO: la canzone MP3+G %s \xC3\xA8 stata scritta nel frattempo da un'altra esecuzione e resta com'\xC3\xA8",
         "AVVISO: canzoni MP3+G scritte nel frattempo da un'altra esecuzione, lasciate come sono: %d (%s)",
+        "\n"
+        "Video karaoke (invece di --ultrastar, con le sue opzioni):\n"
+        "  --video=DIR          scrive in DIR \"Artista - Titolo.mp4\" per ogni canzone\n"
+        "                       con parole e melodia: la base e i sottotitoli karaoke\n"
+        "                       disegnati da libass, in H.264 e AAC con FFmpeg\n"
+        "  --video-size=LxA     la misura dell'immagine (predefinita: 1280x720)\n"
+        "I video scritti sono elencati su standard output.\n",
+        "AVVISO: nessuna melodia nel file %s, quindi nessun video",
+        "AVVISO: nessuna parola nel file %s, quindi nessun video",
+        "Sostituire il video %s?",
+        "ERRORE: %s esiste e non \xC3\xA8 un video",
+        "ERRORE: impossibile scrivere il video %s: %s",
+        "Totale video scritti: %d\n",
+        "ERRORE: la base del file %s finisce a %s, prima dell'ultima parola a %s, quindi nessun video",
+        "AVVISO: nessun video per le canzoni senza parole: %d (%s)",
+        "AVVISO: nessun video per le canzoni senza melodia: %d (%s)",
+        "ERRORE: il video %s non \xC3\xA8 scritto: la sua cartella temporanea \xC3\xA8 stata spostata o sostituita nel"
+        " frattempo",
+        "AVVISO: il video %s \xC3\xA8 stato scritto nel frattempo da un'altra esecuzione e resta com'\xC3\xA8",
+        "AVVISO: video scritti nel frattempo da un'altra esecuzione, lasciati come sono: %d (%s)",
+        "ERRORE: FFmpeg non riesce a fare il video %s (%s)",
+        "versaro-cli: misura non valida per --video-size (LARGHEZZAxALTEZZA, pari, da 64 a 3840): %s\n",
     },
 };
 

@@ -62,6 +62,22 @@ enum CliText {
     kCliPairMoved,
     kCliPairWrittenMeanwhile,
     kCliPairMeanwhileSummary,
+    // Karaoke videos: as the song folders' texts above.
+    kCliVideoHelp,          // the help of --video and --video-size
+    kCliVideoNoMelody,
+    kCliVideoNoWords,
+    kCliVideoOverwrite,
+    kCliVideoNameTaken,
+    kCliVideoCannotWrite,
+    kCliVideoTotal,
+    kCliVideoCut,
+    kCliVideoNoWordsSummary,
+    kCliVideoNoMelodySummary,
+    kCliVideoMoved,
+    kCliVideoWrittenMeanwhile,
+    kCliVideoMeanwhileSummary,
+    kCliNoEncoder,          // an error; %s the video, %s why FFmpeg could not make it
+    kCliBadVideoSize,       // %s the size
     kCliTexts,
 };
 

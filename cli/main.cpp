@@ -76,6 +76,7 @@ int main(int argc, char** argv)
 #ifdef VERSARO_ULTRASTAR
                 std::fputs(CliTextOf(kCliUltraStarHelp), stdout);
                 std::fputs(CliTextOf(kCliPairHelp), stdout);
+                std::fputs(CliTextOf(kCliVideoHelp), stdout);
 #endif
                 return 0;
             } else if (std::strcmp(arg, "--version") == 0) {

@@ -66,27 +66,43 @@ const OutputTexts kPairTexts = {
     {kCliPairNoWords, kCliPairNoMelody, kCliPairWrittenMeanwhile},
     {kCliPairNoWordsSummary, kCliPairNoMelodySummary, kCliPairMeanwhileSummary},
     kCliPairOverwrite, kCliPairNameTaken, kCliPairCannotWrite, kCliPairCut, kCliPairMoved, kCliPairTotal};
+const OutputTexts kVideoTexts = {
+    {kCliVideoNoWords, kCliVideoNoMelody, kCliVideoWrittenMeanwhile},
+    {kCliVideoNoWordsSummary, kCliVideoNoMelodySummary, kCliVideoMeanwhileSummary},
+    kCliVideoOverwrite, kCliVideoNameTaken, kCliVideoCannotWrite, kCliVideoCut, kCliVideoMoved, kCliVideoTotal};
+// As SongOutput.
+const OutputTexts* const kOutputTexts[] = {&kFolderTexts, &kPairTexts, &kVideoTexts};
+// The extension a song's file is listed with; a song folder is listed by its name.
+const char* const kListedExtensions[] = {"", ".mp3", ".mp4"};
 
-// A song read, timed and named, rendered on the executor into its folder, or
-// into its MP3+G pair. It renders the bytes and words read once, never the
-// file again: a song changed or gone since gives no folder of another song's
-// words and audio.
+// A song read, timed and named, rendered on the executor into its folder, its
+// MP3+G pair or its video. It renders the bytes and words read once, never
+// the file again: a song changed or gone since gives no folder of another
+// song's words and audio.
 struct CSongFolderWork : public CSongWork {
     CSongFolderWork(CSongFolders& into, const SongFolderOptions& given) : folders(into), options(given) {}
     void Run(CStopCheck&) override
     {
-        if (bPair)
+        switch (output) {
+        case kOutputPairs:
             result = folders.WritePair(strFolder, timed, cdg, bytes.data(), bytes.size(), options);
-        else
+            break;
+        case kOutputVideos:
+            result = folders.WriteVideo(strFolder, timed, video, bytes.data(), bytes.size(), options);
+            break;
+        default:
             result = folders.Write(strFolder, std::move(song), bytes.data(), bytes.size(), options);
+            break;
+        }
         std::vector<unsigned char>().swap(bytes);
     }
 
     CSongFolders& folders;
     SongFolderOptions options;   // the melody's channel, whether a folder there is replaced
-    bool bPair = false;          // an MP3+G song, drawn from `timed`
-    TimedLyrics timed;
+    SongOutput output = kOutputSongFolders;
+    TimedLyrics timed;           // what an MP3+G song and a video draw
     CdgOptions cdg;
+    VideoOptions video;
     CString strPath;             // the song
     std::string strFolder;       // its folder's name in DIR
     UltraStarSong song;          // its title and artist those of the folder's name
@@ -232,7 +248,14 @@ private:
     // Whether DIR holds the whole song folder, or MP3+G song, `name`.
     bool IsDone(const std::string& name) const
     {
-        return m_bPairs ? m_folders.IsCompletePair(name) : m_folders.IsComplete(name);
+        switch (m_output) {
+        case kOutputPairs:
+            return m_folders.IsCompletePair(name);
+        case kOutputVideos:
+            return m_folders.IsCompleteVideo(name);
+        default:
+            return m_folders.IsComplete(name);
+        }
     }
 
     OverwritePolicy m_policy;
@@ -241,7 +264,8 @@ private:
     // A notice scrolls past no status line: on a terminal each kind is
     // counted for a summary at the end.
     NoticeCount m_notices[kNoticeKinds];
-    const bool m_bPairs;   // MP3+G songs, not song folders
+    const SongOutput m_output;
+    const VideoOptions m_video;
     const OutputTexts& m_texts;
     CFolderNames m_names;
     CSongFolders m_folders;
@@ -296,11 +320,11 @@ int WorkersOf(const UltraStarRequest& request)
 }
 
 CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy policy, const SongOptions& options)
-    : m_policy(policy), m_nOffset(options.nOffset), m_bPairs(request.bPairs),
-      m_texts(request.bPairs ? kPairTexts : kFolderTexts), m_folders(request.dir), m_strDir(request.dir),
+    : m_policy(policy), m_nOffset(options.nOffset), m_output(request.output), m_video(request.video),
+      m_texts(*kOutputTexts[request.output]), m_folders(request.dir), m_strDir(request.dir),
       m_executor(PipelineOptions(options), WorkersOf(request), *this)
 {
-    if (m_bPairs)
+    if (m_output == kOutputPairs)
         m_folderOptions.track.nFormat = kTrackMp3;
     m_folderOptions.strSoundFont = request.strSoundFont;
     m_folderOptions.track.nMelodyPercent = request.nMelodyPercent;
@@ -422,12 +446,17 @@ void CUltraStarRun::SongTimed(SongTask& task)
             return;
         work->options.bReplace = true;
     }
-    if (m_bPairs) {
-        work->bPair = true;
+    work->output = m_output;
+    if (m_output == kOutputPairs) {
         work->cdg.nOffset = m_nOffset;
         work->cdg.singers = CdgSingers(timed);
-        work->timed = timed;
     }
+    if (m_output == kOutputVideos) {
+        work->video = m_video;
+        work->video.nOffset = m_nOffset;
+    }
+    if (m_output != kOutputSongFolders)
+        work->timed = timed;
     // The song's bytes go with its folder, out of the slot that the next song takes.
     work->bytes.swap(task.song);
     m_nHeld += work->nHeld;
@@ -480,7 +509,7 @@ void CUltraStarRun::Finish(const CSongFolderWork& work)
         m_nWritten++;
         m_status.Clear();
         // An MP3+G song is listed by its audio, which hosts look for.
-        std::printf("%s%s\n", static_cast<const char*>(path), m_bPairs ? ".mp3" : "");
+        std::printf("%s%s\n", static_cast<const char*>(path), kListedExtensions[m_output]);
         std::fflush(stdout);
         return;
     case kSongStopped:
@@ -507,6 +536,12 @@ void CUltraStarRun::Finish(const CSongFolderWork& work)
     case kSongFolderMoved:
         ShowLine(CliFormat(m_texts.moved, path).c_str());
         break;
+    case kSongNoEncoder: {
+        const std::string why = result.nError < 0 ? "exit status " + std::to_string(-result.nError)
+                                                  : std::string(std::strerror(result.nError ? result.nError : EIO));
+        ShowLine(CliFormat(kCliNoEncoder, path, why.c_str()).c_str());
+        break;
+    }
     case kSongNoSoundFont:
     case kSongWriteFailed:
         ShowLine(CliFormat(m_texts.cannotWrite, path, std::strerror(result.nError ? result.nError : EIO)).c_str());
@@ -556,6 +591,21 @@ BOOL HasPrefix(const char* arg, const char* prefix, const char** pValue)
     return TRUE;
 }
 
+// A picture's size, "1280x720": each even, 64 to 3840, as H.264 in yuv420p takes it.
+BOOL ParseVideoSize(const char* text, VideoOptions* pVideo)
+{
+    const char* x = std::strchr(text, 'x');
+    if (!x)
+        return FALSE;
+    const std::string width(text, static_cast<size_t>(x - text));
+    int w = 0, h = 0;
+    if (!ParseCount(width.c_str(), 3840, &w) || !ParseCount(x + 1, 3840, &h) || w < 64 || h < 64 || w % 2 || h % 2)
+        return FALSE;
+    pVideo->nWidth = w;
+    pVideo->nHeight = h;
+    return TRUE;
+}
+
 // Makes the folder DIR where it does not exist; the system's error number
 // when it cannot be made, or exists and is no folder, else 0. A file for DIR
 // is refused at the start, once, rather than at each song.
@@ -582,15 +632,17 @@ BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, c
         *pValue = arg;
         return TRUE;
     }
-    if (HasPrefix(arg, "--ultrastar=", &value) || HasPrefix(arg, "--mp3g=", &value)) {
-        const bool bPairs = arg[2] == 'm';
-        // One run writes one of the two.
-        if (request.dir && request.bPairs != bPairs)
+    const SongOutput output = HasPrefix(arg, "--mp3g=", &value)    ? kOutputPairs
+                              : HasPrefix(arg, "--video=", &value) ? kOutputVideos
+                                                                   : kOutputSongFolders;
+    if (output != kOutputSongFolders || HasPrefix(arg, "--ultrastar=", &value)) {
+        // One run writes one kind.
+        if (request.dir && request.output != output)
             *pBad = kCliNotWithUltraStar;
         request.dir = value;
-        request.bPairs = bPairs;
+        request.output = output;
         if (*value == '\0')
-            *pBad = bPairs ? kCliUnknownOption : kCliUltraStarEmptyDir;
+            *pBad = output == kOutputSongFolders ? kCliUltraStarEmptyDir : kCliUnknownOption;
         *pValue = *pBad == kCliNotWithUltraStar || *value == '\0' ? arg : value;
         return TRUE;
     }
@@ -599,6 +651,9 @@ BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, c
     } else if (HasPrefix(arg, "--melody-volume=", &value)) {
         if (!ParseCount(value, 100, &request.nMelodyPercent))
             *pBad = kCliBadMelodyVolume;
+    } else if (HasPrefix(arg, "--video-size=", &value)) {
+        if (!ParseVideoSize(value, &request.video))
+            *pBad = kCliBadVideoSize;
     } else if (HasPrefix(arg, "--jobs=", &value)) {
         if (!ParseCount(value, kMaxJobs, &request.nJobs) || request.nJobs == 0)
             *pBad = kCliBadJobs;

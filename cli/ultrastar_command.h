@@ -10,14 +10,23 @@
 #include "cli/cli_texts.h"
 #include "forms/song_options.h"
 #include "render/backing_track.h"
+#include "render/song_folder.h"
 #include "runner/extraction_job.h"
 
 // Where Debian's General MIDI SoundFont packages point their default.
 const char kDefaultSoundFont[] = "/usr/share/sounds/sf2/default-GM.sf2";
 
+// What a run of rendered songs writes for each song.
+enum SongOutput {
+    kOutputSongFolders,   // --ultrastar: UltraStar song folders
+    kOutputPairs,         // --mp3g: MP3+G songs for karaoke hosts
+    kOutputVideos,        // --video: karaoke videos
+};
+
 struct UltraStarRequest {
-    const char* dir = nullptr;              // --ultrastar=DIR or --mp3g=DIR; null when not asked
-    bool bPairs = false;                    // --mp3g: MP3+G songs for karaoke hosts, not song folders
+    const char* dir = nullptr;              // --ultrastar=DIR, --mp3g=DIR or --video=DIR; null when not asked
+    SongOutput output = kOutputSongFolders;
+    VideoOptions video;                     // --video-size
     std::string strSoundFont = kDefaultSoundFont;
     int nMelodyPercent = kDefaultMelodyPercent;   // --melody-volume
     int nJobs = 0;                          // --jobs; 0 for one per processor

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/ass_format.h"
 #include "forms/cdg_packets.h"
 #include "platform/left_overs.h"
 #include "platform/machine_tag.h"
+#include "render/video_encoder.h"
 
 namespace {
 
@@ -122,6 +124,15 @@ SongFolderResult PlaceFile(int from, int dir, const char* name, bool bReplace)
         return {kSongExists, 0};
     return renameat(from, name, dir, name) == 0 ? SongFolderResult{kSongWritten, 0}
                                                 : SongFolderResult{kSongWriteFailed, errno};
+}
+
+// Where the song's last syllable stops being sung.
+int64_t SungEnd(const TimedLyrics& timed)
+{
+    int64_t end = 0;
+    for (const TimedSyllable& syllable : timed.syllables)
+        end = std::max(end, syllable.nEnd);
+    return end;
 }
 
 // Whether the file `name` of `dir` is the one `made` describes.
@@ -293,9 +304,7 @@ SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyr
     const bool bMade = result.outcome == kSongWritten;
     const std::string mp3 = name + ".mp3";
     const std::string graphics = name + ".cdg";
-    int64_t sungEnd = 0;
-    for (const TimedSyllable& syllable : timed.syllables)
-        sungEnd = std::max(sungEnd, syllable.nEnd);
+    const int64_t sungEnd = SungEnd(timed);
     if (bMade && sungEnd > kMaxTrackUs)
         result = {kSongCut, 0, kMaxTrackUs, sungEnd};
     if (result.outcome == kSongWritten)
@@ -337,6 +346,80 @@ SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyr
     if (folder >= 0) {
         unlinkat(folder, mp3.c_str(), 0);
         unlinkat(folder, graphics.c_str(), 0);
+        close(folder);
+    }
+    if (bOurs)
+        RemoveTemp(dir, temp.c_str());
+    m_held.Release(temp);
+    close(dir);
+    return result;
+}
+
+bool CSongFolders::IsCompleteVideo(const std::string& name) const
+{
+    struct stat st;
+    return stat((m_strDir + name + ".mp4").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+SongFolderResult CSongFolders::WriteVideo(const std::string& name, const TimedLyrics& timed,
+                                          const VideoOptions& video, const unsigned char* bytes, size_t size,
+                                          const SongFolderOptions& options)
+{
+    std::call_once(m_cleared, [this] { RemoveLeftOvers(); });
+    const int dir = open(m_strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {kSongWriteFailed, errno};
+    std::string temp;
+    int folder = -1;
+    struct stat made;
+    SongFolderResult result = MakeTemp(dir, temp, folder, made);
+    if (temp.empty()) {
+        close(dir);
+        return result;
+    }
+    const bool bMade = result.outcome == kSongWritten;
+    // The files that FFmpeg reads and writes bear names of our own; the song's goes to the video alone.
+    const char kAudio[] = "track.ogg";
+    const char kWords[] = "words.ass";
+    const char kVideo[] = "video.mp4";
+    const std::string mp4 = name + ".mp4";
+    const int64_t sungEnd = SungEnd(timed);
+    if (bMade && sungEnd > kMaxTrackUs)
+        result = {kSongCut, 0, kMaxTrackUs, sungEnd};
+    if (result.outcome == kSongWritten)
+        result = Render(folder, temp, kAudio, bytes, size, options, sungEnd);
+    if (result.outcome == kSongWritten) {
+        std::string ass;
+        WriteAss(timed, video.nOffset, ass);
+        if (int error = WriteNewFile(folder, kWords, ass))
+            result = {kSongWriteFailed, error};
+    }
+    if (result.outcome == kSongWritten) {
+        const VideoEncodeResult encoded =
+            EncodeVideo(folder, kAudio, kWords, kVideo, video.nWidth, video.nHeight, result.nTrackUs, options.track.pStop);
+        if (encoded.outcome == kVideoStopped)
+            result = {kSongStopped, 0};
+        else if (encoded.outcome == kVideoNoEncoder)
+            result = {kSongNoEncoder, encoded.nDetail};
+        else if (encoded.outcome == kVideoFailed)
+            result = {kSongNoEncoder, -encoded.nDetail};
+    }
+    struct stat madeMp4 = {};
+    if (result.outcome == kSongWritten && fstatat(folder, kVideo, &madeMp4, AT_SYMLINK_NOFOLLOW) != 0)
+        result = {kSongWriteFailed, errno};
+    const bool bOurs = bMade && IsFileMade(dir, temp.c_str(), made);
+    if (bMade && !bOurs && (result.outcome == kSongWritten || result.outcome == kSongWriteFailed))
+        result = {kSongFolderMoved, 0};
+    if (result.outcome == kSongWritten && renameat(folder, kVideo, folder, mp4.c_str()) != 0)
+        result = {kSongWriteFailed, errno};
+    if (result.outcome == kSongWritten) {
+        result = PlaceFile(folder, dir, mp4.c_str(), options.bReplace);
+        if (result.outcome == kSongWritten && !IsFileMade(dir, mp4.c_str(), madeMp4))
+            result = {kSongFolderMoved, 0};
+    }
+    if (folder >= 0) {
+        for (const char* file : {kAudio, kWords, kVideo, mp4.c_str()})
+            unlinkat(folder, file, 0);
         close(folder);
     }
     if (bOurs)

@@ -27,6 +27,14 @@ enum SongFolderOutcome {
     kSongStopped,
     kSongCut,           // the backing track ends before the last sung note
     kSongFolderMoved,   // the temporary folder was moved, removed or replaced while the song was written
+    kSongNoEncoder,     // the video encoder could not start (nError its error) or failed (-nError its exit status)
+};
+
+// A karaoke video's picture.
+struct VideoOptions {
+    int nWidth = 1280;
+    int nHeight = 720;
+    int64_t nOffset = 0;   // every time of the words moved by this many microseconds, as in the .ass
 };
 
 struct SongFolderResult {
@@ -77,6 +85,17 @@ public:
     // pair. Outcomes as Write's.
     SongFolderResult WritePair(const std::string& name, const TimedLyrics& timed, const CdgOptions& cdg,
                                const unsigned char* bytes, size_t size, const SongFolderOptions& options);
+
+    // TRUE when DIR/<name>.mp4 is there and not empty.
+    bool IsCompleteVideo(const std::string& name) const;
+
+    // Writes the karaoke video DIR/<name>.mp4: H.264 and AAC, the karaoke
+    // subtitles of `timed` drawn by libass over a plain background for as
+    // long as the backing track rendered from `bytes` lasts, encoded by
+    // FFmpeg's program. Outcomes as Write's; kSongNoEncoder where FFmpeg
+    // cannot run or fails.
+    SongFolderResult WriteVideo(const std::string& name, const TimedLyrics& timed, const VideoOptions& video,
+                                const unsigned char* bytes, size_t size, const SongFolderOptions& options);
 
 private:
     void RemoveLeftOvers();

@@ -498,5 +498,32 @@ ultrastar --mp3g="$work/pairs" --ultrastar="$work/both" "$work/songs" >/dev/null
 check "MP3+G and song folders in one run: refused" "2 versaro-cli: --ultrastar=$work/both is not used with --ultrastar" \
       "$? $(head -n 1 "$work/err-both.txt")"
 
+# Karaoke videos: an .mp4 for each song with a melody, H.264 and AAC of the
+# size asked, as long as the backing track, its first syllable's sweep seen
+# between two frames of its time; a video where FFmpeg cannot be found is an
+# error, and no file.
+ultrastar --video="$work/videos" --video-size=320x180 "$work/songs" >"$work/list-videos.txt" 2>"$work/err-videos.txt"
+check "video: exit status 0" 0 $?
+check "video: each song's .mp4, listed" \
+      "$(for n in "Versaro - Same" "Versaro - Same (2)" "Versaro - Title 02" "Versaro - Title 03" "Versaro - Title 04"; do
+             echo "$work/videos/$n.mp4"; done | sort)" "$(sort "$work/list-videos.txt")"
+check "video: the videos alone in DIR" 5 "$(entries "$work/videos" | wc -l)"
+check "video: the song without a melody told" \
+      "NOTICE: no melody in the file $work/songs/No Tune.kar, so no video" "$(grep -F 'No Tune' "$work/err-videos.txt")"
+video="$work/videos/Versaro - Title 02.mp4"
+check "video: H.264 of the size asked, and AAC" "h264,320,180 aac" \
+      "$(ffprobe -v error -show_entries stream=codec_name,width,height -of csv=p=0 "$video" | tr '\n' ' ' | sed 's/ $//')"
+check "video: as long as the backing track" yes \
+      "$(/usr/bin/python3 -c 'import sys; print("yes" if abs(float(sys.argv[1]) - float(sys.argv[2])) < 0.5 else sys.argv[1:])' \
+         "$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$video")" \
+         "$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$pair.mp3")")"
+check "video: the first syllable sweeps, from 0.5 to 1 s" yes \
+      "$([ "$(frame "$video" 0.6)" != "$(frame "$video" 0.9)" ] && echo yes)"
+mkdir "$work/nopath"
+PATH="$work/nopath" "$cli" --soundfont="$font" --video="$work/novideo" "$work/songs" >/dev/null 2>"$work/err-novideo.txt"
+check "video without FFmpeg: exit status 1, said, no file" \
+      "1 ERROR: FFmpeg cannot make the video $work/novideo/Versaro - Title 02 (No such file or directory) 0" \
+      "$? $(grep -F 'Title 02' "$work/err-novideo.txt") $(entries "$work/novideo" | wc -l)"
+
 [ $failures -eq 0 ] && echo "all ultrastar checks passed"
 exit $failures
