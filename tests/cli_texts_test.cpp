@@ -25,7 +25,9 @@ TEST(CliTexts, EveryTextInBothLanguagesAlike)
                        "ultrastar", "soundfont", "general", "midi", "dir", "usr", "share", "sounds", "sf", "default",
                        "volume",
                        // and what a build needs for it
-                       "fluidsynth", "libfluidsynth", "libsndfile", "debian"});
+                       "fluidsynth", "libfluidsynth", "libsndfile", "debian",
+                       // --mp3g's and --video's formats and encoder, and "video" itself
+                       "mp", "g", "cd", "h", "aac", "x", "libass", "ffmpeg", "video"});
 }
 
 // The question offers four letters, one an answer, told apart however typed.
