@@ -42,39 +42,40 @@ const cookie = setup.headers.get("set-cookie").split(";")[0];
 // The library and the scanner's status come as socket.io actions, as they do
 // to the host's own pages.
 const socket = io(url, { extraHeaders: { cookie }, transports: ["websocket"] });
-const waiting = [];
 let library;
-let scanText = "";
+let scan; // the scanner's last status
+let onAction = () => {};
 socket.on("action", (action) => {
     if (action.type === "scannerWorker/STATUS")
-        scanText = action.payload.text;
-    if (action.type === "library/PUSH") {
+        scan = action.payload;
+    if (action.type === "library/PUSH")
         library = action.payload;
-        waiting.splice(0).forEach((resolve) => resolve());
-    }
+    onAction();
 });
-function nextLibrary(what) {
-    return new Promise((resolve, reject) => {
-        const timer = setTimeout(() => reject(new Error(`no library from the server after ${what}`)), kWaitMs);
-        waiting.push(() => {
-            clearTimeout(timer);
-            resolve();
-        });
+// Resolves once done() holds, checked after each action.
+function until(done, what) {
+    return new Promise((resolve) => {
+        const timer = setTimeout(() => fail(`nothing from the server ${what} in ${kWaitMs / 1000} s`), kWaitMs);
+        onAction = () => {
+            if (done()) {
+                clearTimeout(timer);
+                resolve();
+            }
+        };
+        onAction();
     });
 }
 
-try {
-    await nextLibrary("connecting");
-    for (const folder of folders) {
-        const scanned = nextLibrary(`adding ${folder}`);
-        await call("POST", `api/prefs/path?dir=${encodeURIComponent(folder)}`, cookie, {});
-        await scanned;
-        // The status is sent at most once a second; its last one may follow the library.
-        await new Promise((resolve) => setTimeout(resolve, 1100));
-        console.log(`scan\t${scanText}`);
-    }
-} catch (error) {
-    fail(error.message);
+await until(() => library, "on connecting");
+for (const folder of folders) {
+    library = undefined;
+    scan = undefined;
+    // The server pushes the library when its scanner ends, and its status at
+    // most once a second, so the last status may follow the library.
+    const scanned = until(() => library && scan && !scan.isScanning, `after adding ${folder}`);
+    await call("POST", `api/prefs/path?dir=${encodeURIComponent(folder)}`, cookie, {});
+    await scanned;
+    console.log(`scan\t${scan.text}`);
 }
 
 async function sha256(mediaId, type) {

@@ -14,7 +14,7 @@
 #        karaoke_host_test.sh BUILD_DIR --write-songs CDG_WRITE
 #          (the songs of versaro-cdg-write, each with 5 s of silence)
 set -u
-modules="$1/karaoke-eternal"
+modules="$(realpath "$1")/karaoke-eternal"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server=
