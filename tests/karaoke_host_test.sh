@@ -11,8 +11,8 @@
 # running or written outside the temporary folder. Skipped, and said so,
 # without node and npm or where the packages cannot be installed.
 # Usage: karaoke_host_test.sh BUILD_DIR MEDIA_DIR
-#        karaoke_host_test.sh BUILD_DIR --write-songs CDG_WRITE
-#          (the songs of versaro-cdg-write, each with 5 s of silence)
+#        karaoke_host_test.sh BUILD_DIR --mp3g PROGRAM SOUNDFONT
+#          (generated songs, made MP3+G songs by versaro-cli --mp3g)
 set -u
 modules="$(realpath "$1")/karaoke-eternal"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,21 +46,14 @@ if [ ! -x "$node" ] || [ ! -f "$host" ] || [ ! -d "$modules/node_modules/socket.
     fi
 fi
 
-if [ "$2" = --write-songs ]; then
+if [ "$2" = --mp3g ]; then
+    [ -e "$4" ] || { echo "SKIP: $4 is missing (timgm6mb-soundfont)"; exit 77; }
     media="$work/media"
-    mkdir -p "$media" "$work/cdg"
-    "$3" "$work/cdg" >/dev/null
-    check "the songs written" 0 $?
-    ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i anullsrc -t 5 "$work/silence.mp3"
-    for pair in "ordinary:Ordinary Singer - An Ordinary Song" "duet:The Duettists - Two Voices" \
-        "singers:Coro Città - Nove Cantanti" "fast:歌う人 - 速い歌"; do
-        cp "$work/cdg/${pair%%:*}.cdg" "$media/${pair#*:}.cdg"
-        cp "$work/silence.mp3" "$media/${pair#*:}.mp3"
-    done
-    # A pair packed as one .zip, as hosts take it too.
-    cp "$work/cdg/wide.cdg" "$work/Wide Lines - Longer Than the Screen.cdg"
-    cp "$work/silence.mp3" "$work/Wide Lines - Longer Than the Screen.mp3"
-    zip -q -j "$media/Wide Lines - Longer Than the Screen.zip" "$work/Wide Lines - Longer Than the Screen".*
+    mkdir -p "$work/songs"
+    /usr/bin/python3 "$here/named_songs.py" "$work/songs" "An Ordinary Song" "Ordinary Singer" "Two Voices" \
+        "The Duettists" "Nove Cantanti" "Coro Città" "速い歌" "歌う人"
+    "$3" --soundfont="$4" --mp3g="$media" "$work/songs" >"$work/written.txt" 2>"$work/mp3g.txt"
+    check "versaro-cli --mp3g: exit status 0, a pair a song" "0 4" "$? $(wc -l <"$work/written.txt")"
 else
     media=$(realpath "$2")
 fi
