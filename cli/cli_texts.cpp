@@ -117,6 +117,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "                       backing track and the words as CD+G graphics, each\n"
         "                       syllable lit as it is sung; --overwrite applies to each\n"
         "                       pair as a whole\n"
+        "  --zip                with --mp3g, each song as one \"Artist - Title.zip\" of\n"
+        "                       its two files\n"
         "The MP3+G songs written are listed on standard output, each by its .mp3.\n",
         "NOTICE: no melody in the file %s, so no MP3+G song",
         "NOTICE: no words in the file %s, so no MP3+G song",
@@ -261,6 +263,8 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "                       base e le parole in grafica CD+G, ogni sillaba accesa\n"
         "                       mentre \xC3\xA8 cantata; --overwrite vale per ogni coppia\n"
         "                       intera\n"
+        "  --zip                con --mp3g, ogni canzone in un solo \"Artista -\n"
+        "                       Titolo.zip\" dei suoi due file\n"
         "Le canzoni MP3+G scritte sono elencate su standard output, ognuna col suo .mp3.\n",
         "AVVISO: nessuna melodia nel file %s, quindi nessuna canzone MP3+G",
         "AVVISO: nessuna parola nel file %s, quindi nessuna canzone MP3+G",

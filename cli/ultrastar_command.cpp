@@ -250,7 +250,7 @@ private:
     {
         switch (m_output) {
         case kOutputPairs:
-            return m_folders.IsCompletePair(name);
+            return m_folders.IsCompletePair(name, m_folderOptions.bZip);
         case kOutputVideos:
             return m_folders.IsCompleteVideo(name);
         default:
@@ -326,6 +326,7 @@ CUltraStarRun::CUltraStarRun(const UltraStarRequest& request, OverwritePolicy po
 {
     if (m_output == kOutputPairs)
         m_folderOptions.track.nFormat = kTrackMp3;
+    m_folderOptions.bZip = request.bZip;
     m_folderOptions.strSoundFont = request.strSoundFont;
     m_folderOptions.track.nMelodyPercent = request.nMelodyPercent;
     m_folderOptions.track.pStop = &m_stop;
@@ -509,7 +510,7 @@ void CUltraStarRun::Finish(const CSongFolderWork& work)
         m_nWritten++;
         m_status.Clear();
         // An MP3+G song is listed by its audio, which hosts look for.
-        std::printf("%s%s\n", static_cast<const char*>(path), kListedExtensions[m_output]);
+        std::printf("%s%s\n", static_cast<const char*>(path), m_folderOptions.bZip ? ".zip" : kListedExtensions[m_output]);
         std::fflush(stdout);
         return;
     case kSongStopped:
@@ -651,6 +652,8 @@ BOOL ParseUltraStarOption(char* arg, UltraStarRequest& request, CliText* pBad, c
     } else if (HasPrefix(arg, "--melody-volume=", &value)) {
         if (!ParseCount(value, 100, &request.nMelodyPercent))
             *pBad = kCliBadMelodyVolume;
+    } else if (std::strcmp(arg, "--zip") == 0) {
+        request.bZip = true;
     } else if (HasPrefix(arg, "--video-size=", &value)) {
         if (!ParseVideoSize(value, &request.video))
             *pBad = kCliBadVideoSize;

@@ -27,6 +27,7 @@ struct UltraStarRequest {
     const char* dir = nullptr;              // --ultrastar=DIR, --mp3g=DIR or --video=DIR; null when not asked
     SongOutput output = kOutputSongFolders;
     VideoOptions video;                     // --video-size
+    bool bZip = false;                      // --zip: each MP3+G song as one .zip
     std::string strSoundFont = kDefaultSoundFont;
     int nMelodyPercent = kDefaultMelodyPercent;   // --melody-volume
     int nJobs = 0;                          // --jobs; 0 for one per processor

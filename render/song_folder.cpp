@@ -15,6 +15,7 @@
 #include "platform/left_overs.h"
 #include "platform/machine_tag.h"
 #include "render/video_encoder.h"
+#include "render/zip_pack.h"
 
 namespace {
 
@@ -133,6 +134,26 @@ int64_t SungEnd(const TimedLyrics& timed)
     for (const TimedSyllable& syllable : timed.syllables)
         end = std::max(end, syllable.nEnd);
     return end;
+}
+
+// Reads the whole file `name` of the folder `dir`; 0, or the system's error number.
+int ReadWholeFile(int dir, const std::string& name, std::string& bytes)
+{
+    int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char block[1 << 16];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int error = n < 0 ? errno : 0;
+            close(fd);
+            return error;
+        }
+        bytes.append(block, static_cast<size_t>(n));
+    }
 }
 
 // Whether the file `name` of `dir` is the one `made` describes.
@@ -278,8 +299,19 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
     return result;
 }
 
-bool CSongFolders::IsCompletePair(const std::string& name) const
+bool CSongFolders::IsCompletePair(const std::string& name, bool bZip) const
 {
+    if (bZip) {
+        // Whole once its directory's end is written, in its last 22 bytes (no comment).
+        FILE* zip = std::fopen((m_strDir + name + ".zip").c_str(), "rb");
+        if (!zip)
+            return false;
+        unsigned char end[4] = {};
+        const bool bWhole = std::fseek(zip, -22, SEEK_END) == 0 && std::fread(end, 1, 4, zip) == 4
+                            && std::memcmp(end, "PK\x05\x06", 4) == 0;
+        std::fclose(zip);
+        return bWhole;
+    }
     struct stat mp3, cdg;
     return stat((m_strDir + name + ".mp3").c_str(), &mp3) == 0 && S_ISREG(mp3.st_mode) && mp3.st_size > 0
            && stat((m_strDir + name + ".cdg").c_str(), &cdg) == 0 && S_ISREG(cdg.st_mode) && cdg.st_size > 0
@@ -309,6 +341,8 @@ SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyr
         result = {kSongCut, 0, kMaxTrackUs, sungEnd};
     if (result.outcome == kSongWritten)
         result = Render(folder, temp, mp3, bytes, size, options, sungEnd);
+    const std::string zip = name + ".zip";
+    // The graphics, or with bZip the .zip of both, as made.
     struct stat madeCdg = {};
     if (result.outcome == kSongWritten) {
         // The graphics last as long as the track they go with.
@@ -316,9 +350,21 @@ SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyr
         drawn.nLength = result.nTrackUs;
         std::string text;
         WriteCdg(timed, drawn, text);
-        if (int error = WriteNewFile(folder, graphics, text))
+        const std::string& made = options.bZip ? zip : graphics;
+        int error = 0;
+        if (options.bZip) {
+            std::string audio, packed;
+            error = ReadWholeFile(folder, mp3, audio);
+            if (!error) {
+                WriteStoredZip({{mp3, &audio}, {graphics, &text}}, packed);
+                error = WriteNewFile(folder, zip, packed);
+            }
+        } else {
+            error = WriteNewFile(folder, graphics, text);
+        }
+        if (error)
             result = {kSongWriteFailed, error};
-        else if (fstatat(folder, graphics.c_str(), &madeCdg, AT_SYMLINK_NOFOLLOW) != 0)
+        else if (fstatat(folder, made.c_str(), &madeCdg, AT_SYMLINK_NOFOLLOW) != 0)
             result = {kSongWriteFailed, errno};
     }
     struct stat madeMp3 = {};
@@ -329,7 +375,11 @@ SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyr
     const bool bOurs = bMade && IsFileMade(dir, temp.c_str(), made);
     if (bMade && !bOurs && (result.outcome == kSongWritten || result.outcome == kSongWriteFailed))
         result = {kSongFolderMoved, 0};
-    if (result.outcome == kSongWritten) {
+    if (result.outcome == kSongWritten && options.bZip) {
+        result = PlaceFile(folder, dir, zip.c_str(), options.bReplace);
+        if (result.outcome == kSongWritten && !IsFileMade(dir, zip.c_str(), madeCdg))
+            result = {kSongFolderMoved, 0};
+    } else if (result.outcome == kSongWritten) {
         result = PlaceFile(folder, dir, graphics.c_str(), options.bReplace);
         if (result.outcome == kSongWritten) {
             result = PlaceFile(folder, dir, mp3.c_str(), options.bReplace);
@@ -344,8 +394,8 @@ SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyr
     }
     // The files left in the folder made go through its descriptor, wherever it is.
     if (folder >= 0) {
-        unlinkat(folder, mp3.c_str(), 0);
-        unlinkat(folder, graphics.c_str(), 0);
+        for (const std::string& file : {mp3, graphics, zip})
+            unlinkat(folder, file.c_str(), 0);
         close(folder);
     }
     if (bOurs)

@@ -48,6 +48,7 @@ struct SongFolderOptions {
     std::string strSoundFont;
     BackingTrackOptions track;   // the melody's channel and volume, and the stop flag
     bool bReplace = false;       // a folder that bears the name is replaced whole
+    bool bZip = false;           // an MP3+G song as one .zip of its two files
 };
 
 // The song folders of one run in one folder DIR. Threads may write songs
@@ -75,14 +76,16 @@ public:
                            const SongFolderOptions& options);
 
     // TRUE when DIR/<name>.mp3 and DIR/<name>.cdg are a whole MP3+G song:
-    // the audio not empty and the graphics whole packets.
-    bool IsCompletePair(const std::string& name) const;
+    // the audio not empty and the graphics whole packets; with bZip, when
+    // DIR/<name>.zip is a whole .zip.
+    bool IsCompletePair(const std::string& name, bool bZip) const;
 
     // Writes the MP3+G song `name`: its backing track rendered from the MIDI
     // `bytes` as DIR/<name>.mp3 (options.track asks for MP3), and `timed`
     // drawn as DIR/<name>.cdg for as long as the track lasts. The graphics
     // take their name first, so that a host that finds the .mp3 finds the
-    // pair. Outcomes as Write's.
+    // pair; with options.bZip the two go into DIR/<name>.zip alone.
+    // Outcomes as Write's.
     SongFolderResult WritePair(const std::string& name, const TimedLyrics& timed, const CdgOptions& cdg,
                                const unsigned char* bytes, size_t size, const SongFolderOptions& options);
 

@@ -494,6 +494,16 @@ check "MP3+G again: the pairs left as they are" "Total MP3+G songs written: 0 sa
 ultrastar --mp3g="$work/pairs" --overwrite=all "$work/songs" >/dev/null 2>"$work/err-pairs3.txt"
 check "MP3+G again, --overwrite=all: written again, nothing else left" "Total MP3+G songs written: 5 10" \
       "$(grep Total "$work/err-pairs3.txt") $(entries "$work/pairs" | wc -l)"
+ultrastar --mp3g="$work/zips" --zip "$work/songs" >"$work/list-zips.txt" 2>/dev/null
+check "MP3+G --zip: one .zip a song, listed, nothing else" "5 5 5" \
+      "$(wc -l <"$work/list-zips.txt") $(grep -c '\.zip$' "$work/list-zips.txt") $(entries "$work/zips" | grep -c '\.zip$')"
+check "MP3+G --zip: the pair's two files in it, whole, as a pair gets them" "ok" \
+      "$(unzip -tq "$work/zips/Versaro - Title 02.zip" >/dev/null &&
+         unzip -p "$work/zips/Versaro - Title 02.zip" "Versaro - Title 02.cdg" | cmp -s - "$pair.cdg" &&
+         [ "$(unzip -Z1 "$work/zips/Versaro - Title 02.zip" | tr '\n' ' ')" = "Versaro - Title 02.mp3 Versaro - Title 02.cdg " ] &&
+         echo ok)"
+ultrastar --mp3g="$work/zips" --zip --overwrite=none "$work/songs" 2>&1 >/dev/null | grep -q "Total MP3+G songs written: 0"
+check "MP3+G --zip again: the .zip files whole, left as they are" 0 $?
 ultrastar --mp3g="$work/pairs" --ultrastar="$work/both" "$work/songs" >/dev/null 2>"$work/err-both.txt"
 check "MP3+G and song folders in one run: refused" "2 versaro-cli: --ultrastar=$work/both is not used with --ultrastar" \
       "$? $(head -n 1 "$work/err-both.txt")"
