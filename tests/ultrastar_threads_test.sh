@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # versaro-cli --ultrastar built with ThreadSanitizer, rendering eight songs on
-# four workers, twice: every folder written, and not one report of the
-# thread check.
+# four workers, twice, then as MP3+G songs, packed and not, and as videos:
+# every song written, and not one report of the thread check.
 # Usage: ultrastar_threads_test.sh PROGRAM SOUNDFONT
 # Exits 77 (skipped) where the SoundFont is missing.
 set -u
@@ -48,6 +48,18 @@ for run in 1 2; do
     "$cli" --soundfont="$font" --ultrastar="$work/out$run" --jobs=4 "$work/songs" >"$work/list" 2>"$work/err"
     check "exit status 0" 0 $?
     check "a folder for every song" 8 "$(wc -l <"$work/list")"
+    check "no report of the thread check" "" "$(grep -m 3 -A 30 'ThreadSanitizer' "$work/err")"
+done
+for kind in pairs zips videos; do
+    who="$kind: "
+    case $kind in
+        pairs) output=(--mp3g="$work/pairs") ;;
+        zips) output=(--mp3g="$work/zips" --zip) ;;
+        videos) output=(--video="$work/videos" --video-size=128x72) ;;
+    esac
+    "$cli" --soundfont="$font" "${output[@]}" --jobs=4 "$work/songs" >"$work/list" 2>"$work/err"
+    check "exit status 0" 0 $?
+    check "a song written for every song" 8 "$(wc -l <"$work/list")"
     check "no report of the thread check" "" "$(grep -m 3 -A 30 'ThreadSanitizer' "$work/err")"
 done
 
