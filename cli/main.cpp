@@ -161,6 +161,9 @@ int main(int argc, char** argv)
     if (ultraStar.dir) {
         if (textOption)
             return BadUsage(kCliNotWithUltraStar, textOption);
+        // A .zip holds an MP3+G song's two files.
+        if (ultraStar.bZip && ultraStar.output != kOutputPairs)
+            return BadUsage(kCliNotWithUltraStar, "--zip");
         return RunUltraStar(ultraStar, nNames == 1 ? names[0] : nullptr, bSubfolders, policy, options);
     }
 #endif

@@ -507,6 +507,9 @@ check "MP3+G --zip again: the .zip files whole, left as they are" 0 $?
 ultrastar --mp3g="$work/pairs" --ultrastar="$work/both" "$work/songs" >/dev/null 2>"$work/err-both.txt"
 check "MP3+G and song folders in one run: refused" "2 versaro-cli: --ultrastar=$work/both is not used with --ultrastar" \
       "$? $(head -n 1 "$work/err-both.txt")"
+ultrastar --ultrastar="$work/zipped-folders" --zip "$work/songs" >/dev/null 2>"$work/err-zip.txt"
+check "--zip with song folders: refused" "2 versaro-cli: --zip is not used with --ultrastar" \
+      "$? $(head -n 1 "$work/err-zip.txt")"
 
 # Karaoke videos: an .mp4 for each song with a melody, H.264 and AAC of the
 # size asked, as long as the backing track, its first syllable's sweep seen
