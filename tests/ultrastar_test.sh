@@ -395,6 +395,26 @@ check "Ctrl-C: every folder whole" "$(entries "$work/stopped" | sort)" "$(whole 
 check "Ctrl-C: stopped before the last song" yes \
       "$([ "$(wc -l <"$work/list4.txt")" -lt 12 ] && echo yes)"
 
+# Ctrl-C while MP3+G songs and videos render: only whole ones, each listed, and
+# no temporary folder left.
+for kind in mp3g video; do
+    "$cli" --soundfont="$font" --$kind="$work/stopped-$kind" --video-size=160x90 --jobs=1 "$work/many" \
+        >"$work/list-$kind.txt" 2>/dev/null &
+    run_pid=$!
+    while kill -0 "$run_pid" 2>/dev/null && [ ! -s "$work/list-$kind.txt" ]; do sleep 0.1; done
+    kill -INT "$run_pid"
+    wait "$run_pid"
+    status=$?
+    run_pid=
+    listed=$(sed "s|^$work/stopped-$kind/||; s|\.mp[34]\$||" "$work/list-$kind.txt" | sort)
+    check "Ctrl-C, --$kind: exits as a stopped run, before the last song" "130 yes" \
+          "$status $([ "$(wc -l <"$work/list-$kind.txt")" -lt 12 ] && echo yes)"
+    files=$([ $kind = mp3g ] && echo 2 || echo 1)
+    check "Ctrl-C, --$kind: the songs listed, each whole, nothing else" \
+          "$listed $(($(wc -l <"$work/list-$kind.txt") * files))" \
+          "$(entries "$work/stopped-$kind" | sed 's/\.\(mp3\|cdg\|mp4\)$//' | sort -u) $(entries "$work/stopped-$kind" | wc -l)"
+done
+
 # Names: an artist of 45 katakana and a title of 40 hiragana, 258 bytes, cut
 # between characters so that the folder's files, with ".txt" and ".ogg", hold
 # the 255 bytes that Linux allows; an artist that, once cut to 100 units and
