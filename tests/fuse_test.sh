@@ -236,5 +236,35 @@ for kind in fat exfat ntfs; do
     [ "$wine" = --wine ] && rm "$WINEPREFIX/dosdevices/s:"
 done
 
+# MP3+G songs on a disk that fills: a small FAT holds the first pairs, each
+# whole and listed; the rest get an error with the system's reason (fusefat
+# says "Operation not permitted" of a full disk), and no half pair or
+# temporary folder is left.
+if [ -n "$font" ] && [ "$wine" != --wine ]; then
+    who="[full fat] "
+    img="$top/small.img"
+    dir="$top/small"
+    mkdir "$dir" "$top/named"
+    truncate -s 2M "$img"
+    if mkfs.fat "$img" >/dev/null && fusefat -o rw+ "$img" "$dir" >/dev/null 2>&1; then
+        mounts+=("$dir")
+        names=()
+        for i in $(seq 8); do names+=("Title $i" Band); done
+        /usr/bin/python3 "$tests/named_songs.py" "$top/named" "${names[@]}"
+        run --soundfont="$font" --mp3g="$dir" "$top/named" </dev/null >out.txt 2>err.txt
+        check "MP3+G: exit status 1" 1 $?
+        check "MP3+G: some pairs written, not all" yes \
+            "$(n=$(wc -l <out.txt); [ "$n" -gt 0 ] && [ "$n" -lt 8 ] && echo yes)"
+        check "MP3+G: each other song told, with the reason" "$((8 - $(wc -l <out.txt)))" \
+            "$(grep -c '^ERRORE: impossibile scrivere la canzone MP3+G .*: .' err.txt)"
+        check "MP3+G: the pairs listed, each whole, no other entry" \
+            "$(sed "s|^$dir/||; s|\.mp3$||" out.txt | sort) $((2 * $(wc -l <out.txt)))" \
+            "$(ls "$dir" | sed 's/\.\(mp3\|cdg\)$//' | sort -u) $(ls -A "$dir" | wc -l)"
+    else
+        check "small FAT image mounted" yes no
+    fi
+    rm -rf "$top/named"
+fi
+
 [ $failures -eq 0 ] && echo "all FUSE file-system checks passed"
 exit $failures
