@@ -121,9 +121,9 @@ private:
     // The policy songs are planned under here, and its question.
     OverwritePolicy Policy() const override;
     FileDecision Ask(const CString& name) override;
-    // Whether a song in flight may give a file one of these names, which a
-    // file system blind to case may take for one.
-    BOOL InFlightMayName(const CString (&names)[kSongFiles]) const;
+    // Whether a song in flight of the folder under way may give a file one
+    // of the names of `song`, as a file system blind to case compares them.
+    BOOL InFlightMayName(const SongTask& song) const;
     CSongExecutor& Executor();
 
     // The results (song_results.cpp): taken in the order the songs were

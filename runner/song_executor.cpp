@@ -30,6 +30,7 @@ void Clear(SongTask& task)
     task.bTextLeft = FALSE;
     for (int i = 0; i < kSongFiles; i++) {
         task.names[i].Empty();
+        task.folded[i].clear();
         task.plans[i] = kPlanNone;
         task.refused[i] = kOutcomeNotAsked;
         task.outs[i].Discard();

@@ -4,28 +4,8 @@
 // found in the folder the run scans.
 #include "runner/lyrics_run.h"
 
-#include <cctype>
-
 #include "platform/fs.h"
-
-namespace {
-
-// Names that a file system blind to case may take for one: equal but for
-// the case of ASCII letters, or holding other letters, whose case is not told here.
-bool MaySameName(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++) {
-        unsigned char x = static_cast<unsigned char>(*a);
-        unsigned char y = static_cast<unsigned char>(*b);
-        if (x >= 0x80 || y >= 0x80)
-            return true;
-        if (x != y && std::tolower(x) != std::tolower(y))
-            return false;
-    }
-    return *a == *b;
-}
-
-}  // namespace
+#include "song/case_fold.h"
 
 CSongExecutor& CLyricsRun::Executor()
 {
@@ -57,7 +37,7 @@ FileDecision CLyricsRun::Ask(const CString& name)
     }
 }
 
-BOOL CLyricsRun::InFlightMayName(const CString (&names)[kSongFiles]) const
+BOOL CLyricsRun::InFlightMayName(const SongTask& song) const
 {
     if (!m_pExecutor)
         return FALSE;
@@ -65,11 +45,10 @@ BOOL CLyricsRun::InFlightMayName(const CString (&names)[kSongFiles]) const
         const SongTask& task = m_pExecutor->InFlightTask(k);
         if (task.strFolder != m_strCurFolder)
             continue;
+        // Each kind of file has an extension of its own: only names of one kind can meet.
         for (int i = 0; i < kSongFiles; i++) {
-            for (int j = 0; j < kSongFiles; j++) {
-                if (!task.names[i].IsEmpty() && !names[j].IsEmpty() && MaySameName(names[j], task.names[i]))
-                    return TRUE;
-            }
+            if (!task.names[i].IsEmpty() && !song.names[i].IsEmpty() && task.folded[i] == song.folded[i])
+                return TRUE;
         }
     }
     return FALSE;
@@ -88,13 +67,15 @@ void CLyricsRun::HandSong(const char* name)
     task.result.strFile = name;
     const SongOptions& options = m_settings.songOptions;
     for (int i = kFileText; i < kSongFiles; i++) {
-        if (i == kFileText || (options.WantsTimes() && options.Wants(static_cast<SongFile>(i))))
+        if (i == kFileText || (options.WantsTimes() && options.Wants(static_cast<SongFile>(i)))) {
             SetSongFileName(task.names[i], name, static_cast<SongFile>(i));
+            task.folded[i] = FoldCase(static_cast<const char*>(task.names[i]));
+        }
     }
     task.result.names[kFileText] = task.names[kFileText];
     // A song in flight that may take one of these names bears it before this
     // one's policy looks, and tells whether it wrote its text.
-    if (InFlightMayName(task.names))
+    if (InFlightMayName(task))
         Settle();
     m_written.EnterFolder(m_strCurFolder);
     if (const CString* pEarlier = m_written.EarlierSongOf(name, task.names[kFileText])) {

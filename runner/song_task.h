@@ -46,6 +46,7 @@ struct SongTask {
     CString strFolder;    // the folder the song is listed from
     CString strName;      // the song's file name in it
     CString names[kSongFiles];   // the name of each file it may give; empty for a file not asked for
+    std::string folded[kSongFiles];   // each name case-folded, as exFAT and NTFS compare names
     FILE* in = nullptr;   // the song, open; the task closes it. Null: `result` is final as handed
     long long nSize = -1;
     // Set: the song is opened and its files planned where it is made, under
