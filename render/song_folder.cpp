@@ -214,13 +214,20 @@ void CSongFolders::RemoveLeftOvers()
     SweepLeftOverTemps(AT_FDCWD, m_strDir.c_str(), MachineTag(), static_cast<unsigned long>(getpid()), m_held);
 }
 
-SongFolderResult CSongFolders::MakeTemp(int dir, std::string& temp, int& folder, struct stat& made)
+SongFolderResult CSongFolders::OpenTemp(int& dir, std::string& temp, int& folder, struct stat& made)
 {
+    std::call_once(m_cleared, [this] { RemoveLeftOvers(); });
     folder = -1;
+    temp.clear();
+    dir = open(m_strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {kSongWriteFailed, errno};
     temp = MakeTempName("", MachineTag(), static_cast<unsigned long>(getpid()), m_nNext++);
     if (mkdirat(dir, temp.c_str(), 0777) != 0) {
+        const int error = errno;
         temp.clear();
-        return {kSongWriteFailed, errno};
+        close(dir);
+        return {kSongWriteFailed, error};
     }
     m_held.Hold(temp);
     // The files are made through a descriptor of the folder made, never by
@@ -235,22 +242,32 @@ SongFolderResult CSongFolders::MakeTemp(int dir, std::string& temp, int& folder,
     return {kSongWritten, 0};
 }
 
+void CSongFolders::CloseTemp(int dir, const std::string& temp, int folder, bool bOurs,
+                             std::initializer_list<const char*> files)
+{
+    // The files left in the folder made go through its descriptor, wherever it is.
+    if (folder >= 0) {
+        for (const char* file : files)
+            unlinkat(folder, file, 0);
+        close(folder);
+    }
+    if (bOurs)
+        RemoveTemp(dir, temp.c_str());
+    m_held.Release(temp);
+    close(dir);
+}
+
 SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song, const unsigned char* bytes,
                                      size_t size, const SongFolderOptions& options)
 {
-    std::call_once(m_cleared, [this] { RemoveLeftOvers(); });
-    const int dir = open(m_strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return {kSongWriteFailed, errno};
     const unsigned long pid = static_cast<unsigned long>(getpid());
+    int dir = -1;
     std::string temp;
     int folder = -1;
     struct stat made;
-    SongFolderResult result = MakeTemp(dir, temp, folder, made);
-    if (temp.empty()) {
-        close(dir);
+    SongFolderResult result = OpenTemp(dir, temp, folder, made);
+    if (temp.empty())
         return result;
-    }
     const bool bMade = result.outcome == kSongWritten;
 
     const std::string txt = name + ".txt";
@@ -321,18 +338,13 @@ bool CSongFolders::IsCompletePair(const std::string& name, bool bZip) const
 SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyrics& timed, const CdgOptions& cdg,
                                          const unsigned char* bytes, size_t size, const SongFolderOptions& options)
 {
-    std::call_once(m_cleared, [this] { RemoveLeftOvers(); });
-    const int dir = open(m_strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return {kSongWriteFailed, errno};
+    int dir = -1;
     std::string temp;
     int folder = -1;
     struct stat made;
-    SongFolderResult result = MakeTemp(dir, temp, folder, made);
-    if (temp.empty()) {
-        close(dir);
+    SongFolderResult result = OpenTemp(dir, temp, folder, made);
+    if (temp.empty())
         return result;
-    }
     const bool bMade = result.outcome == kSongWritten;
     const std::string mp3 = name + ".mp3";
     const std::string graphics = name + ".cdg";
@@ -392,16 +404,7 @@ SongFolderResult CSongFolders::WritePair(const std::string& name, const TimedLyr
             && !(IsFileMade(dir, mp3.c_str(), madeMp3) && IsFileMade(dir, graphics.c_str(), madeCdg)))
             result = {kSongFolderMoved, 0};
     }
-    // The files left in the folder made go through its descriptor, wherever it is.
-    if (folder >= 0) {
-        for (const std::string& file : {mp3, graphics, zip})
-            unlinkat(folder, file.c_str(), 0);
-        close(folder);
-    }
-    if (bOurs)
-        RemoveTemp(dir, temp.c_str());
-    m_held.Release(temp);
-    close(dir);
+    CloseTemp(dir, temp, folder, bOurs, {mp3.c_str(), graphics.c_str(), zip.c_str()});
     return result;
 }
 
@@ -415,18 +418,13 @@ SongFolderResult CSongFolders::WriteVideo(const std::string& name, const TimedLy
                                           const VideoOptions& video, const unsigned char* bytes, size_t size,
                                           const SongFolderOptions& options)
 {
-    std::call_once(m_cleared, [this] { RemoveLeftOvers(); });
-    const int dir = open(m_strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return {kSongWriteFailed, errno};
+    int dir = -1;
     std::string temp;
     int folder = -1;
     struct stat made;
-    SongFolderResult result = MakeTemp(dir, temp, folder, made);
-    if (temp.empty()) {
-        close(dir);
+    SongFolderResult result = OpenTemp(dir, temp, folder, made);
+    if (temp.empty())
         return result;
-    }
     const bool bMade = result.outcome == kSongWritten;
     // The files that FFmpeg reads and writes bear names of our own; the song's goes to the video alone.
     const char kAudio[] = "track.ogg";
@@ -467,14 +465,6 @@ SongFolderResult CSongFolders::WriteVideo(const std::string& name, const TimedLy
         if (result.outcome == kSongWritten && !IsFileMade(dir, mp4.c_str(), madeMp4))
             result = {kSongFolderMoved, 0};
     }
-    if (folder >= 0) {
-        for (const char* file : {kAudio, kWords, kVideo, mp4.c_str()})
-            unlinkat(folder, file, 0);
-        close(folder);
-    }
-    if (bOurs)
-        RemoveTemp(dir, temp.c_str());
-    m_held.Release(temp);
-    close(dir);
+    CloseTemp(dir, temp, folder, bOurs, {kAudio, kWords, kVideo, mp4.c_str()});
     return result;
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -102,8 +103,11 @@ public:
 
 private:
     void RemoveLeftOvers();
-    // Makes a temporary folder in DIR, opened as `folder`; its name in `temp`.
-    SongFolderResult MakeTemp(int dir, std::string& temp, int& folder, struct stat& made);
+    // Opens DIR as `dir` and makes a temporary folder in it, opened as
+    // `folder`; its name in `temp`, empty (and nothing open) when none was made.
+    SongFolderResult OpenTemp(int& dir, std::string& temp, int& folder, struct stat& made);
+    // Removes the files named in the temporary folder, and the folder when it is still ours, and closes both.
+    void CloseTemp(int dir, const std::string& temp, int folder, bool bOurs, std::initializer_list<const char*> files);
     // Renders the backing track to the new file `audio` in the descriptor
     // `folder`, the temporary folder `temp`.
     SongFolderResult Render(int folder, const std::string& temp, const std::string& audio, const unsigned char* bytes,
