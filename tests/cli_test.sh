@@ -14,6 +14,10 @@ speak_italian
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     "$tests/new-wine-prefix" "$WINEPREFIX"
+    # One server for the whole check, as the programs come one after another:
+    # one that ends a few seconds after its last program can meet the next as it
+    # starts, which then fails with "recvmsg: Connection reset by peer".
+    /usr/lib/wine/wineserver -p
     run() { /usr/lib/wine/wine64 "$cli" "$@"; }
 else
     run() { "$cli" "$@"; }

@@ -61,6 +61,10 @@ cd "$top"
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     "$tests/new-wine-prefix" "$WINEPREFIX"
+    # One server for the whole check, as the programs come one after another:
+    # one that ends a few seconds after its last program can meet the next as it
+    # starts, which then fails with "recvmsg: Connection reset by peer".
+    /usr/lib/wine/wineserver -p
 fi
 
 # The mounting tools wait for nothing: a mount is there when they return.

@@ -35,6 +35,10 @@ leftovers() { find "$1" -mindepth 1 -maxdepth 1 ! -type d ! -name '*.mid' ! -nam
 if [ "$wine" = --wine ]; then
     export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     "$tests/new-wine-prefix" "$WINEPREFIX"
+    # One server for the whole check, as the programs come one after another:
+    # one that ends a few seconds after its last program can meet the next as it
+    # starts, which then fails with "recvmsg: Connection reset by peer".
+    /usr/lib/wine/wineserver -p
     trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1; rm -rf "$top"' EXIT
     who=""
     work="$top/w"
