@@ -7,12 +7,17 @@
 # one song in the library it pushes to its pages, with the artist and title
 # its default parser takes from the name, the .mp3's length, and the very
 # bytes of both files when its player asks for them. An .mp3 without its .cdg
-# in a second folder is not listed. The server is stopped, with nothing left
-# running or written outside the temporary folder. Skipped, and said so,
-# without node and npm or where the packages cannot be installed.
+# in a second folder is not listed. With generated songs and Debian's
+# chromium, the host's own player, its page in the headless browser, plays one
+# of them, and then a video that versaro-cli --video made, each from its own
+# media, its clock going and its picture changing (karaoke_host_player.mjs).
+# The server is stopped, with nothing left running or written outside the
+# temporary folder. Skipped, and said so, without node and npm or where the
+# packages cannot be installed; the player's part without chromium.
 # Usage: karaoke_host_test.sh BUILD_DIR MEDIA_DIR
-#        karaoke_host_test.sh BUILD_DIR --mp3g PROGRAM SOUNDFONT
-#          (generated songs, made MP3+G songs by versaro-cli --mp3g)
+#        karaoke_host_test.sh BUILD_DIR --mp3g PROGRAM SOUNDFONT [PICTURES_DIR]
+#          (generated songs, made MP3+G songs by versaro-cli --mp3g; the
+#          player's pictures, cdg.png and mp4.png, kept in PICTURES_DIR)
 set -u
 modules="$(realpath "$1")/karaoke-eternal"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -127,6 +132,34 @@ check "the lone .mp3 not listed" 0 "$(grep -c 'No Graphics' "$work/listed.txt")"
 check "the lone .mp3 passed over for want of its .cdg" 1 \
     "$(grep -A 1 'Lone Singer - No Graphics.mp3$' "$work/server.txt" | grep -c 'no .cdg sidecar found')"
 cut -f 2,3 "$work/listed.txt" | sed 's/\t/ - /; s/^/  /'
+
+# The host's own player, in a browser, plays a listed song and a video that
+# versaro-cli --video made from a song of the same kind, each pictured 2.25 s
+# in, as the first syllable of its third word is sung (a syllable each half
+# second from 0.5 s).
+chromium=$(command -v chromium || true)
+if [ "$2" != --mp3g ]; then
+    echo "SKIP: the player (its songs are made with --mp3g)"
+elif [ -z "$chromium" ]; then
+    echo "SKIP: the player (no chromium)"
+else
+    mkdir -p "$work/clip" "$work/browser" "$work/pictures"
+    /usr/bin/python3 "$here/named_songs.py" "$work/clip" "A Video Song" "Video Singer"
+    "$3" --soundfont="$4" --video="$work/video" --video-size=640x360 "$work/clip" >/dev/null 2>"$work/video.txt"
+    check "versaro-cli --video: exit status 0" 0 $?
+    started=$(date +%s%N)
+    "$node" "$here/karaoke_host_player.mjs" "$modules" "http://127.0.0.1:$port/" "$chromium" "$work/browser" 2.25 \
+        "$work/pictures" "Two Voices" "$work/video" >"$work/played.txt"
+    check "the player played both songs" 0 $?
+    echo "  in $(( ($(date +%s%N) - started) / 1000000 )) ms"
+    check "the MP3+G song played from its media, its clock going, its picture changing" \
+        "play	Duettists, The - Two Voices	cdg	its media	advances	changes" "$(sed -n 1p "$work/played.txt")"
+    check "the video played from its media, its clock going, its picture changing" \
+        "play	Video Singer - Video Song, A	mp4	its media	advances	changes" "$(sed -n 2p "$work/played.txt")"
+    if [ -n "${5:-}" ]; then
+        cp "$work/pictures/"*.png "$5"
+    fi
+fi
 
 children=$(ps -o pid= --ppid "$server")
 stop_server
