@@ -152,15 +152,23 @@ BOOL CollectSongs(const CString& folder, BOOL bSubfolders, std::set<fs::FolderId
 // once, it would fill 64 MB for every song.
 BOOL ReadSong(const char* path, std::vector<unsigned char>& bytes)
 {
-    FILE* in = fs::OpenForReading(path);
+    long long nSize = -1;
+    FILE* in = fs::OpenForReading(path, &nSize);
     if (!in)
         return FALSE;
+    // The room a song of known size needs, and a byte more to find it grown;
+    // room doubled as it fills would hold a third more than the song.
     const size_t kFirstRoom = size_t(64) << 10;
+    const size_t nSized = nSize >= 0 && static_cast<unsigned long long>(nSize) < kMaxHeldSong
+                              ? static_cast<size_t>(nSize) + 1
+                              : 0;
+    if (nSized > bytes.capacity())
+        std::vector<unsigned char>().swap(bytes);
     size_t n = 0;
     long long got = 1;
     while (got > 0 && n <= kMaxHeldSong) {
         if (n == bytes.size())
-            bytes.resize(std::min(std::max(2 * n, kFirstRoom), kMaxHeldSong + 1));
+            bytes.resize(n == 0 && nSized ? nSized : std::min(std::max(2 * n, kFirstRoom), kMaxHeldSong + 1));
         got = fs::ReadInput(in, bytes.data() + n, bytes.size() - n);
         if (got > 0)
             n += static_cast<size_t>(got);

@@ -371,7 +371,7 @@ with open(sys.argv[1], "ab") as f:
     f.truncate(f.tell() + pad)' "$song"
 done
 (ulimit -v 400000 && ultrastar --ultrastar="$work/big-out" --jobs=2 "$work/big" >/dev/null 2>"$work/err-big.txt")
-check "six songs of 48 MB in 400 MB: exit status 0" 0 $?
+check "six songs of 48 MB in 400 MB: exit status 0, no error" "0 " "$? $(grep -v '^Total' "$work/err-big.txt")"
 check "six songs of 48 MB in 400 MB: every folder whole" 6 "$(whole "$work/big-out" | wc -l)"
 "$cli" --soundfont="$font" --ultrastar="$work/stopped" --jobs=1 "$work/many" >"$work/list4.txt" 2>"$work/err4.txt" &
 run_pid=$!
