@@ -107,5 +107,33 @@ check "singers: valid JSON, every syllable on its singer's melody" 0 $?
 count() { /usr/bin/python3 -c 'import json,sys; print(*[len(json.loads(l)["singers"]) for l in sys.stdin])' <"$work/singers/singers.jsonl"; }
 check "singers: two singers in each song" "2 2 2 2 2" "$(count)"
 
+# Their karaoke subtitles as a second reader, ass-compiler from npm, reads
+# them: each line in its singer's style, or in Together for a line that
+# several sing, as the JSON says of the same line. Skipped, and said so,
+# without npm or where the package cannot be installed.
+modules="$(dirname "$tests")/ass-compiler"
+if command -v npm >/dev/null && { [ -d "$modules/node_modules/ass-compiler" ] ||
+    npm install --prefix "$modules" --no-audit --no-fund ass-compiler@0.1 >"$work/npm.txt" 2>&1; }; then
+    for song in "$work/singers"/*.kar; do
+        name=$(basename "$song" .kar)
+        "$cli" --print --ass "$song" >"$work/singers/$name.ass" 2>/dev/null
+        "$cli" --print --json "$song" 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+lines = json.loads(sys.stdin.readline())["lines"]
+used = {}
+for line in lines:
+    if line["syllables"]:
+        singer = line["singer"]
+        style = "Together" if isinstance(singer, list) else "Singer%d" % (singer + 1)
+        used[style] = used.get(style, 0) + 1
+print(json.dumps(used, sort_keys=True, separators=(",", ":")))' >"$work/singers/$name.styles"
+        check "singers, $name: ass-compiler reads each line in its singer's style" \
+              "$(cat "$work/singers/$name.styles")" \
+              "$(node "$here/ass_styles.mjs" "$modules/node_modules" "$work/singers/$name.ass")"
+    done
+else
+    echo "SKIP: ass-compiler (no npm, or it would not install)"
+fi
+
 [ $failures -eq 0 ] && echo "all JSON checks passed"
 exit $failures
