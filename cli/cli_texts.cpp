@@ -153,6 +153,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "NOTICE: videos written meanwhile by another run, left as they are: %d (%s)",
         "ERROR: FFmpeg cannot make the video %s (%s)",
         "versaro-cli: not a valid size for --video-size (WIDTHxHEIGHT, even, 64 to 3840): %s\n",
+        "exit status %d",
     },
     {
         "uso: versaro-cli [-r|--subfolders] [--overwrite=ask|all|none] [--utf8] [--from=CODICE]\n"
@@ -301,6 +302,7 @@ const char* const kTexts[kLanguages][kCliTexts] = {
         "AVVISO: video scritti nel frattempo da un'altra esecuzione, lasciati come sono: %d (%s)",
         "ERRORE: FFmpeg non riesce a fare il video %s (%s)",
         "versaro-cli: misura non valida per --video-size (LARGHEZZAxALTEZZA, pari, da 64 a 3840): %s\n",
+        "stato di uscita %d",
     },
 };
 

@@ -78,6 +78,7 @@ enum CliText {
     kCliVideoMeanwhileSummary,
     kCliNoEncoder,          // an error; %s the video, %s why FFmpeg could not make it
     kCliBadVideoSize,       // %s the size
+    kCliExitStatus,         // why FFmpeg could not make a video: %d its exit status
     kCliTexts,
 };
 

@@ -546,9 +546,11 @@ void CUltraStarRun::Finish(const CSongFolderWork& work)
         ShowLine(CliFormat(m_texts.moved, path).c_str());
         break;
     case kSongNoEncoder: {
-        const std::string why = result.nError < 0 ? "exit status " + std::to_string(-result.nError)
-                                                  : std::string(std::strerror(result.nError ? result.nError : EIO));
-        ShowLine(CliFormat(kCliNoEncoder, path, why.c_str()).c_str());
+        // Its exit status in the run's language; a start that failed, in the system's words as the other errors.
+        char status[64];
+        std::snprintf(status, sizeof status, CliTextOf(kCliExitStatus), -result.nError);
+        const char* why = result.nError < 0 ? status : std::strerror(result.nError ? result.nError : EIO);
+        ShowLine(CliFormat(kCliNoEncoder, path, why).c_str());
         break;
     }
     case kSongNoSoundFont:

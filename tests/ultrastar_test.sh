@@ -557,6 +557,12 @@ PATH="$work/nopath" "$cli" --soundfont="$font" --video="$work/novideo" "$work/so
 check "video without FFmpeg: exit status 1, said, no file" \
       "1 ERROR: FFmpeg cannot make the video $work/novideo/Versaro - Title 02 (No such file or directory) 0" \
       "$? $(grep -F 'Title 02' "$work/err-novideo.txt") $(entries "$work/novideo" | wc -l)"
+mkdir "$work/failing"
+printf '#!/bin/sh\nexit 3\n' >"$work/failing/ffmpeg" && chmod +x "$work/failing/ffmpeg"
+PATH="$work/failing" "$cli" --soundfont="$font" --video="$work/failedvideo" "$work/songs" >/dev/null 2>"$work/err-failed.txt"
+check "video where FFmpeg fails: exit status 1, its status said, no file" \
+      "1 ERROR: FFmpeg cannot make the video $work/failedvideo/Versaro - Title 02 (exit status 3) 0" \
+      "$? $(grep -F 'Title 02' "$work/err-failed.txt") $(entries "$work/failedvideo" | wc -l)"
 
 [ $failures -eq 0 ] && echo "all ultrastar checks passed"
 exit $failures
