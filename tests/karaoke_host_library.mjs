@@ -7,14 +7,10 @@
 // Usage: node karaoke_host_library.mjs NPM_PREFIX URL FOLDER...
 // (NPM_PREFIX: where socket.io-client is installed)
 import { createHash } from "node:crypto";
-import { createRequire } from "node:module";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+
+import { connect, kAdmin } from "./karaoke_host_client.mjs";
 
 const [modules, url, ...folders] = process.argv.slice(2);
-const clientModule = createRequire(join(modules, "package.json")).resolve("socket.io-client");
-const { io } = await import(pathToFileURL(clientModule).href);
-const kWaitMs = 30000;
 
 function fail(text) {
     console.error(text);
@@ -36,46 +32,24 @@ const prefs = await (await call("GET", "api/prefs")).json();
 if (prefs.isFirstRun !== true)
     fail("the server's data folder is not new");
 const setup = await call("POST", "api/setup", undefined,
-                         { name: "Versaro", username: "versaro", newPassword: "versaro-check", newPasswordConfirm: "versaro-check" });
+                         { name: kAdmin.name, username: kAdmin.username, newPassword: kAdmin.password,
+                           newPasswordConfirm: kAdmin.password });
 const cookie = setup.headers.get("set-cookie").split(";")[0];
 
 // The library and the scanner's status come as socket.io actions, as they do
 // to the host's own pages.
-const socket = io(url, { extraHeaders: { cookie }, transports: ["websocket"] });
-let library;
-let scan; // the scanner's last status
-let onAction = () => {};
-socket.on("action", (action) => {
-    if (action.type === "scannerWorker/STATUS")
-        scan = action.payload;
-    if (action.type === "library/PUSH")
-        library = action.payload;
-    onAction();
-});
-// Resolves once done() holds, checked after each action.
-function until(done, what) {
-    return new Promise((resolve) => {
-        const timer = setTimeout(() => fail(`nothing from the server ${what} in ${kWaitMs / 1000} s`), kWaitMs);
-        onAction = () => {
-            if (done()) {
-                clearTimeout(timer);
-                resolve();
-            }
-        };
-        onAction();
-    });
-}
+const { socket, state, until } = await connect(modules, url, cookie, fail);
 
-await until(() => library, "on connecting");
+await until(() => state.library, "on connecting");
 for (const folder of folders) {
-    library = undefined;
-    scan = undefined;
+    state.library = undefined;
+    state.scan = undefined;
     // The server pushes the library when its scanner ends, and its status at
     // most once a second, so the last status may follow the library.
-    const scanned = until(() => library && scan && !scan.isScanning, `after adding ${folder}`);
+    const scanned = until(() => state.library && state.scan && !state.scan.isScanning, `after adding ${folder}`);
     await call("POST", `api/prefs/path?dir=${encodeURIComponent(folder)}`, cookie, {});
     await scanned;
-    console.log(`scan\t${scan.text}`);
+    console.log(`scan\t${state.scan.text}`);
 }
 
 async function sha256(mediaId, type) {
@@ -83,6 +57,7 @@ async function sha256(mediaId, type) {
     return createHash("sha256").update(Buffer.from(bytes)).digest("hex");
 }
 
+const library = state.library;
 for (const songId of library.songs.result) {
     const song = library.songs.entities[songId];
     const artist = library.artists.entities[song.artistId].name;

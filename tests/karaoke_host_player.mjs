@@ -13,15 +13,12 @@
 // (PROFILE: an empty folder for the browser's profile and home)
 import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+
+import { connect, kAdmin, kWaitMs } from "./karaoke_host_client.mjs";
 
 const [modules, url, chromium, profile, seconds, out, title, folder] = process.argv.slice(2);
 const shotSeconds = Number(seconds);
-const clientModule = createRequire(join(modules, "package.json")).resolve("socket.io-client");
-const { io } = await import(pathToFileURL(clientModule).href);
-const kWaitMs = 30000;
 const kGapMs = 500; // between the two pictures of a song
 
 let browser;
@@ -40,7 +37,7 @@ function later(ms) {
 const login = await fetch(url + "api/login", {
     method: "POST",
     headers: { "content-type": "application/json" },
-    body: JSON.stringify({ username: "versaro", password: "versaro-check", roomId: 1 }),
+    body: JSON.stringify({ username: kAdmin.username, password: kAdmin.password, roomId: 1 }),
 });
 if (!login.ok)
     fail(`POST api/login: ${login.status} ${await login.text()}`);
@@ -48,33 +45,7 @@ const token = login.headers.get("set-cookie").match(/keToken=([^;]*)/)[1];
 const user = await login.json();
 
 // The remote control: the host's pages send these socket.io actions.
-const socket = io(url, { extraHeaders: { cookie: `keToken=${token}` }, transports: ["websocket"] });
-const state = {};
-let onAction = () => {};
-socket.on("action", (action) => {
-    if (action.type === "library/PUSH")
-        state.library = action.payload;
-    if (action.type === "scannerWorker/STATUS")
-        state.scan = action.payload;
-    if (action.type === "queue/PUSH")
-        state.queue = action.payload;
-    if (action.type === "status/PLAYER_STATUS")
-        state.player = action.payload;
-    onAction();
-});
-// Resolves once done() holds, checked after each action.
-function until(done, what) {
-    return new Promise((resolve) => {
-        const timer = setTimeout(() => fail(`nothing from the server ${what} in ${kWaitMs / 1000} s`), kWaitMs);
-        onAction = () => {
-            if (done()) {
-                clearTimeout(timer);
-                resolve();
-            }
-        };
-        onAction();
-    });
-}
+const { socket, state, until } = await connect(modules, url, `keToken=${token}`, fail);
 // The server answers only some actions (QUEUE_ADD), never the player's.
 function send(type, payload) {
     socket.emit("action", { type, payload });
