@@ -156,7 +156,7 @@ int ReadWholeFile(int dir, const std::string& name, std::string& bytes)
     }
 }
 
-// Whether the file `name` of `dir` is the one `made` describes.
+// Whether what bears `name` in `dir` is the file or folder `made` describes.
 bool IsFileMade(int dir, const char* name, const struct stat& made)
 {
     struct stat now;
@@ -287,8 +287,7 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
         result = Render(folder, temp, song.strAudio, bytes, size, options, sungEnd);
     // Another run may have taken the folder for a left-over meanwhile, or
     // someone put something else under its name.
-    struct stat now;
-    bool bOurs = bMade && fstatat(dir, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made);
+    bool bOurs = bMade && IsFileMade(dir, temp.c_str(), made);
     if (bMade && !bOurs && (result.outcome == kSongWritten || result.outcome == kSongWriteFailed))
         result = {kSongFolderMoved, 0};
     if (result.outcome == kSongWritten) {
@@ -296,8 +295,7 @@ SongFolderResult CSongFolders::Write(const std::string& name, UltraStarSong song
                                   : PlaceNew(dir, temp.c_str(), name.c_str());
         // What took the name must be the folder made: a link put in its
         // place between the look above and the rename is not the song.
-        if (result.outcome == kSongWritten
-            && !(fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))) {
+        if (result.outcome == kSongWritten && !IsFileMade(dir, name.c_str(), made)) {
             result = {kSongFolderMoved, 0};
             bOurs = false;
         }
